@@ -1,0 +1,22 @@
+#pragma once
+// Which cell is current and which part of the chart is visible.
+
+#include <cstdint>
+
+struct ChartCursor {
+    std::int16_t column = 0;      // 0..5, A to F
+    std::int16_t row = 0;         // 0..98, shown as 1 to 99
+    std::int16_t cellRight = 0;   // 22, 44 or 66: right edge of the current cell's window
+    std::int16_t cellBottom = 0;  // 6, 12, 18 or 24: its bottom line
+    std::int16_t firstColumn = 0; // 0..3, leftmost visible column
+    std::int16_t firstRow = 0;    // 0..95, topmost visible row
+};
+
+extern ChartCursor chartCursor;
+
+// Puts the cursor on A1 with the view at its origin.
+void resetChartCursor();
+// False until the cursor has been set for the first time (early in start-up).
+bool chartCursorIsSet();
+// The chart's resting state: chart colours, the current cell's window for output.
+void selectCellWindow();

@@ -1,0 +1,3 @@
+#include "chart/modified.h"
+
+int chartModified = 0;

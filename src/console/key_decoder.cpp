@@ -1,0 +1,170 @@
+#include "console/key_decoder.h"
+
+#include "console/cp437.h"
+
+namespace {
+
+DecodedKey keyOf(KeyCode k, std::size_t length) { return {DecodedKey::Key, k, length}; }
+DecodedKey skip(std::size_t length) { return {DecodedKey::Skip, 0, length}; }
+DecodedKey needMore() { return {}; }
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Alt+letter or Alt+digit for the character c, or 0.
+KeyCode altOf(unsigned char c) {
+    if (isDigit(c)) return key::altDigit(c - '0');
+    if (isLetter(c)) return key::altLetter(static_cast<char>(c));
+    return 0;
+}
+
+struct KeyVariants {
+    KeyCode plain, ctrl;
+};
+
+// The key behind a CSI sequence's number, e.g. ESC [ 5 ~ is PgUp.
+KeyVariants tildeKey(int n) {
+    switch (n) {
+    case 1: case 7: return {key::Home, key::CtrlHome};
+    case 2: return {key::Ins, 0};
+    case 3: return {key::Del, 0};
+    case 4: case 8: return {key::End, key::CtrlEnd};
+    case 5: return {key::PgUp, key::CtrlPgUp};
+    case 6: return {key::PgDn, key::CtrlPgDn};
+    case 11: case 12: case 13: case 14: case 15: return {KeyCode(key::F1 + (n - 11)), 0};
+    case 17: case 18: case 19: case 20: case 21: return {KeyCode(key::F6 + (n - 17)), 0};
+    case 23: return {key::F11, 0};
+    case 24: return {key::F12, 0};
+    default: return {0, 0};
+    }
+}
+
+// The key behind a final letter (CSI or SS3), e.g. ESC [ A is Up, ESC O P is F1.
+KeyVariants letterKey(unsigned char c) {
+    switch (c) {
+    case 'A': return {key::Up, key::scan(141)};
+    case 'B': return {key::Down, key::scan(145)};
+    case 'C': return {key::Right, key::CtrlRight};
+    case 'D': return {key::Left, key::CtrlLeft};
+    case 'H': return {key::Home, key::CtrlHome};
+    case 'F': return {key::End, key::CtrlEnd};
+    case 'P': return {key::F1, 0};
+    case 'Q': return {key::F2, 0};
+    case 'R': return {key::F3, 0};
+    case 'S': return {key::F4, 0};
+    case 'M': return {key::Enter, 0}; // keypad Enter in application mode
+    default: return {0, 0};
+    }
+}
+
+// Modifier parameter as xterm sends it: 1 none, 2 Shift, 3 Alt, 5 Ctrl.
+DecodedKey withModifier(KeyVariants k, int modifier, std::size_t length) {
+    KeyCode result = 0;
+    if (modifier <= 2) result = k.plain; // Shift alone changes nothing here
+    else if (modifier == 5) result = k.ctrl;
+    return result ? keyOf(result, length) : skip(length);
+}
+
+DecodedKey decodeCsi(std::string_view b, bool more) {
+    // b starts with ESC [
+    if (b.size() < 3) return more ? needMore() : keyOf(key::Esc, 1);
+    if (b[2] == '[') { // Linux console F1..F5: ESC [ [ A .. E
+        if (b.size() < 4) return more ? needMore() : keyOf(key::Esc, 1);
+        const unsigned char c = b[3];
+        if (c >= 'A' && c <= 'E') return keyOf(KeyCode(key::F1 + (c - 'A')), 4);
+        return skip(4);
+    }
+    int params[4] = {0, 0, 0, 0};
+    int index = 0;
+    std::size_t i = 2;
+    for (; i < b.size(); ++i) {
+        const unsigned char c = b[i];
+        if (isDigit(c)) {
+            if (params[index] < 1000) params[index] = params[index] * 10 + (c - '0');
+        } else if (c == ';') {
+            if (index < 3) ++index;
+        } else if (c < 0x3C || c > 0x3F) { // private markers such as '?' are passed over
+            break;
+        }
+    }
+    if (i >= b.size()) return more ? needMore() : keyOf(key::Esc, 1);
+    const unsigned char final = b[i];
+    const std::size_t length = i + 1;
+    const int n = params[0];
+    const int modifier = index >= 1 ? params[1] : 1;
+    switch (final) {
+    case '~': return withModifier(tildeKey(n), modifier, length);
+    case '^': return withModifier(tildeKey(n), 5, length); // rxvt: Ctrl
+    case '$': return withModifier(tildeKey(n), 2, length); // rxvt: Shift
+    case '@': return withModifier(tildeKey(n), 5, length);
+    case 'Z': return keyOf(key::scan(15), length);          // Shift+Tab
+    default: break;
+    }
+    if (final >= 0x40 && final <= 0x7E) {
+        const KeyVariants k = letterKey(final);
+        if (!k.plain || k.plain == key::Enter) return skip(length);
+        return withModifier(k, modifier, length);
+    }
+    return skip(length); // not a valid sequence: drop what was read
+}
+
+DecodedKey decodeSs3(std::string_view b, bool more) {
+    // b starts with ESC O; some terminals put a modifier digit in between (ESC O 5 H)
+    std::size_t i = 2;
+    int modifier = 1;
+    while (i < b.size() && isDigit(static_cast<unsigned char>(b[i]))) modifier = b[i++] - '0';
+    if (i >= b.size()) {
+        if (more) return needMore();
+        return i == 2 ? keyOf(key::altLetter('o'), 2) : skip(i);
+    }
+    const KeyVariants k = letterKey(static_cast<unsigned char>(b[i]));
+    if (!k.plain) return skip(i + 1);
+    return withModifier(k, modifier, i + 1);
+}
+
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+DecodedKey decodeHigh(std::string_view b, bool more) {
+    const unsigned char lead = b[0];
+    const std::size_t need = utf8Length(lead);
+    bool valid = need != 0;
+    for (std::size_t k = 1; valid && k < need && k < b.size(); ++k)
+        valid = (static_cast<unsigned char>(b[k]) & 0xC0) == 0x80;
+    if (valid && b.size() < need && more) return needMore();
+    if (valid && b.size() >= need) {
+        std::size_t i = 0;
+        const int code = cp437::fromUnicode(cp437::decodeUtf8(b.substr(0, need), i));
+        // Typed characters of the code page beyond ASCII keep their code; the rest
+        // (and the glyphs of control codes) have no key.
+        if (code >= 128) return keyOf(static_cast<KeyCode>(code), need);
+        return skip(need);
+    }
+    // Not UTF-8: a terminal that sends Alt as the eighth bit.
+    const KeyCode alt = altOf(lead & 0x7F);
+    return alt ? keyOf(alt, 1) : skip(1);
+}
+
+} // namespace
+
+DecodedKey decodeKey(std::string_view b, bool more) {
+    if (b.empty()) return needMore();
+    const unsigned char c = b[0];
+    if (c == 27) {
+        if (b.size() == 1) return more ? needMore() : keyOf(key::Esc, 1);
+        const unsigned char next = b[1];
+        if (next == '[') return decodeCsi(b, more);
+        if (next == 'O') return decodeSs3(b, more);
+        if (const KeyCode alt = altOf(next)) return keyOf(alt, 2);
+        return keyOf(key::Esc, 1);
+    }
+    if (c == 127 || c == 8) return keyOf(key::Backspace, 1);
+    if (c == 10 || c == 13) return keyOf(key::Enter, 1);
+    if (c == 0) return skip(1); // Ctrl+Space: no key here
+    if (c < 128) return keyOf(c, 1);
+    return decodeHigh(b, more);
+}

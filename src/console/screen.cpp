@@ -1,0 +1,171 @@
+#include "console/screen.h"
+
+#include "console/backend.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+Console console;
+
+namespace {
+
+ConsoleBackend* activeBackend = nullptr;
+
+ScreenCell& at(int x, int y) { return console.cells[y - 1][x - 1]; }
+
+void blankLine(int y) {
+    for (int x = console.window.left; x <= console.window.right; ++x)
+        at(x, y) = {' ', console.attribute};
+}
+
+void scrollWindowUp() {
+    const TextWindow& w = console.window;
+    for (int y = w.top; y < w.bottom; ++y)
+        for (int x = w.left; x <= w.right; ++x) at(x, y) = at(x, y + 1);
+    blankLine(w.bottom);
+}
+
+void lineFeed() {
+    if (console.cursorY < console.window.height()) {
+        ++console.cursorY;
+    } else {
+        scrollWindowUp();
+    }
+}
+
+} // namespace
+
+void setConsoleBackend(ConsoleBackend* backend) { activeBackend = backend; }
+ConsoleBackend& consoleBackend() { return *activeBackend; }
+
+void resetConsole() { console = Console{}; }
+
+void setWindow(int left, int top, int right, int bottom) {
+    if (left < 1 || top < 1 || right > kScreenWidth || bottom > kScreenHeight || right < left ||
+        bottom < top)
+        return;
+    console.window = {left, top, right, bottom};
+    console.cursorX = 1;
+    console.cursorY = 1;
+}
+
+void moveTo(int x, int y) {
+    if (x < 1 || y < 1 || x > console.window.width() || y > console.window.height()) return;
+    console.cursorX = x;
+    console.cursorY = y;
+}
+
+int cursorColumn() { return console.cursorX; }
+int cursorLine() { return console.cursorY; }
+
+void writeChar(std::uint8_t c) {
+    switch (c) {
+    case 7:
+        if (activeBackend) activeBackend->bell();
+        return;
+    case 8:
+        if (console.cursorX > 1) --console.cursorX;
+        return;
+    case 10:
+        lineFeed();
+        return;
+    case 13:
+        console.cursorX = 1;
+        return;
+    default:
+        break;
+    }
+    at(console.window.left + console.cursorX - 1, console.window.top + console.cursorY - 1) = {
+        c, console.attribute};
+    if (++console.cursorX > console.window.width()) {
+        console.cursorX = 1;
+        lineFeed();
+    }
+}
+
+void writeText(std::string_view text) {
+    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+}
+
+void writeFormat(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n > 0) writeText({buffer, static_cast<std::size_t>(n) < sizeof buffer ? std::size_t(n)
+                                                                              : sizeof buffer - 1});
+}
+
+void clearWindow() {
+    for (int y = console.window.top; y <= console.window.bottom; ++y) blankLine(y);
+    console.cursorX = 1;
+    console.cursorY = 1;
+}
+
+void setAttribute(std::uint8_t attribute) { console.attribute = attribute; }
+std::uint8_t currentAttribute() { return console.attribute; }
+void setBackground(int colour) {
+    console.attribute = static_cast<std::uint8_t>((console.attribute & 0x0F) | ((colour & 0x0F) << 4));
+}
+
+void saveRect(int left, int top, int right, int bottom, std::uint8_t* image) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            *image++ = at(x, y).ch;
+            *image++ = at(x, y).attr;
+        }
+}
+
+void restoreRect(int left, int top, int right, int bottom, const std::uint8_t* image) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            at(x, y).ch = *image++;
+            at(x, y).attr = *image++;
+        }
+}
+
+void insertLine() {
+    const TextWindow& w = console.window;
+    const int line = w.top + console.cursorY - 1;
+    for (int y = w.bottom; y > line; --y)
+        for (int x = w.left; x <= w.right; ++x) at(x, y) = at(x, y - 1);
+    blankLine(line);
+}
+
+void setColourTextMode() {
+    console.mode = 3;
+    setWindow(1, 1, kScreenWidth, kScreenHeight);
+}
+
+void setCursorShape(int start, int end) {
+    console.cursorStart = start;
+    console.cursorEnd = end;
+    console.cursorVisible = true;
+}
+
+void setCursorOff() { console.cursorVisible = false; }
+
+int videoMode() { return activeBackend ? activeBackend->displayMode() : console.mode; }
+
+void setDirectVideo(int flag) { console.directVideo = flag; }
+
+RawKey readRawKey() {
+    activeBackend->present(console);
+    const KeyCode k = activeBackend->waitKey();
+    RawKey raw;
+    if (k < 256) {
+        raw.ch = static_cast<std::uint8_t>(k);
+    } else {
+        raw.scan = static_cast<std::uint8_t>(k - 256);
+    }
+    return raw;
+}
+
+bool keyAvailable() {
+    activeBackend->present(console);
+    return activeBackend->keyWaiting();
+}
+
+std::uint8_t readChar() { return readRawKey().ch; }

@@ -1,0 +1,16 @@
+#include "console/script_backend.h"
+
+KeyCode ScriptBackend::waitKey() {
+    if (keys_.empty()) throw ScriptExhausted{};
+    const KeyCode k = keys_.front();
+    keys_.pop_front();
+    ++keysRead;
+    return k;
+}
+
+void ScriptBackend::present(const Console& screen) {
+    ++presents;
+    std::string line;
+    for (const ScreenCell& cell : screen.cells[kScreenHeight - 1]) line += static_cast<char>(cell.ch);
+    bottomLines.push_back(line);
+}

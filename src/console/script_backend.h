@@ -1,0 +1,43 @@
+#pragma once
+// The backend for tests: keys come from a queue, nothing is shown. When the queue
+// runs dry the program's run ends and control returns to the test.
+
+#include "console/backend.h"
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct ScriptExhausted {};
+
+class ScriptBackend : public ConsoleBackend {
+public:
+    void queue(std::initializer_list<KeyCode> keys) { keys_.insert(keys_.end(), keys); }
+    void queue(KeyCode k) { keys_.push_back(k); }
+    void queueText(const char* text) {
+        while (*text) keys_.push_back(static_cast<unsigned char>(*text++));
+    }
+    std::size_t pending() const { return keys_.size(); }
+    void clear() { keys_.clear(); }
+
+    void present(const Console& screen) override;
+    KeyCode waitKey() override;
+    bool keyWaiting() override { return !keys_.empty(); }
+    void bell() override { ++bells; }
+    int displayMode() override { return mode; }
+    void suspend() override { ++suspends; }
+    void resume() override { ++resumes; }
+
+    int mode = 3;
+    int presents = 0;
+    int bells = 0;
+    int suspends = 0;
+    int resumes = 0;
+    int keysRead = 0;
+    // The bottom line as it stood each time the program waited for a key.
+    std::vector<std::string> bottomLines;
+
+private:
+    std::deque<KeyCode> keys_;
+};

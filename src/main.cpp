@@ -1,0 +1,29 @@
+#include "console/terminal_backend.h"
+#include "os/data_files.h"
+#include "shell/startup.h"
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    // A printer pipe that closes is an error to report, not a reason to die.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "quillow: needs a terminal\n");
+        return 1;
+    }
+    osSetDataDirectory(osDefaultDataDirectory());
+    int code;
+    {
+        TerminalBackend terminal;
+        if (!terminal.ok()) {
+            std::fprintf(stderr, "quillow: cannot use this terminal\n");
+            return 1;
+        }
+        setConsoleBackend(&terminal);
+        code = runQuillow(argc, argv);
+        setConsoleBackend(nullptr);
+    }
+    return code;
+}

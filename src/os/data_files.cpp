@@ -1,0 +1,42 @@
+#include "os/data_files.h"
+
+#include "os/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string dataDirectory;
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+std::string osDataFile(const std::string& name) {
+    if (osFileExists(name) || dataDirectory.empty()) return name;
+    const std::string there = osResolveName(dataDirectory + "/" + name);
+    return isFile(there) ? there : name;
+}
+
+void osSetDataDirectory(const std::string& directory) { dataDirectory = directory; }
+const std::string& osDataDirectory() { return dataDirectory; }
+
+std::string osFindDataDirectory(const std::string& exePath, const std::string& installedDir) {
+    const auto slash = exePath.find_last_of('/');
+    const std::string exeDir = slash == std::string::npos ? "." : exePath.substr(0, slash);
+    for (const std::string& dir : {exeDir + "/data", exeDir + "/../share/quillow"}) {
+        if (isFile(dir + "/QLW.SYM") || isFile(dir + "/QLW.HLP")) return dir;
+    }
+    return installedDir;
+}
+
+std::string osDefaultDataDirectory() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string exePath = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : "";
+    return osFindDataDirectory(exePath, QUILLOW_INSTALLED_DATA_DIR);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Where the program's own files (QLW.CNF, QLW.SYM, QLW.HLP) are found: the current
+// directory first, then the program's data directory.
+
+#include <string>
+
+// The name to open: the file in the current directory when it exists there, else the
+// file in the data directory when it exists there, else the bare name.
+std::string osDataFile(const std::string& name);
+// Sets the data directory (start-up derives it from the executable; tests set it).
+void osSetDataDirectory(const std::string& directory);
+const std::string& osDataDirectory();
+// The data directory for an executable at exePath: its build tree's data/ or the
+// installed share/quillow beside it, else installedDir.
+std::string osFindDataDirectory(const std::string& exePath, const std::string& installedDir);
+// The data directory of this program as installed or built.
+std::string osDefaultDataDirectory();

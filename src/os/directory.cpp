@@ -1,0 +1,62 @@
+#include "os/directory.h"
+
+#include "os/errors.h"
+#include "os/files.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool osGetCurrentDirectory(std::string& directory) {
+    if (const int fault = os_detail::takeFault(OsCall::GetCwd, "")) {
+        os_detail::fail(fault, false);
+        return false;
+    }
+    std::string buffer(4096, '\0');
+    if (!::getcwd(buffer.data(), buffer.size())) {
+        os_detail::fail(errno, false);
+        return false;
+    }
+    directory = buffer.c_str();
+    return true;
+}
+
+bool osChangeDirectory(const std::string& path) {
+    const std::string target = osResolveName(path);
+    if (const int fault = os_detail::takeFault(OsCall::ChDir, target)) {
+        os_detail::fail(fault, false);
+        return false;
+    }
+    if (::chdir(target.c_str()) != 0) {
+        os_detail::fail(errno, false);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> osFindFiles(const std::string& suffix) {
+    std::vector<std::string> names;
+    if (const int fault = os_detail::takeFault(OsCall::Find, suffix)) {
+        os_detail::fail(fault, false);
+        return names;
+    }
+    DIR* d = ::opendir(".");
+    if (!d) {
+        os_detail::fail(errno, false);
+        return names;
+    }
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.empty() || name[0] == '.' || name.size() < suffix.size()) continue;
+        if (::strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0) continue;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        names.push_back(name);
+    }
+    ::closedir(d);
+    // The search ends with a failed step, as the directory search always did.
+    osSetError(ENOENT);
+    return names;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The current directory and the directory search.
+
+#include <string>
+#include <vector>
+
+// The absolute current directory; false (indicator set) when it cannot be read.
+bool osGetCurrentDirectory(std::string& directory);
+bool osChangeDirectory(const std::string& path);
+// Regular, not hidden files of the current directory whose names end in suffix, in
+// any case, in the order the directory delivers them. Empty with the indicator set
+// when the directory cannot be searched.
+std::vector<std::string> osFindFiles(const std::string& suffix);

@@ -1,0 +1,184 @@
+#include "os/files.h"
+
+#include "os/errors.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxOpenFiles = 16;
+
+struct OpenFile {
+    int fd = -1;
+    bool device = false;
+    std::string name;
+};
+OpenFile openFiles[kMaxOpenFiles];
+
+bool isDeviceMode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode); }
+
+bool pathIsDevice(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && isDeviceMode(st.st_mode);
+}
+
+OpenFile* slot(OsFile file) {
+    if (file < 0 || file >= kMaxOpenFiles || openFiles[file].fd < 0) return nullptr;
+    return &openFiles[file];
+}
+
+int badHandle() {
+    osSetError(EBADF);
+    errno = EBADF;
+    return -1;
+}
+
+} // namespace
+
+std::string osResolveName(const std::string& name) {
+    struct stat st {};
+    if (name.empty() || ::lstat(name.c_str(), &st) == 0) return name;
+    const auto slash = name.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return name;
+    std::string found = name;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+            found = slash == std::string::npos ? std::string(e->d_name) : name.substr(0, slash + 1) + e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+bool osFileExists(const std::string& name) {
+    struct stat st {};
+    return ::stat(osResolveName(name).c_str(), &st) == 0;
+}
+
+OsFile osOpen(const std::string& name, OpenMode mode) {
+    int index = 0;
+    while (index < kMaxOpenFiles && openFiles[index].fd >= 0) ++index;
+    const std::string path = osResolveName(name);
+    if (index == kMaxOpenFiles) {
+        os_detail::fail(EMFILE, false);
+        return kNoFile;
+    }
+    if (const int fault = os_detail::takeFault(OsCall::Open, path)) {
+        os_detail::fail(fault, pathIsDevice(path));
+        return kNoFile;
+    }
+    int flags = O_RDONLY;
+    if (mode == OpenMode::Write) flags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (mode == OpenMode::Append) flags = O_WRONLY | O_CREAT | O_APPEND;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        os_detail::fail(errno, pathIsDevice(path));
+        return kNoFile;
+    }
+    struct stat st {};
+    const bool device = ::fstat(fd, &st) == 0 && isDeviceMode(st.st_mode);
+    if (mode == OpenMode::Read && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        os_detail::fail(EISDIR, false);
+        return kNoFile;
+    }
+    openFiles[index] = {fd, device, path};
+    return index;
+}
+
+long osRead(OsFile file, void* buffer, std::size_t size) {
+    OpenFile* f = slot(file);
+    if (!f) return badHandle();
+    if (const int fault = os_detail::takeFault(OsCall::Read, f->name)) {
+        os_detail::fail(fault, f->device);
+        return -1;
+    }
+    std::size_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < size) {
+        const ssize_t n = ::read(f->fd, out + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            os_detail::fail(errno, f->device);
+            return -1;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+long osWrite(OsFile file, const void* buffer, std::size_t size) {
+    OpenFile* f = slot(file);
+    if (!f) return badHandle();
+    if (const int fault = os_detail::takeFault(OsCall::Write, f->name)) {
+        os_detail::fail(fault, f->device);
+        return -1;
+    }
+    std::size_t done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < size) {
+        const ssize_t n = ::write(f->fd, in + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            os_detail::fail(errno, f->device);
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+bool osSeek(OsFile file, long offset) {
+    OpenFile* f = slot(file);
+    if (!f) return badHandle() == 0;
+    if (const int fault = os_detail::takeFault(OsCall::Seek, f->name)) {
+        os_detail::fail(fault, f->device);
+        return false;
+    }
+    if (::lseek(f->fd, offset, SEEK_SET) < 0) {
+        os_detail::fail(errno, f->device);
+        return false;
+    }
+    return true;
+}
+
+bool osClose(OsFile file) {
+    OpenFile* f = slot(file);
+    if (!f) return badHandle() == 0;
+    const int fd = f->fd;
+    const bool device = f->device;
+    const std::string name = f->name;
+    *f = OpenFile{};
+    const int fault = os_detail::takeFault(OsCall::Close, name);
+    if (::close(fd) < 0 || fault) {
+        os_detail::fail(fault ? fault : errno, device);
+        return false;
+    }
+    return true;
+}
+
+void osCloseAll() {
+    for (OpenFile& f : openFiles) {
+        if (f.fd >= 0) ::close(f.fd);
+        f = OpenFile{};
+    }
+}
+
+int osOpenFileCount() {
+    int n = 0;
+    for (const OpenFile& f : openFiles) n += f.fd >= 0;
+    return n;
+}

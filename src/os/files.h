@@ -1,0 +1,28 @@
+#pragma once
+// Files, opened by name in the current directory (or by a path), read, written, moved
+// in and closed. os/ keeps the list of open files so that a critical error can close
+// them all. Names are found case-blind: PLAN.FLW opens plan.flw when no entry has
+// exactly that name.
+
+#include <cstddef>
+#include <string>
+
+using OsFile = int; // a slot in the list of open files; -1 for none
+inline constexpr OsFile kNoFile = -1;
+
+enum class OpenMode { Read, Write, Append };
+
+OsFile osOpen(const std::string& name, OpenMode mode);
+// Bytes read or written, or -1 on failure; a read at the end delivers fewer bytes.
+long osRead(OsFile file, void* buffer, std::size_t size);
+long osWrite(OsFile file, const void* buffer, std::size_t size);
+bool osSeek(OsFile file, long offset);
+bool osClose(OsFile file);
+void osCloseAll();
+int osOpenFileCount();
+
+// Whether an entry of that name exists, asked case-blind.
+bool osFileExists(const std::string& name);
+// The name as it is on disk: the entry that matches exactly, else the one that matches
+// regardless of case, else the name unchanged.
+std::string osResolveName(const std::string& name);

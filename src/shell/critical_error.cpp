@@ -1,0 +1,16 @@
+#include "shell/critical_error.h"
+
+#include "chart/cursor.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "shell/messages.h"
+
+void criticalErrorHandler(int errorCode, int deviceInfo) {
+    int message = 2;
+    if (deviceInfo & kNotADisk) message = 1;
+    else if (errorCode == kWriteProtected) message = 16;
+    else if (errorCode == kGeneralFailure) message = 17;
+    showMessage(message);
+    osCloseAll();
+    if (chartCursorIsSet()) selectCellWindow();
+}

@@ -1,0 +1,31 @@
+#include "shell/program_state.h"
+
+#include "chart/cursor.h"
+#include "chart/modified.h"
+#include "console/screen.h"
+#include "files/current_file.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "os/record_pool.h"
+#include "output/print_range.h"
+#include "shell/command_loop.h"
+#include "shell/configuration.h"
+#include "shell/status_line.h"
+
+void resetProgramState() {
+    osCloseAll();
+    osClearFaults();
+    osResetError();
+    osResetRecordPool();
+    osSetCriticalErrorHook(nullptr);
+    resetConsole();
+    resetConfiguration();
+    chartCursor = ChartCursor{};
+    chartModified = 0;
+    currentFileName.clear();
+    mergeMode = 0;
+    resetStatusLine();
+    resetPrintRange();
+    lastKey = 0;
+    askSaveChangesPrompt = nullptr;
+}

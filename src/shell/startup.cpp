@@ -1,0 +1,67 @@
+#include "shell/startup.h"
+
+#include "chart/cursor.h"
+#include "chart/modified.h"
+#include "console/backend.h"
+#include "console/screen.h"
+#include "console/script_backend.h"
+#include "files/current_file.h"
+#include "os/errors.h"
+#include "output/print_range.h"
+#include "shell/command_loop.h"
+#include "shell/configuration.h"
+#include "shell/critical_error.h"
+#include "shell/status_line.h"
+
+void showCursor() { setCursorShape(6, 7); }
+void hideCursor() { setCursorOff(); }
+
+void quitProgram() {
+    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setAttribute(7);
+    clearWindow();
+    showCursor();
+    consoleBackend().present(console);
+    throw ProgramExit{0};
+}
+
+namespace {
+
+void showTitleScreen() {
+    writeText("Welcome to QUILLOW ver 1.0\r\n\n\n");
+    writeText("\r\n\nPress any key to proceed after reading the message.");
+    readChar();
+}
+
+void startUp(int /*argc*/, const char* const* /*argv*/) {
+    osSetCriticalErrorHook(criticalErrorHandler);
+    setDirectVideo(0);
+    hideCursor();
+    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    clearWindow();
+    showTitleScreen();
+    readConfiguration();
+    hideCursor();
+    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setBackground(colourScheme.chartBackground);
+    clearWindow();
+    resetChartCursor();
+    currentFileName = kUnnamedChart;
+    chartModified = 0;
+    showStatusLine(currentFileName);
+    resetPrintRange();
+    lastKey = 0;
+}
+
+} // namespace
+
+int runQuillow(int argc, const char* const* argv) {
+    try {
+        startUp(argc, argv);
+        commandLoop();
+    } catch (const ProgramExit& e) {
+        return e.code;
+    } catch (const ScriptExhausted&) {
+        return kScriptEnded;
+    }
+}

@@ -1,0 +1,53 @@
+#include "shell/status_line.h"
+
+#include "chart/cursor.h"
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "os/directory.h"
+#include "os/errors.h"
+#include "shell/configuration.h"
+
+std::string statusLine;
+std::string savePath;
+
+namespace {
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+} // namespace
+
+std::string formatStatusLine(const std::string& directory, const std::string& name) {
+    const std::string dir = cp437::fromUtf8(directory);
+    const std::string full = joinPath(dir, name);
+    if (static_cast<int>(full.size()) <= kStatusTextWidth) return full;
+    // Room for "..." and the directory's tail, before "/" and the name.
+    const int room = kStatusTextWidth - static_cast<int>(name.size()) - 1 - 3;
+    if (room <= 0) return full.substr(full.size() - kStatusTextWidth);
+    std::string tail = dir.substr(dir.size() - static_cast<std::size_t>(room));
+    // Keep whole components where one fits.
+    const auto slash = tail.find('/');
+    if (slash != std::string::npos && slash + 1 < tail.size()) tail = tail.substr(slash);
+    return "..." + tail + "/" + name;
+}
+
+void showStatusLine(const std::string& name) {
+    std::string directory;
+    if (osGetCurrentDirectory(directory)) {
+        statusLine = formatStatusLine(directory, name);
+        savePath = joinPath(directory, name);
+    } else {
+        osResetError();
+    }
+    setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
+    setAttribute(statusColours());
+    clearWindow();
+    writeText(statusLine);
+    selectCellWindow();
+}
+
+void resetStatusLine() {
+    statusLine.clear();
+    savePath.clear();
+}

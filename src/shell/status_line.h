@@ -1,0 +1,19 @@
+#pragma once
+// The status line: the current directory joined with the chart's file name. The
+// path that Save writes to is kept on its own, never parsed back from the display.
+
+#include <string>
+
+inline constexpr int kStatusLineWidth = 66;
+// The status text stops one column short of the line, so that writing it never wraps
+// and scrolls the one-line window.
+inline constexpr int kStatusTextWidth = kStatusLineWidth - 1;
+
+extern std::string statusLine; // as shown, in CP437
+extern std::string savePath;   // where Save writes the chart
+
+// The status text for a directory and a file name: "/" is joined without a second
+// separator; a directory that does not fit is shortened from the left with "...".
+std::string formatStatusLine(const std::string& directory, const std::string& name);
+void showStatusLine(const std::string& name);
+void resetStatusLine();

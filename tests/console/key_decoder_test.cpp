@@ -1,0 +1,98 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Decodes a whole byte string the way the terminal backend does once its input has
+// paused: every key in it, in order.
+std::vector<KeyCode> decodeAll(std::string bytes) {
+    std::vector<KeyCode> out;
+    while (!bytes.empty()) {
+        DecodedKey d = decodeKey(bytes, true);
+        if (d.kind == DecodedKey::NeedMore) d = decodeKey(bytes, false);
+        if (d.kind == DecodedKey::Key) out.push_back(d.key);
+        bytes.erase(0, d.length ? d.length : 1);
+    }
+    return out;
+}
+
+struct Case {
+    const char* where;
+    std::string bytes;
+    KeyCode expected;
+};
+
+TEST(KeyDecoder, RealTerminalSequences) {
+    const std::vector<Case> cases = {
+        // function keys: xterm and tmux (SS3 and CSI), rxvt/putty, the Linux console
+        {"xterm F1", "\x1bOP", 315},       {"xterm F2", "\x1bOQ", 316},
+        {"xterm F3", "\x1bOR", 317},       {"xterm F4", "\x1bOS", 318},
+        {"vt220 F1", "\x1b[11~", 315},     {"vt220 F4", "\x1b[14~", 318},
+        {"linux F1", "\x1b[[A", 315},      {"linux F5", "\x1b[[E", 319},
+        {"F5", "\x1b[15~", 319},           {"F6", "\x1b[17~", 320},
+        {"F7", "\x1b[18~", 321},           {"F8", "\x1b[19~", 322},
+        {"F9", "\x1b[20~", 323},           {"F10", "\x1b[21~", 324},
+        {"F11", "\x1b[23~", 389},          {"xterm F1 modern", "\x1b[1P", 315},
+        // cursor keys, normal and application mode
+        {"Up", "\x1b[A", 328},             {"Down", "\x1b[B", 336},
+        {"Right", "\x1b[C", 333},          {"Left", "\x1b[D", 331},
+        {"app Up", "\x1bOA", 328},         {"app Left", "\x1bOD", 331},
+        // Home and End in their many forms
+        {"xterm Home", "\x1b[H", 327},     {"xterm End", "\x1b[F", 335},
+        {"app Home", "\x1bOH", 327},       {"app End", "\x1bOF", 335},
+        {"tmux Home", "\x1b[1~", 327},     {"tmux End", "\x1b[4~", 335},
+        {"rxvt Home", "\x1b[7~", 327},     {"rxvt End", "\x1b[8~", 335},
+        {"PgUp", "\x1b[5~", 329},          {"PgDn", "\x1b[6~", 337},
+        {"Del", "\x1b[3~", 339},
+        // Ctrl+Home and Ctrl+End: xterm/tmux CSI 1;5, rxvt ^ forms, SS3 with modifier
+        {"xterm Ctrl+Home", "\x1b[1;5H", 375}, {"xterm Ctrl+End", "\x1b[1;5F", 373},
+        {"tmux Ctrl+Home", "\x1b[1;5~", 375},  {"tmux Ctrl+End", "\x1b[4;5~", 373},
+        {"rxvt Ctrl+Home", "\x1b[7^", 375},    {"rxvt Ctrl+End", "\x1b[8^", 373},
+        {"SS3 Ctrl+Home", "\x1bO5H", 375},
+        {"Ctrl+PgDn", "\x1b[6;5~", 374},
+        {"Shift+Up counts as Up", "\x1b[1;2A", 328},
+        // Alt: ESC prefix and the eighth bit
+        {"Alt+x", "\x1bx", 301},           {"Alt+X", "\x1bX", 301},
+        {"Alt+r", "\x1br", 275},           {"Alt+t", "\x1bt", 276},
+        {"Alt+o (not SS3)", "\x1bo", 280},
+        {"Alt+1", "\x1b" "1", 376},        {"Alt+9", "\x1b" "9", 384},
+        {"Alt+0", "\x1b" "0", 385},
+        {"meta Alt+x", "\xf8", 301},       {"meta Alt+1", "\xb1", 376},
+        // plain keys
+        {"Esc alone", "\x1b", 27},         {"Enter CR", "\r", 13},
+        {"Enter LF", "\n", 13},            {"Backspace DEL", "\x7f", 8},
+        {"Backspace BS", "\x08", 8},       {"Tab", "\t", 9},
+        {"Ctrl+C", "\x03", 3},             {"letter", "a", 'a'},
+        {"shifted digit", "@", '@'},
+        {"UTF-8 umlaut", "\xc3\xa4", 0x84},
+    };
+    for (const Case& c : cases) {
+        const auto got = decodeAll(c.bytes);
+        ASSERT_EQ(got.size(), 1u) << c.where;
+        EXPECT_EQ(got[0], c.expected) << c.where;
+    }
+}
+
+TEST(KeyDecoder, IncompleteSequencesWaitOrStandAlone) {
+    EXPECT_EQ(decodeKey("\x1b", true).kind, DecodedKey::NeedMore);
+    EXPECT_EQ(decodeKey("\x1b[", true).kind, DecodedKey::NeedMore);
+    EXPECT_EQ(decodeKey("\x1b[1;5", true).kind, DecodedKey::NeedMore);
+    EXPECT_EQ(decodeKey("\xc3", true).kind, DecodedKey::NeedMore);
+    // After the pause a lone Esc is Esc and the rest stands for itself.
+    EXPECT_EQ(decodeAll("\x1b["), (std::vector<KeyCode>{27, '['}));
+}
+
+TEST(KeyDecoder, SequencesInARowAndUnknownOnesDropped) {
+    EXPECT_EQ(decodeAll("\x1b[A\x1b[B" "a\x1bOP\r"),
+              (std::vector<KeyCode>{328, 336, 'a', 315, 13}));
+    // Sequences with no key here (Alt+F1, Ctrl+F5) are read and dropped.
+    EXPECT_EQ(decodeAll("\x1b[1;3P\x1b[15;5~x"), (std::vector<KeyCode>{'x'}));
+    // Esc pressed twice is two Escs.
+    EXPECT_EQ(decodeAll("\x1b\x1b"), (std::vector<KeyCode>{27, 27}));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "harness.h"
+
+#include "os/data_files.h"
+#include "os/directory.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "os/process.h"
+#include "os/record_pool.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+class OsTest : public ProgramTest {};
+
+TEST_F(OsTest, NamesAreFoundCaseBlindAndCreatedAsWritten) {
+    writeFile("plan.flw", "abc");
+    EXPECT_TRUE(osFileExists("PLAN.FLW"));
+    EXPECT_EQ(osResolveName("PLAN.FLW"), "plan.flw");
+    OsFile f = osOpen("PLAN.FLW", OpenMode::Read);
+    ASSERT_NE(f, kNoFile);
+    char buf[8] = {};
+    EXPECT_EQ(osRead(f, buf, sizeof buf), 3); // a short read at the end
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_TRUE(osClose(f));
+
+    // Writing an existing name in another case writes that file, not a second one.
+    f = osOpen("PLAN.FLW", OpenMode::Write);
+    ASSERT_NE(f, kNoFile);
+    EXPECT_EQ(osWrite(f, "xy", 2), 2);
+    osClose(f);
+    EXPECT_EQ(readFile("plan.flw"), "xy");
+    EXPECT_FALSE(std::filesystem::exists("PLAN.FLW") && readFile("PLAN.FLW") != "xy");
+
+    f = osOpen("NEW.ASC", OpenMode::Write);
+    ASSERT_NE(f, kNoFile);
+    osClose(f);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/NEW.ASC"));
+}
+
+TEST_F(OsTest, FailuresSetTheIndicatorAndTheListOfOpenFilesIsKept) {
+    EXPECT_EQ(osOpen("MISSING.FLW", OpenMode::Read), kNoFile);
+    EXPECT_EQ(osErrorIndicator(), ENOENT);
+    osResetError();
+    writeFile("A.FLW", "1");
+    writeFile("B.FLW", "2");
+    OsFile a = osOpen("A.FLW", OpenMode::Read);
+    OsFile b = osOpen("B.FLW", OpenMode::Read);
+    EXPECT_EQ(osOpenFileCount(), 2);
+    osCloseAll();
+    EXPECT_EQ(osOpenFileCount(), 0);
+    char c;
+    EXPECT_EQ(osRead(a, &c, 1), -1);
+    EXPECT_EQ(osRead(b, &c, 1), -1);
+    EXPECT_EQ(osErrorIndicator(), EBADF);
+}
+
+TEST_F(OsTest, SeekAndInjectedFaults) {
+    writeFile("DATA.BIN", "0123456789");
+    OsFile f = osOpen("DATA.BIN", OpenMode::Read);
+    ASSERT_TRUE(osSeek(f, 7));
+    char buf[4] = {};
+    EXPECT_EQ(osRead(f, buf, 3), 3);
+    EXPECT_STREQ(buf, "789");
+
+    // A fault is taken once, by the next matching call only.
+    osInjectFault(OsCall::Read, EACCES, "OTHER");
+    osInjectFault(OsCall::Read, ENOSPC, "DATA");
+    osSeek(f, 0);
+    EXPECT_EQ(osRead(f, buf, 1), -1);
+    EXPECT_EQ(osErrorIndicator(), ENOSPC);
+    EXPECT_EQ(osRead(f, buf, 1), 1);
+    osClose(f);
+    osClearFaults();
+}
+
+TEST_F(OsTest, DirectorySearchListsOnlyRegularVisibleMatches) {
+    writeFile("ONE.FLW", "");
+    writeFile("two.flw", "");
+    writeFile(".hidden.flw", "");
+    writeFile("three.txt", "");
+    std::filesystem::create_directory("dir.flw");
+    auto names = osFindFiles(".flw");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ONE.FLW", "two.flw"}));
+
+    std::string cwd;
+    ASSERT_TRUE(osGetCurrentDirectory(cwd));
+    EXPECT_EQ(cwd, std::filesystem::current_path().string());
+    EXPECT_TRUE(osChangeDirectory("DIR.FLW")); // directories are found case-blind too
+    osGetCurrentDirectory(cwd);
+    EXPECT_EQ(std::filesystem::path(cwd).filename(), "dir.flw");
+    EXPECT_FALSE(osChangeDirectory("nowhere"));
+    EXPECT_EQ(osErrorIndicator(), ENOENT);
+}
+
+TEST_F(OsTest, ProgramsRunWithoutAShell) {
+    EXPECT_EQ(osRunProgram("/bin/sh", {"-c", "exit 3"}), 3);
+    // Arguments reach the program as they are: no shell sees them.
+    EXPECT_EQ(osRunProgram("/bin/sh", {"-c", "test \"$0\" = 'a;b $(x)'", "a;b $(x)"}), 0);
+    EXPECT_EQ(osRunProgram("/no/such/program", {}), -1);
+    EXPECT_EQ(osErrorIndicator(), ENOENT);
+    setenv("QUILLOW_TEST_VALUE", "x1", 1);
+    EXPECT_STREQ(osGetEnvironment("QUILLOW_TEST_VALUE"), "x1");
+    EXPECT_EQ(osGetEnvironment("QUILLOW_NO_SUCH_VALUE"), nullptr);
+}
+
+TEST_F(OsTest, RecordPoolRunsDryOnlyWhenTold) {
+    std::vector<void*> records;
+    for (int i = 0; i < kPoolRecords; ++i) {
+        void* r = osAllocateRecord();
+        ASSERT_NE(r, nullptr);
+        records.push_back(r);
+    }
+    EXPECT_EQ(osAllocateRecord(), nullptr); // a full chart uses the whole pool
+    osFreeRecord(records[5]);
+    EXPECT_EQ(osAllocateRecord(), records[5]);
+    for (void* r : records) osFreeRecord(r);
+    EXPECT_EQ(osRecordsInUse(), 0);
+
+    osLimitAllocations(1);
+    EXPECT_NE(osAllocateRecord(), nullptr);
+    EXPECT_EQ(osAllocateRecord(), nullptr);
+}
+
+TEST_F(OsTest, DataFilesComeFromTheCurrentDirectoryFirst) {
+    std::filesystem::create_directory("share");
+    writeFile("share/QLW.HLP", "shared");
+    osSetDataDirectory(dir + "/share");
+    EXPECT_EQ(osDataFile("QLW.HLP"), dir + "/share/QLW.HLP");
+    EXPECT_EQ(osDataFile("QLW.SYM"), "QLW.SYM"); // nowhere: the bare name fails to open later
+    writeFile("qlw.hlp", "local");
+    EXPECT_EQ(osDataFile("QLW.HLP"), "QLW.HLP");
+    EXPECT_EQ(osFindDataDirectory(dir + "/quillow", "/usr/share/quillow"), "/usr/share/quillow");
+    std::filesystem::create_directory("data");
+    writeFile("data/QLW.SYM", "");
+    EXPECT_EQ(osFindDataDirectory(dir + "/quillow", "/usr/share/quillow"), dir + "/data");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "harness.h"
+
+#include "chart/cursor.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "shell/command_loop.h"
+#include "shell/configuration.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class BottomLineTest : public ProgramTest {
+protected:
+    // Start-up in the colour scheme, ending at rest with no keys left.
+    void startColour() {
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start();
+        ASSERT_EQ(run(), kScriptEnded);
+    }
+};
+
+TEST_F(BottomLineTest, MessagesAreExactAndFitTheLine) {
+    EXPECT_STREQ(messageText(1), "Please check your printer.");
+    EXPECT_STREQ(messageText(11), "Configuration file not found.");
+    EXPECT_STREQ(messageText(19), "File name already exist, try another.");
+    EXPECT_STREQ(messageText(20), "Invalid directory or drive.");
+    for (int n = 1; n <= kMessageCount; ++n) EXPECT_LE(std::string(messageText(n)).size(), 37u) << n;
+}
+
+TEST_F(BottomLineTest, Message19WithItsSuffixIs64Columns) {
+    startColour();
+    EXPECT_THROW(showMessage(19), ScriptExhausted); // stopped while it waits for its key
+    EXPECT_EQ(text(25, 1, 64), "File name already exist, try another. Press any key to continue.");
+    EXPECT_EQ(attr(1, 25), 0x47);
+    EXPECT_EQ(attr(64, 25), 0x47);
+    EXPECT_EQ(attr(65, 25), 0x17); // beyond the message the status line's own colours
+}
+
+TEST_F(BottomLineTest, Message20KeepsTheTailOfALongStatusLine) {
+    std::string deep = dir;
+    while (deep.size() < 70) {
+        deep += "/abcdef";
+        std::filesystem::create_directory(deep);
+    }
+    std::filesystem::current_path(deep);
+    startColour();
+    const std::string before = text(25, 55, 66);
+    EXPECT_NE(before, std::string(12, ' ')) << statusLine;
+    EXPECT_THROW(showMessage(20), ScriptExhausted);
+    EXPECT_EQ(text(25, 1, 54), "Invalid directory or drive. Press any key to continue.");
+    EXPECT_EQ(text(25, 55, 66), before);
+    EXPECT_EQ(attr(55, 25), 0x17);
+
+    // The key is consumed and the status line comes back whole in its colours.
+    keys.queue(key::AltX);
+    lastKey = 99;
+    showMessage(20);
+    EXPECT_EQ(lastKey, 0);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(text(25, 1, static_cast<int>(statusLine.size())), statusLine);
+    EXPECT_TRUE(allAttr(1, 25, 66, 25, 0x17));
+    // At rest again: the current cell's window, chart colours.
+    EXPECT_EQ(console.window.left, 1);
+    EXPECT_EQ(console.window.bottom, 6);
+    EXPECT_EQ(currentAttribute(), 0x07);
+}
+
+TEST_F(BottomLineTest, StatusLineForms) {
+    EXPECT_EQ(formatStatusLine("/", "NONAME.FLW"), "/NONAME.FLW");
+    EXPECT_EQ(formatStatusLine("/home/ann", "PLAN.FLW"), "/home/ann/PLAN.FLW");
+    const std::string longDir = "/srv/projects/department-of-flowcharts/archive/2026/quarter-four/drafts";
+    const std::string shown = formatStatusLine(longDir, "NONAME.FLW");
+    EXPECT_EQ(shown, ".../archive/2026/quarter-four/drafts/NONAME.FLW");
+    EXPECT_LE(shown.size(), static_cast<std::size_t>(kStatusTextWidth));
+    // One component longer than the line is cut inside the component.
+    const std::string huge = "/" + std::string(90, 'x');
+    const std::string cut = formatStatusLine(huge, "A.FLW");
+    EXPECT_EQ(cut.size(), static_cast<std::size_t>(kStatusTextWidth));
+    EXPECT_EQ(cut.substr(0, 4), "...x");
+    EXPECT_EQ(cut.substr(cut.size() - 6), "/A.FLW");
+}
+
+TEST_F(BottomLineTest, StatusLineInTheRootAndASubdirectory) {
+    std::filesystem::current_path("/");
+    startColour();
+    EXPECT_EQ(statusLine, "/NONAME.FLW");
+    EXPECT_EQ(savePath, "/NONAME.FLW");
+    EXPECT_EQ(text(25, 1, 12), "/NONAME.FLW ");
+
+    std::filesystem::create_directory(dir + "/sub");
+    std::filesystem::current_path(dir + "/sub");
+    showStatusLine("NONAME.FLW");
+    EXPECT_EQ(statusLine, dir + "/sub/NONAME.FLW");
+    EXPECT_EQ(savePath, dir + "/sub/NONAME.FLW");
+}
+
+TEST_F(BottomLineTest, UnreadableDirectoryKeepsTheLineAndTheSavePath) {
+    startColour();
+    const std::string line = statusLine, path = savePath;
+    osInjectFault(OsCall::GetCwd, ENOENT);
+    showStatusLine("OTHER.FLW");
+    EXPECT_EQ(statusLine, line);
+    EXPECT_EQ(savePath, path);
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(text(25, 1, static_cast<int>(line.size())), line);
+}
+
+struct CriticalCase {
+    const char* what;
+    const char* file; // opened for writing first; nullptr: the fault is on opening
+    OsCall call;
+    int error;
+    int message; // 0: an ordinary failure, no message
+};
+
+TEST_F(BottomLineTest, CriticalErrorsThroughTheSeam) {
+    startColour();
+    writeFile("KEEP.FLW", "x");
+    const CriticalCase cases[] = {
+        {"printer fails", "/dev/null", OsCall::Write, EIO, 1},
+        {"printer busy", "/dev/null", OsCall::Write, EBUSY, 1},
+        {"write protected", nullptr, OsCall::Open, EROFS, 16},
+        {"disk read fails", "CHART.FLW", OsCall::Write, EIO, 17},
+        {"no medium", nullptr, OsCall::Open, ENOMEDIUM, 2},
+        {"drive gone", nullptr, OsCall::Open, ENXIO, 2},
+        {"disk full is ordinary", "CHART.FLW", OsCall::Write, ENOSPC, 0},
+        {"permission is ordinary", nullptr, OsCall::Open, EACCES, 0},
+    };
+    for (const CriticalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OsFile other = osOpen("KEEP.FLW", OpenMode::Read);
+        ASSERT_NE(other, kNoFile);
+        const std::string target = c.file ? c.file : "CHART.FLW";
+        OsFile f = kNoFile;
+        if (c.file) {
+            f = osOpen(target, OpenMode::Write);
+            ASSERT_NE(f, kNoFile);
+        }
+        osInjectFault(c.call, c.error);
+
+        keys.bottomLines.clear();
+        if (c.message) keys.queue(key::Enter);
+        const bool failed = c.call == OsCall::Open ? osOpen(target, OpenMode::Write) == kNoFile
+                                                   : osWrite(f, "abc", 3) == -1;
+        EXPECT_TRUE(failed);
+        if (c.message == 0) {
+            EXPECT_TRUE(keys.bottomLines.empty()); // no message waited for a key
+            EXPECT_EQ(osErrorIndicator(), c.error);
+            EXPECT_EQ(osOpenFileCount(), c.file ? 2 : 1); // nothing closed
+            osCloseAll();
+            osResetError();
+            continue;
+        }
+        ASSERT_EQ(keys.bottomLines.size(), 1u);
+        EXPECT_EQ(keys.bottomLines[0].substr(0, std::string(messageText(c.message)).size()),
+                  messageText(c.message));
+        EXPECT_EQ(osErrorIndicator(), ENOENT);
+        EXPECT_EQ(errno, ENOENT);
+        EXPECT_EQ(osOpenFileCount(), 0); // every file closed, the caller's too
+        EXPECT_EQ(lastKey, 0);
+        EXPECT_EQ(keys.pending(), 0u);
+        EXPECT_EQ(text(25, 1, static_cast<int>(statusLine.size())), statusLine);
+        osResetError();
+    }
+}
+
+TEST_F(BottomLineTest, CriticalMessageIsShownWhileItWaits) {
+    startColour();
+    osInjectFault(OsCall::Open, EROFS);
+    EXPECT_THROW(osOpen("CHART.FLW", OpenMode::Write), ScriptExhausted);
+    EXPECT_EQ(text(25, 1, 55), "The disk is write protected. Press any key to continue.");
+}
+
+TEST_F(BottomLineTest, RealClosedPrinterPipeIsAPrinterError) {
+    startColour();
+    std::signal(SIGPIPE, SIG_IGN);
+    ASSERT_EQ(::mkfifo("PRINTER", 0600), 0);
+    const int reader = ::open("PRINTER", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const OsFile printer = osOpen("PRINTER", OpenMode::Write);
+    ASSERT_NE(printer, kNoFile);
+    ::close(reader);
+    EXPECT_THROW(osWrite(printer, "x", 1), ScriptExhausted);
+    EXPECT_EQ(text(25, 1, 26), "Please check your printer.");
+    osCloseAll();
+}
+
+TEST_F(BottomLineTest, RealFullDiskIsAnOrdinaryFailure) {
+    startColour();
+    const OsFile full = osOpen("/dev/full", OpenMode::Write);
+    ASSERT_NE(full, kNoFile);
+    EXPECT_EQ(osWrite(full, "x", 1), -1);
+    EXPECT_EQ(osErrorIndicator(), ENOSPC);
+    osClose(full);
+}
+
+} // namespace

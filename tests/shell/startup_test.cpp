@@ -1,0 +1,101 @@
+#include "harness.h"
+
+#include "files/current_file.h"
+#include "chart/modified.h"
+#include "os/errors.h"
+#include "output/print_range.h"
+#include "shell/configuration.h"
+#include "shell/startup.h"
+
+namespace {
+
+class StartupTest : public ProgramTest {};
+
+TEST_F(StartupTest, TitleScreenWaitsForAKey) {
+    EXPECT_EQ(run(), kScriptEnded); // no key: the run ends at the title screen
+    EXPECT_EQ(text(1, 1, 26), "Welcome to QUILLOW ver 1.0");
+    EXPECT_EQ(text(6, 1, 51), "Press any key to proceed after reading the message.");
+    EXPECT_EQ(text(2), std::string(80, ' '));
+    EXPECT_FALSE(console.cursorVisible);
+}
+
+TEST_F(StartupTest, MissingConfigurationShowsMessage11InBlackOnGrey) {
+    keys.queue(' '); // title
+    EXPECT_EQ(run(), kScriptEnded);
+    EXPECT_EQ(text(25, 1, 56), "Configuration file not found. Press any key to continue.");
+    EXPECT_EQ(attr(1, 25), 0x70);
+    EXPECT_EQ(attr(56, 25), 0x70);
+    // The title screen is still there above the message until the scheme is chosen.
+    EXPECT_EQ(text(1, 1, 7), "Welcome");
+}
+
+struct SchemeCase {
+    const char* what;
+    const char* config; // nullptr: no QLW.CNF
+    int displayMode;
+    int monochrome;
+    std::uint8_t statusAttr, highlightAttr;
+    int directVideo;
+    std::uint8_t initChar;
+    const char* device;
+};
+
+TEST_F(StartupTest, ConfigurationCasesChooseTheScheme) {
+    const SchemeCase cases[] = {
+        {"missing, mode 7", nullptr, 7, 1, 0x07, 0x70, 0, 15, "LPT1"},
+        {"missing, colour display", nullptr, 3, 0, 0x17, 0x47, 0, 15, "LPT1"},
+        {"first value 2", "2 0 \x0f LPT1\n", 3, 2, 0x07, 0x70, 0, 15, "LPT1"},
+        {"0 1 X COM1", "0 1 X COM1", 7, 0, 0x17, 0x47, 1, 'X', "COM1"},
+        {"CR LF line ends", "0\r\n1\r\nZ\r\nLPT2\r\n", 3, 0, 0x17, 0x47, 1, 'Z', "LPT2"},
+        {"only the first value", "1", 3, 1, 0x07, 0x70, 0, 15, "LPT1"},
+        {"malformed: nothing read", "mono", 7, 1, 0x07, 0x70, 0, 15, "LPT1"},
+        {"stops at the bad value", "0 x", 3, 0, 0x17, 0x47, 0, 15, "LPT1"},
+        {"device too long is refused", "0 0 Y PRINTER1", 3, 0, 0x17, 0x47, 0, 'Y', "LPT1"},
+    };
+    for (const SchemeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        std::filesystem::remove("QLW.CNF");
+        if (c.config) writeFile("QLW.CNF", c.config);
+        keys.mode = c.displayMode;
+        keys.queue(' ');
+        if (!c.config) keys.queue(' '); // message 11
+        EXPECT_EQ(run(), kScriptEnded);
+        EXPECT_EQ(configuration.monochrome, c.monochrome);
+        EXPECT_EQ(configuration.directVideo, c.directVideo);
+        EXPECT_EQ(configuration.printerInitChar, c.initChar);
+        EXPECT_STREQ(configuration.printerDevice, c.device);
+        EXPECT_EQ(console.directVideo, c.directVideo);
+        EXPECT_EQ(attr(1, 25), c.statusAttr);
+        EXPECT_EQ(attr(66, 25), c.statusAttr);
+        EXPECT_EQ(highlightColours(), c.highlightAttr);
+        // The title screen and any message are gone: the chart area is blank.
+        EXPECT_EQ(text(1, 1, 66), std::string(66, ' '));
+        EXPECT_EQ(text(6, 1, 66), std::string(66, ' '));
+        EXPECT_EQ(osErrorIndicator(), 0);
+    }
+}
+
+TEST_F(StartupTest, UnnamedChartAndDefaults) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start();
+    run();
+    EXPECT_EQ(currentFileName, "NONAME.FLW");
+    EXPECT_EQ(chartModified, 0);
+    EXPECT_EQ(printFirstRow, 0);
+    EXPECT_EQ(printEndRow, 99);
+    EXPECT_EQ(text(25, 1, static_cast<int>(dir.size()) + 11), dir + "/NONAME.FLW");
+    EXPECT_FALSE(console.cursorVisible);
+}
+
+TEST_F(StartupTest, ExitLeavesAPlainScreenAndCodeZero) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({'q', key::AltX});
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(allAttr(1, 1, 80, 25, 0x07));
+    for (int y = 1; y <= 25; ++y) EXPECT_EQ(text(y), std::string(80, ' ')) << y;
+    EXPECT_TRUE(console.cursorVisible);
+    EXPECT_EQ(keys.pending(), 0u);
+}
+
+} // namespace
