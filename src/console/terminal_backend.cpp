@@ -146,6 +146,7 @@ void TerminalBackend::present(const Console& screen) {
         }
     shadowValid_ = true;
     totalSent_ += lastSent_;
+    history_.push_back(lastSent_);
     if (screen.cursorVisible) {
         const int x = screen.window.left + screen.cursorX - 1;
         const int y = screen.window.top + screen.cursorY - 1;

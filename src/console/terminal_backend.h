@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class TerminalBackend : public ConsoleBackend {
 public:
@@ -29,6 +30,8 @@ public:
     // Cells sent to the terminal by the last present() and since start.
     int cellsSentLastPresent() const { return lastSent_; }
     long cellsSentTotal() const { return totalSent_; }
+    // Cells sent by each present() that reached the terminal, in order.
+    const std::vector<int>& presentHistory() const { return history_; }
 
 private:
     int readByte(int timeoutMs);
@@ -52,4 +55,5 @@ private:
     const Console* last_ = nullptr;
     int lastSent_ = 0;
     long totalSent_ = 0;
+    std::vector<int> history_;
 };

@@ -1,6 +1,7 @@
 #include "shell/command_loop.h"
 
 #include "chart/modified.h"
+#include "chart/navigation.h"
 #include "console/screen.h"
 #include "shell/startup.h"
 
@@ -33,8 +34,21 @@ struct KeyBinding {
     bool redispatch; // the command leaves a key in lastKey to dispatch at once
 };
 
+template <void (*F)()> void plain(int) { F(); }
+
+// In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
     {key::AltX, exitCommand, 0, false},
+    {key::Home, plain<cursorHome>, 0, false},
+    {key::Up, plain<cursorUp>, 0, false},
+    {key::PgUp, plain<pageUp>, 0, false},
+    {key::Left, plain<cursorLeft>, 0, false},
+    {key::Right, plain<cursorRight>, 0, false},
+    {key::End, plain<cursorEnd>, 0, false},
+    {key::Down, plain<cursorDown>, 0, false},
+    {key::PgDn, plain<pageDown>, 0, false},
+    {key::CtrlEnd, plain<cursorBottom>, 0, false},
+    {key::CtrlHome, plain<cursorTop>, 0, false},
 };
 
 const KeyBinding* findBinding(KeyCode k) {

@@ -1,9 +1,9 @@
 #include "shell/critical_error.h"
 
-#include "chart/cursor.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "shell/messages.h"
+#include "ui/side_panel.h"
 
 void criticalErrorHandler(int errorCode, int deviceInfo) {
     int message = 2;
@@ -12,5 +12,5 @@ void criticalErrorHandler(int errorCode, int deviceInfo) {
     else if (errorCode == kGeneralFailure) message = 17;
     showMessage(message);
     osCloseAll();
-    if (chartCursorIsSet()) selectCellWindow();
+    drawSidePanel();
 }

@@ -1,6 +1,8 @@
 #include "shell/program_state.h"
 
 #include "chart/cursor.h"
+#include "chart/grid.h"
+#include "chart/transfer_mode.h"
 #include "chart/modified.h"
 #include "console/screen.h"
 #include "files/current_file.h"
@@ -20,7 +22,10 @@ void resetProgramState() {
     osSetCriticalErrorHook(nullptr);
     resetConsole();
     resetConfiguration();
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row) chartGrid.slots[column][row] = nullptr;
     chartCursor = ChartCursor{};
+    transferMode = TransferMode{};
     chartModified = 0;
     currentFileName.clear();
     mergeMode = 0;

@@ -1,7 +1,8 @@
 #include "shell/startup.h"
 
-#include "chart/cursor.h"
+#include "chart/grid.h"
 #include "chart/modified.h"
+#include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
 #include "console/script_backend.h"
@@ -12,6 +13,7 @@
 #include "shell/configuration.h"
 #include "shell/critical_error.h"
 #include "shell/status_line.h"
+#include "ui/side_panel.h"
 
 void showCursor() { setCursorShape(6, 7); }
 void hideCursor() { setCursorOff(); }
@@ -45,10 +47,12 @@ void startUp(int /*argc*/, const char* const* /*argv*/) {
     setWindow(1, 1, kScreenWidth, kScreenHeight);
     setBackground(colourScheme.chartBackground);
     clearWindow();
-    resetChartCursor();
+    drawSidePanel();
+    clearChart();
     currentFileName = kUnnamedChart;
     chartModified = 0;
     showStatusLine(currentFileName);
+    markCurrentCell(1);
     resetPrintRange();
     lastKey = 0;
 }

@@ -71,7 +71,7 @@ TEST_F(StartupTest, ConfigurationCasesChooseTheScheme) {
         EXPECT_EQ(highlightColours(), c.highlightAttr);
         // The title screen and any message are gone: the chart area is blank.
         EXPECT_EQ(text(1, 1, 66), std::string(66, ' '));
-        EXPECT_EQ(text(6, 1, 66), std::string(66, ' '));
+        EXPECT_EQ(text(6, 1, 66), "            A1" + std::string(52, ' ')); // only the marker
         EXPECT_EQ(osErrorIndicator(), 0);
     }
 }

@@ -1,0 +1,49 @@
+#include "chart/grid.h"
+
+#include "chart/cursor.h"
+#include "os/record_pool.h"
+#include "shell/messages.h"
+
+#include <cstring>
+#include <new>
+
+ChartGrid chartGrid;
+
+CellRecord* cellAt(int column, int row) { return chartGrid.slots[column][row]; }
+
+CellRecord* allocateCellRecord() {
+    void* memory = osAllocateRecord();
+    if (!memory) return nullptr;
+    // Fresh records hold a pattern, not zeros, so that nothing can come to rely on a
+    // record being clear before it is filled.
+    std::memset(memory, 0xA5, kRecordSize);
+    return new (memory) CellRecord;
+}
+
+void putCell(int column, int row, CellRecord* record) { chartGrid.slots[column][row] = record; }
+
+void emptyCell(int column, int row) {
+    CellRecord*& slot = chartGrid.slots[column][row];
+    if (!slot) return;
+    osFreeRecord(slot);
+    slot = nullptr;
+}
+
+void clearChart() {
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row) emptyCell(column, row);
+    resetChartCursor();
+}
+
+CellRecord* currentCell() { return cellAt(chartCursor.column, chartCursor.row); }
+
+int ensureCurrentCell() {
+    if (currentCell()) return 1;
+    CellRecord* record = allocateCellRecord();
+    if (!record) {
+        showMessage(9);
+        return 0;
+    }
+    putCell(chartCursor.column, chartCursor.row, record);
+    return 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The chart in memory: 6 columns by 99 rows of slots, each empty or owning one
+// 128-byte cell record. The record is also the unit of the chart file.
+
+#include <cstdint>
+
+inline constexpr int kChartColumns = 6;
+inline constexpr int kChartRows = 99;
+inline constexpr int kCellTextSize = 122; // at most 121 characters and a NUL
+inline constexpr int kCellTextLength = kCellTextSize - 1;
+
+struct CellRecord {
+    std::int16_t symbol;             // 1..31, the symbol placed in the cell
+    char text[kCellTextSize];        // the cell window's contents, NUL-terminated
+    std::int16_t column;             // meaningful only in a chart file
+    std::int16_t row;                // meaningful only in a chart file
+};
+static_assert(sizeof(CellRecord) == 128, "a cell record is 128 bytes");
+
+struct ChartGrid {
+    CellRecord* slots[kChartColumns][kChartRows];
+};
+
+extern ChartGrid chartGrid;
+
+// The record in the slot at (column, row), or nullptr for an empty cell.
+CellRecord* cellAt(int column, int row);
+// A fresh record from the record memory, or nullptr when none is left. Its contents
+// are undefined until the caller fills them.
+CellRecord* allocateCellRecord();
+// Puts a record into an empty slot; the grid owns it from then on.
+void putCell(int column, int row, CellRecord* record);
+// Empties a slot, freeing its record.
+void emptyCell(int column, int row);
+// Empties the whole chart and puts the cursor on A1 with the view at its origin.
+void clearChart();
+// Makes sure the current cell has a record: 1 when it has one afterwards, 0 (after
+// message 9) when no memory could be had.
+int ensureCurrentCell();
+// The current cell's record, or nullptr.
+CellRecord* currentCell();

@@ -1,0 +1,3 @@
+#include "chart/transfer_mode.h"
+
+TransferMode transferMode;

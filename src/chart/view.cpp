@@ -1,0 +1,78 @@
+#include "chart/view.h"
+
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "chart/transfer_mode.h"
+#include "console/screen.h"
+#include "shell/configuration.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kCellWidth = 22, kCellHeight = 6;
+constexpr int kViewColumns = 3, kViewRows = 4;
+
+const char* transferWord() {
+    switch (transferMode.mode) {
+    case kCopy: return "Copy";
+    case kMove: return "Move";
+    default: return "    ";
+    }
+}
+
+void selectCurrentCellWindowOnly() {
+    setWindow(chartCursor.cellRight - 21, chartCursor.cellBottom - 5, chartCursor.cellRight,
+              chartCursor.cellBottom);
+}
+
+} // namespace
+
+void markCurrentCell(int show) {
+    selectCurrentCellWindowOnly();
+    moveTo(13, 6);
+    if (!show) {
+        writeText("        ");
+        return;
+    }
+    setAttribute(highlightColours());
+    writeFormat("%c%d %s", 'A' + chartCursor.column, chartCursor.row + 1, transferWord());
+    setAttribute(chartColours());
+}
+
+void drawChart() {
+    setAttribute(chartColours());
+    setWindow(1, 1, kViewColumns * kCellWidth, kViewRows * kCellHeight);
+    clearWindow();
+    for (int j = 0; j < kViewRows; ++j) {
+        for (int i = 0; i < kViewColumns; ++i) {
+            const CellRecord* cell = cellAt(chartCursor.firstColumn + i, chartCursor.firstRow + j);
+            if (!cell) continue;
+            setWindow(kCellWidth * i + 1, kCellHeight * j + 1, kCellWidth * i + kCellWidth,
+                      kCellHeight * j + kCellHeight);
+            writeText(std::string_view(cell->text, ::strnlen(cell->text, kCellTextSize)));
+        }
+    }
+    markCurrentCell(1);
+}
+
+void scrollToCursor() {
+    ChartCursor& c = chartCursor;
+    if (c.column <= 3) {
+        c.firstColumn = c.column;
+        c.cellRight = 22;
+    } else {
+        c.firstColumn = 3;
+        c.cellRight = static_cast<std::int16_t>(c.column == 4 ? 44 : 66);
+    }
+    if (c.row <= 95) {
+        c.firstRow = c.row;
+        c.cellBottom = 6;
+    } else {
+        c.firstRow = 95;
+        c.cellBottom = static_cast<std::int16_t>(6 * (c.row - 95 + 1));
+    }
+    setAttribute(chartColours());
+    drawChart();
+}

@@ -1,0 +1,52 @@
+#include "ui/side_panel.h"
+
+#include "chart/cursor.h"
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "shell/configuration.h"
+
+namespace {
+
+constexpr auto kTitle0 = "║   File  ║"_cp;
+constexpr auto kTitle1 = "║   Edit  ║"_cp;
+constexpr auto kTitle2 = "║  Print  ║"_cp;
+constexpr auto kTitle3 = "║   Find  ║"_cp;
+constexpr auto kTitle4 = "║ Symbols ║"_cp;
+constexpr std::string_view kTitles[kMenuTitleCount] = {kTitle0, kTitle1, kTitle2, kTitle3, kTitle4};
+
+constexpr auto kShadow = "▄   ▀▀▀▀▀▀▀▀▀▀▀ "_cp;
+
+// The product name, one word to a line, each line 14 characters.
+constexpr const char* kNameBlock[3] = {
+    "              ",
+    "   QUILLOW    ",
+    "              ",
+};
+
+} // namespace
+
+std::string_view menuTitle(int index) { return kTitles[index]; }
+std::string_view titleShadow() { return kShadow; }
+
+void drawSidePanel() {
+    setWindow(kPanelLeft, 1, kScreenWidth, kScreenHeight);
+    setAttribute(panelColours());
+    clearWindow();
+    writeText("\n\r    F1-Help   ");
+    writeText("   F10-Menu   \n\r");
+    for (std::string_view title : kTitles) {
+        writeChar(' ');
+        setAttribute(statusColours());
+        writeText(title);
+        setAttribute(shadowColours());
+        writeText(kShadow);
+    }
+    setAttribute(panelColours());
+    moveTo(1, 20);
+    writeText(kNameBlock[0]);
+    writeText(kNameBlock[1]);
+    writeText(kNameBlock[2]);
+    writeText("\n\r");
+    writeText(" Version 1.0  ");
+    selectCellWindow();
+}

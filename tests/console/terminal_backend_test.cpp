@@ -1,0 +1,90 @@
+// The terminal backend on a real pseudo-terminal: keys typed into the terminal drive
+// the program, and what the backend sends is counted.
+
+#include "harness.h"
+
+#include "chart/cursor.h"
+#include "console/terminal_backend.h"
+#include "shell/startup.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class TerminalBackendTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+        // Drain what the backend sends, as a terminal would.
+        drainer_ = std::thread([this] {
+            char buffer[4096];
+            while (!stop_) {
+                pollfd p{master_, POLLIN, 0};
+                if (::poll(&p, 1, 20) > 0) {
+                    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                    if (n > 0) sent_.fetch_add(n);
+                }
+            }
+        });
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        out_ = ::fdopen(::dup(slave_), "w");
+        in_ = ::fdopen(::dup(slave_), "r");
+    }
+    void TearDown() override {
+        stop_ = true;
+        drainer_.join();
+        std::fclose(out_);
+        std::fclose(in_);
+        ::close(slave_);
+        ::close(master_);
+        ProgramTest::TearDown();
+    }
+    void type(const std::string& bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    int master_ = -1, slave_ = -1;
+    std::FILE* out_ = nullptr;
+    std::FILE* in_ = nullptr;
+    std::thread drainer_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> sent_{0};
+};
+
+TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    EXPECT_EQ(terminal.displayMode(), 3);
+    setConsoleBackend(&terminal);
+    // Title key, then Right, Down, Left (inside the view), End (scrolls), Alt+X.
+    type(" \x1b[C\x1b[B\x1b[D\x1b[F\x1bx");
+    const int code = runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(chartCursor.column, 5); // the keys arrived and were decoded
+    EXPECT_EQ(chartCursor.row, 1);
+    const auto& history = terminal.presentHistory();
+    // title, start-up at rest, Right, Down, Left, End, and the cleared screen at Exit
+    ASSERT_EQ(history.size(), 7u);
+    EXPECT_EQ(history[0], 25 * 80); // the first screen is sent whole
+    EXPECT_GT(history[1], 100);     // then what start-up changed
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_GT(history[static_cast<std::size_t>(i)], 0) << i;
+        EXPECT_LE(history[static_cast<std::size_t>(i)], 16) << i;
+    }
+    setConsoleBackend(&keys);
+}
+
+} // namespace
