@@ -193,8 +193,9 @@ std::string compilePage(const std::string& path) {
                 continue;
             }
             if (c == '\t') fail(where, "tabs are not allowed");
-            const int code = cp437::fromUnicode(cp437::decodeUtf8(text, p));
-            if (code < 32) fail(where, "a character that code page 437 cannot show");
+            const char32_t u = cp437::decodeUtf8(text, p);
+            const int code = u < 0x20 ? -1 : cp437::fromUnicode(u);
+            if (code < 0) fail(where, "a character that code page 437 cannot show");
             if (++column > kPageWidth) fail(where, "longer than 44 characters");
             page += static_cast<char>(code);
             page += static_cast<char>(attribute);
