@@ -19,8 +19,12 @@ void ProgramTest::SetUp() {
     dir = pattern;
     std::filesystem::current_path(dir);
     resetProgramState();
-    osSetDataDirectory("");
     setConsoleBackend(&keys);
+    // Every run finds the shipped symbol library, as in the program's data directory,
+    // unless a test takes it away.
+    std::filesystem::create_directory(dir + "/.shipped");
+    writeFile(dir + "/.shipped/QLW.SYM", shippedFile("QLW.SYM"));
+    osSetDataDirectory(dir + "/.shipped");
 }
 
 void ProgramTest::TearDown() {
@@ -33,7 +37,9 @@ void ProgramTest::TearDown() {
 }
 
 void ProgramTest::restart() {
+    const std::string data = osDataDirectory();
     resetProgramState();
+    osSetDataDirectory(data);
     keys.clear();
     setConsoleBackend(&keys);
 }

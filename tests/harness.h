@@ -4,6 +4,7 @@
 
 #include "console/screen.h"
 #include "console/script_backend.h"
+#include "shell/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "console/script_backend.h"
 
 KeyCode ScriptBackend::waitKey() {
+    if (beforeEachKey) beforeEachKey();
     if (keys_.empty()) throw ScriptExhausted{};
     const KeyCode k = keys_.front();
     keys_.pop_front();

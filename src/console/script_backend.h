@@ -5,6 +5,7 @@
 #include "console/backend.h"
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     int suspends = 0;
     int resumes = 0;
     int keysRead = 0;
+    // Called each time the program waits for a key, before the key is taken.
+    std::function<void()> beforeEachKey;
     // The bottom line as it stood each time the program waited for a key.
     std::vector<std::string> bottomLines;
 

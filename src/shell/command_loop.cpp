@@ -1,9 +1,13 @@
 #include "shell/command_loop.h"
 
+#include "chart/cell_contents.h"
+#include "chart/cursor.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
+#include "chart/transfer_mode.h"
 #include "console/screen.h"
 #include "shell/startup.h"
+#include "ui/help_viewer.h"
 
 KeyCode lastKey = 0;
 int (*askSaveChangesPrompt)() = nullptr;
@@ -36,9 +40,41 @@ struct KeyBinding {
 
 template <void (*F)()> void plain(int) { F(); }
 
+// Help from the chart; the viewer puts the screen back but not the window.
+void chartHelp(int page) {
+    showHelp(page);
+    selectCellWindow();
+}
+
+void helpKey(int) { chartHelp(transferMode.mode != kNoTransfer ? 10 : 0); }
+
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
+    {'!', placeSymbol, 11, false},
+    {'#', placeSymbol, 13, false},
+    {'$', placeSymbol, 14, false},
+    {'%', placeSymbol, 15, false},
+    {'&', placeSymbol, 17, false},
+    {'(', placeSymbol, 19, false},
+    {')', placeSymbol, 20, false},
+    {'*', placeSymbol, 18, false},
+    {'0', placeSymbol, 10, false},
+    {'1', placeSymbol, 1, false},
+    {'2', placeSymbol, 2, false},
+    {'3', placeSymbol, 3, false},
+    {'4', placeSymbol, 4, false},
+    {'5', placeSymbol, 5, false},
+    {'6', placeSymbol, 6, false},
+    {'7', placeSymbol, 7, false},
+    {'8', placeSymbol, 8, false},
+    {'9', placeSymbol, 9, false},
+    {'@', placeSymbol, 12, false},
+    {'^', placeSymbol, 16, false},
+    {key::AltT, plain<textCommand>, 0, false},
+    {key::AltK, chartHelp, 3, false},
     {key::AltX, exitCommand, 0, false},
+    {key::F1, helpKey, 0, false},
+    {key::F9, chartHelp, 17, false},
     {key::Home, plain<cursorHome>, 0, false},
     {key::Up, plain<cursorUp>, 0, false},
     {key::PgUp, plain<pageUp>, 0, false},
@@ -49,6 +85,16 @@ constexpr KeyBinding kKeyMap[] = {
     {key::PgDn, plain<pageDown>, 0, false},
     {key::CtrlEnd, plain<cursorBottom>, 0, false},
     {key::CtrlHome, plain<cursorTop>, 0, false},
+    {key::altDigit(1), placeSymbol, 21, false},
+    {key::altDigit(2), placeSymbol, 22, false},
+    {key::altDigit(3), placeSymbol, 23, false},
+    {key::altDigit(4), placeSymbol, 24, false},
+    {key::altDigit(5), placeSymbol, 25, false},
+    {key::altDigit(6), placeSymbol, 26, false},
+    {key::altDigit(7), placeSymbol, 27, false},
+    {key::altDigit(8), placeSymbol, 28, false},
+    {key::altDigit(9), placeSymbol, 29, false},
+    {key::altDigit(0), placeSymbol, 30, false},
 };
 
 const KeyBinding* findBinding(KeyCode k) {

@@ -2,6 +2,7 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
+#include "chart/symbols.h"
 #include "chart/transfer_mode.h"
 #include "chart/modified.h"
 #include "console/screen.h"
@@ -26,6 +27,7 @@ void resetProgramState() {
         for (int row = 0; row < kChartRows; ++row) chartGrid.slots[column][row] = nullptr;
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};
+    resetSymbolTable();
     chartModified = 0;
     currentFileName.clear();
     mergeMode = 0;

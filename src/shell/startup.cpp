@@ -2,6 +2,7 @@
 
 #include "chart/grid.h"
 #include "chart/modified.h"
+#include "chart/symbols.h"
 #include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
@@ -54,6 +55,7 @@ void startUp(int /*argc*/, const char* const* /*argv*/) {
     showStatusLine(currentFileName);
     markCurrentCell(1);
     resetPrintRange();
+    loadSymbolTable();
     lastKey = 0;
 }
 

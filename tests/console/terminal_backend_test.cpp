@@ -69,21 +69,25 @@ TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
     ASSERT_TRUE(terminal.ok());
     EXPECT_EQ(terminal.displayMode(), 3);
     setConsoleBackend(&terminal);
-    // Title key, then Right, Down, Left (inside the view), End (scrolls), Alt+X.
-    type(" \x1b[C\x1b[B\x1b[D\x1b[F\x1bx");
+    // Title key, a process symbol on A1, then Right, Down, Left (inside the view),
+    // End (scrolls A1 out of the view), Alt+X.
+    type(" 1\x1b[C\x1b[B\x1b[D\x1b[F\x1bx");
     const int code = runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chartCursor.column, 5); // the keys arrived and were decoded
     EXPECT_EQ(chartCursor.row, 1);
     const auto& history = terminal.presentHistory();
-    // title, start-up at rest, Right, Down, Left, End, and the cleared screen at Exit
-    ASSERT_EQ(history.size(), 7u);
+    // title, start-up at rest, the symbol, Right, Down, Left, End, and the cleared
+    // screen at Exit
+    ASSERT_EQ(history.size(), 8u);
     EXPECT_EQ(history[0], 25 * 80); // the first screen is sent whole
     EXPECT_GT(history[1], 100);     // then what start-up changed
-    for (int i = 2; i <= 4; ++i) {
+    EXPECT_GT(history[2], 30);      // the symbol's picture
+    for (int i = 3; i <= 5; ++i) {
         EXPECT_GT(history[static_cast<std::size_t>(i)], 0) << i;
         EXPECT_LE(history[static_cast<std::size_t>(i)], 16) << i;
     }
+    EXPECT_GT(history[6], 30); // a scroll redraws the chart area
     setConsoleBackend(&keys);
 }
 

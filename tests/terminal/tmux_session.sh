@@ -50,6 +50,26 @@ case "$line25" in
     *) fail "status line was: $line25" ;;
 esac
 
+# A process symbol, text typed into it, and help opened and closed.
+tmuxc send-keys -t q 1
+wait_for "+---------+---------+"
+tmuxc send-keys -t q M-t
+tmuxc send-keys -t q -l "Hello"
+tmuxc send-keys -t q Enter
+wait_for "| Hello"
+tmuxc send-keys -t q F1
+wait_for "PGDN-Foward   PGUP-Backup   ESC-Cancel"
+wait_for "Chart keys"
+tmuxc send-keys -t q PageDown
+wait_for "Editing"
+tmuxc send-keys -t q Escape
+for _ in $(seq 1 50); do
+    tmuxc capture-pane -p -t q | grep -qF "PGDN-Foward" || break
+    sleep 0.1
+done
+if tmuxc capture-pane -p -t q | grep -qF "PGDN-Foward"; then fail "help did not close"; fi
+wait_for "| Hello"
+
 # Alt+X as the terminal sends it: ESC x.
 tmuxc send-keys -t q M-x
 wait_for "exit=0"
@@ -59,4 +79,23 @@ if ! cmp -s stty.before stty.after; then
     diff stty.before stty.after || true
     fail "the terminal modes were not restored"
 fi
-echo "PASS: title screen, status line, Alt+X with exit code 0, terminal restored"
+# A window smaller than 80 x 25 gets a notice; the screen comes back when it grows.
+tmuxc send-keys -t q "clear; '$program'; echo \"exit=\$?\"; stty -a > stty.after" Enter
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/NONAME.FLW"
+tmuxc resize-window -t q -x 70 -y 20
+wait_for "needs a window of at least 80 x 25"
+tmuxc resize-window -t q -x 80 -y 25
+wait_for "/NONAME.FLW"
+wait_for "F10-Menu"
+
+# SIGTERM ends the program with the terminal given back as it was.
+pkill -TERM -f "^$program\$"
+wait_for "exit=143"
+sleep 0.3
+if ! cmp -s stty.before stty.after; then
+    diff stty.before stty.after || true
+    fail "the terminal modes were not restored after SIGTERM"
+fi
+echo "PASS: title screen, status line, symbols, text, help, Alt+X with exit code 0, resize, SIGTERM, terminal restored"

@@ -1,0 +1,130 @@
+#include "chart/cell_contents.h"
+
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "chart/modified.h"
+#include "chart/symbols.h"
+#include "chart/view.h"
+#include "console/screen.h"
+#include "shell/command_loop.h"
+#include "shell/startup.h"
+#include "ui/help_viewer.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kCellCells = 22 * 6;
+constexpr int kHelpTextEntry = 9;
+
+} // namespace
+
+void captureCellWindow() {
+    std::uint8_t image[2 * kCellCells];
+    saveRect(chartCursor.cellRight - 21, chartCursor.cellBottom - 5, chartCursor.cellRight,
+             chartCursor.cellBottom, image);
+    CellRecord* record = currentCell();
+    // The character and attribute bytes of the first 121 cells; the attributes of the
+    // chart area are never printable, so only the cells' characters are kept.
+    int length = 0;
+    for (int i = 0; i < 2 * kCellTextLength; ++i) {
+        if (image[i] >= 32 && image[i] <= 126 && length < kCellTextLength)
+            record->text[length++] = static_cast<char>(image[i]);
+    }
+    record->text[length] = '\0';
+}
+
+void placeSymbol(int n) {
+    if (!ensureCurrentCell()) return;
+    currentCell()->symbol = static_cast<std::int16_t>(n);
+    const SymbolRecord* symbol = symbolRecord(n);
+    moveTo(1, 1);
+    if (symbol) writeText(std::string_view(symbol->picture, ::strnlen(symbol->picture, sizeof symbol->picture)));
+    chartModified = 1;
+    captureCellWindow();
+}
+
+void editCellText(int n) {
+    const SymbolRecord* symbol = symbolRecord(n);
+    // A damaged chart file can give a symbol outside the library: it takes no text.
+    if (!symbol || symbol->textLength < 1) return;
+    const int L = symbol->textLength, X = symbol->textX, Y = symbol->textY;
+    const int W = L / 3;
+    const bool wrapping = L >= 22;
+    int p = 0, y = Y, c = 0, e = W;
+    moveTo(X, Y);
+    showCursor();
+    for (;;) {
+        const KeyCode k = readKey();
+        if (k >= 32 && k <= 126) {
+            if (p >= L) continue;
+            writeChar(static_cast<std::uint8_t>(k));
+            ++p;
+            if (wrapping && p >= e && p < L) {
+                ++y;
+                c = 0;
+                e += W;
+                moveTo(X, y);
+            } else {
+                ++c;
+            }
+        } else if (k == key::Right) {
+            if (p >= L) continue;
+            ++p;
+            if (wrapping && p >= e && p < L) {
+                ++y;
+                c = 0;
+                e += W;
+            } else {
+                ++c;
+            }
+            moveTo(X + c, y);
+        } else if (k == key::Left) {
+            if (p <= 0) continue;
+            --p;
+            if (wrapping && p < e - W) {
+                --y;
+                c = W - 1;
+                e -= W;
+            } else {
+                --c;
+            }
+            moveTo(X + c, y);
+        } else if (k == key::Backspace) {
+            if (p <= 0) continue;
+            --p;
+            if (wrapping && p < e - W) {
+                --y;
+                c = W - 1;
+                e -= W;
+                moveTo(X + W, y);
+            } else {
+                --c;
+            }
+            writeText("\b \b");
+        } else if (k == key::F1) {
+            showHelp(kHelpTextEntry);
+            selectCellWindow();
+            moveTo(X + c, y);
+            showCursor();
+        } else if (k == key::Esc) {
+            hideCursor();
+            drawChart();
+            return;
+        } else if (k == key::Enter) {
+            hideCursor();
+            chartModified = 1;
+            captureCellWindow();
+            return;
+        }
+    }
+}
+
+void textCommand() {
+    if (!currentCell()) {
+        placeSymbol(kTextBlockSymbol);
+        if (!currentCell()) return;
+    }
+    editCellText(currentCell()->symbol);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The symbol library: 31 flowchart symbols read from QLW.SYM at start-up. Each brings
+// a picture for a cell window, a text field inside it and a short overview label.
+
+#include <bit>
+#include <cstdint>
+
+inline constexpr int kSymbolCount = 31;
+inline constexpr int kTextBlockSymbol = 31; // placed by the Text command on an empty cell
+
+#pragma pack(push, 1)
+struct SymbolRecord {
+    char picture[122];        // NUL-terminated, written from the window's top-left
+    std::int16_t textLength;  // positions the user may type; below 1: no text
+    std::int16_t textX;       // window column where the field starts
+    std::int16_t textY;       // window line of its first line
+    char label[7];            // NUL-terminated, 6 characters
+};
+#pragma pack(pop)
+static_assert(sizeof(SymbolRecord) == 135, "a symbol record is 135 bytes, as in QLW.SYM");
+static_assert(std::endian::native == std::endian::little, "QLW.SYM words are little-endian");
+
+struct SymbolTable {
+    SymbolRecord symbols[kSymbolCount];
+};
+
+extern SymbolTable symbolTable;
+
+// The record of symbol n (1 to 31), or nullptr for a number outside the library.
+const SymbolRecord* symbolRecord(int n);
+// Fills the table from QLW.SYM; without the file, message 15 and an all-zero table.
+void loadSymbolTable();
+void resetSymbolTable();

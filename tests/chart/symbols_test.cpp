@@ -1,0 +1,122 @@
+#include "harness.h"
+#include "symbol_fixture.h"
+
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "chart/symbols.h"
+#include "os/data_files.h"
+#include "os/errors.h"
+#include "shell/command_loop.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class SymbolTableTest : public ProgramTest {
+protected:
+    void startWith(const std::string* library) {
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        if (library) writeFile("QLW.SYM", *library);
+        else osSetDataDirectory("");
+        start();
+        if (!library) keys.queue(key::Enter); // message 15
+        ASSERT_EQ(run(), kScriptEnded);
+    }
+    static bool allZero(const SymbolRecord& r) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&r);
+        for (std::size_t i = 0; i < sizeof r; ++i)
+            if (b[i]) return false;
+        return true;
+    }
+};
+
+TEST_F(SymbolTableTest, MissingLibrary) {
+    startWith(nullptr);
+    ASSERT_GE(keys.bottomLines.size(), 2u);
+    EXPECT_EQ(keys.bottomLines[keys.bottomLines.size() - 2].substr(0, 29), "Unable to find a symbol file.");
+    for (const SymbolRecord& r : symbolTable.symbols) EXPECT_TRUE(allZero(r));
+    EXPECT_EQ(osErrorIndicator(), 0);
+    // A symbol key still gives the cell a record holding what the window shows.
+    lastKey = '1';
+    dispatchKey();
+    ASSERT_NE(cellAt(0, 0), nullptr);
+    EXPECT_EQ(std::string(cellAt(0, 0)->text), std::string(121, ' '));
+    // Alt+T on an empty cell places the text block, which takes no text.
+    lastKey = key::Right;
+    dispatchKey();
+    keys.queue('a');
+    lastKey = key::AltT;
+    dispatchKey();
+    EXPECT_EQ(cellAt(1, 0)->symbol, 31);
+    EXPECT_EQ(keys.pending(), 1u);
+}
+
+TEST_F(SymbolTableTest, ShortAndLongFiles) {
+    std::string records;
+    for (int n = 1; n <= 32; ++n) records += symbolBytes(std::string(3, static_cast<char>('@' + n)), n, 2, 3);
+    const std::string shortFile = records.substr(0, 2 * 135 + 40);
+    startWith(&shortFile);
+    EXPECT_EQ(std::string(symbolTable.symbols[1].picture), "BBB");
+    EXPECT_EQ(symbolTable.symbols[1].textLength, 2);
+    // The part of the third record that was read stays at the start of its element.
+    EXPECT_EQ(std::string(symbolTable.symbols[2].picture), "CCC");
+    EXPECT_EQ(symbolTable.symbols[2].textLength, 0);
+    EXPECT_TRUE(allZero(symbolTable.symbols[3]));
+    EXPECT_EQ(keys.bottomLines.size(), 2u); // no message: title, then rest
+
+    restart();
+    startWith(&records); // 32 records: the 32nd is not read
+    EXPECT_EQ(std::string(symbolTable.symbols[30].picture), "___");
+    EXPECT_EQ(symbolTable.symbols[30].textLength, 31);
+    EXPECT_EQ(symbolRecord(32), nullptr);
+    EXPECT_EQ(symbolRecord(0), nullptr);
+}
+
+// The library the program ships, as compiled at build time.
+TEST_F(SymbolTableTest, ShippedLibraryKeepsTheRules) {
+    const std::string file = shippedFile("QLW.SYM");
+    ASSERT_EQ(file.size(), 31u * 135u);
+    for (int n = 0; n < 31; ++n) {
+        SCOPED_TRACE(n + 1);
+        SymbolRecord r;
+        std::memcpy(&r, file.data() + n * 135, 135);
+        const std::string picture(r.picture, ::strnlen(r.picture, sizeof r.picture));
+        ASSERT_LT(picture.size(), sizeof r.picture);
+        EXPECT_LE(picture.size(), 121u); // lines 1-5 and 11 columns of line 6
+        for (char c : picture) EXPECT_TRUE(c >= 32 && c <= 126);
+        const std::string label(r.label, ::strnlen(r.label, sizeof r.label));
+        EXPECT_EQ(label.size(), 6u);
+        if (r.textLength < 1) continue;
+        // Every position of the field, and the cell after each line, lies in kept cells
+        // on blank parts of the picture.
+        const int L = r.textLength, W = L >= 22 ? L / 3 : L;
+        for (int p = 0; p < L; ++p) {
+            const int x = r.textX + p % W, y = r.textY + p / W;
+            EXPECT_TRUE(x >= 1 && x + 1 <= 22 && ((y >= 1 && y <= 5) || (y == 6 && x <= 11))) << x << "," << y;
+            const std::size_t at = static_cast<std::size_t>((y - 1) * 22 + (x - 1));
+            if (at < picture.size()) {
+                EXPECT_EQ(picture[at], ' ') << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShippedHelp, NineteenPagesOfTheViewersSize) {
+    std::ifstream in(std::string(QUILLOW_TEST_DATA_DIR) + "/QLW.HLP", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 20064u);
+    for (std::size_t i = 0; i < file.size(); i += 2) {
+        const auto c = static_cast<unsigned char>(file[i]);
+        const auto a = static_cast<unsigned char>(file[i + 1]);
+        EXPECT_GE(c, 32u) << "page " << i / 1056;
+        EXPECT_TRUE(a == 0x71 || a == 0x74) << "page " << i / 1056;
+    }
+}
+
+} // namespace
