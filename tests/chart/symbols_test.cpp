@@ -59,17 +59,17 @@ TEST_F(SymbolTableTest, ShortAndLongFiles) {
     const std::string shortFile = records.substr(0, 2 * 135 + 40);
     startWith(&shortFile);
     EXPECT_EQ(std::string(symbolTable.symbols[1].picture), "BBB");
-    EXPECT_EQ(symbolTable.symbols[1].textLength, 2);
+    EXPECT_EQ(int{symbolTable.symbols[1].textLength}, 2);
     // The part of the third record that was read stays at the start of its element.
     EXPECT_EQ(std::string(symbolTable.symbols[2].picture), "CCC");
-    EXPECT_EQ(symbolTable.symbols[2].textLength, 0);
+    EXPECT_EQ(int{symbolTable.symbols[2].textLength}, 0);
     EXPECT_TRUE(allZero(symbolTable.symbols[3]));
     EXPECT_EQ(keys.bottomLines.size(), 2u); // no message: title, then rest
 
     restart();
     startWith(&records); // 32 records: the 32nd is not read
     EXPECT_EQ(std::string(symbolTable.symbols[30].picture), "___");
-    EXPECT_EQ(symbolTable.symbols[30].textLength, 31);
+    EXPECT_EQ(int{symbolTable.symbols[30].textLength}, 31);
     EXPECT_EQ(symbolRecord(32), nullptr);
     EXPECT_EQ(symbolRecord(0), nullptr);
 }
