@@ -53,6 +53,31 @@ void editCellText(int n) {
     const int W = L / 3;
     const bool wrapping = L >= 22;
     int p = 0, y = Y, c = 0, e = W;
+    // One position on; with wrapping, a full line continues on the next. True when a
+    // new line was started.
+    auto forward = [&] {
+        ++p;
+        if (wrapping && p >= e && p < L) {
+            ++y;
+            c = 0;
+            e += W;
+            return true;
+        }
+        ++c;
+        return false;
+    };
+    // One position back; true when that position lies on the line above.
+    auto back = [&] {
+        --p;
+        if (wrapping && p < e - W) {
+            --y;
+            c = W - 1;
+            e -= W;
+            return true;
+        }
+        --c;
+        return false;
+    };
     moveTo(X, Y);
     showCursor();
     for (;;) {
@@ -60,48 +85,19 @@ void editCellText(int n) {
         if (k >= 32 && k <= 126) {
             if (p >= L) continue;
             writeChar(static_cast<std::uint8_t>(k));
-            ++p;
-            if (wrapping && p >= e && p < L) {
-                ++y;
-                c = 0;
-                e += W;
-                moveTo(X, y);
-            } else {
-                ++c;
-            }
+            if (forward()) moveTo(X, y);
         } else if (k == key::Right) {
             if (p >= L) continue;
-            ++p;
-            if (wrapping && p >= e && p < L) {
-                ++y;
-                c = 0;
-                e += W;
-            } else {
-                ++c;
-            }
+            forward();
             moveTo(X + c, y);
         } else if (k == key::Left) {
             if (p <= 0) continue;
-            --p;
-            if (wrapping && p < e - W) {
-                --y;
-                c = W - 1;
-                e -= W;
-            } else {
-                --c;
-            }
+            back();
             moveTo(X + c, y);
         } else if (k == key::Backspace) {
             if (p <= 0) continue;
-            --p;
-            if (wrapping && p < e - W) {
-                --y;
-                c = W - 1;
-                e -= W;
-                moveTo(X + W, y);
-            } else {
-                --c;
-            }
+            if (back()) moveTo(X + W, y);
+            // The character before the cursor becomes a blank and the cursor stands on it.
             writeText("\b \b");
         } else if (k == key::F1) {
             showHelp(kHelpTextEntry);

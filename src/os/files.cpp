@@ -32,6 +32,7 @@ OpenFile* slot(OsFile file) {
     return &openFiles[file];
 }
 
+// A call on a handle that is not open (closed by a critical error, say).
 int badHandle() {
     osSetError(EBADF);
     errno = EBADF;
@@ -143,7 +144,10 @@ long osWrite(OsFile file, const void* buffer, std::size_t size) {
 
 bool osSeek(OsFile file, long offset) {
     OpenFile* f = slot(file);
-    if (!f) return badHandle() == 0;
+    if (!f) {
+        badHandle();
+        return false;
+    }
     if (const int fault = os_detail::takeFault(OsCall::Seek, f->name)) {
         os_detail::fail(fault, f->device);
         return false;
@@ -157,7 +161,10 @@ bool osSeek(OsFile file, long offset) {
 
 bool osClose(OsFile file) {
     OpenFile* f = slot(file);
-    if (!f) return badHandle() == 0;
+    if (!f) {
+        badHandle();
+        return false;
+    }
     const int fd = f->fd;
     const bool device = f->device;
     const std::string name = f->name;

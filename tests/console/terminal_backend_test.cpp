@@ -8,6 +8,8 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -34,7 +36,10 @@ protected:
                 pollfd p{master_, POLLIN, 0};
                 if (::poll(&p, 1, 20) > 0) {
                     const ssize_t n = ::read(master_, buffer, sizeof buffer);
-                    if (n > 0) sent_.fetch_add(n);
+                    if (n > 0) {
+                        std::lock_guard<std::mutex> lock(outputMutex_);
+                        output_.append(buffer, static_cast<std::size_t>(n));
+                    }
                 }
             }
         });
@@ -60,7 +65,8 @@ protected:
     std::FILE* in_ = nullptr;
     std::thread drainer_;
     std::atomic<bool> stop_{false};
-    std::atomic<long> sent_{0};
+    std::mutex outputMutex_;
+    std::string output_;
 };
 
 TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
@@ -89,6 +95,25 @@ TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
     }
     EXPECT_GT(history[6], 30); // a scroll redraws the chart area
     setConsoleBackend(&keys);
+}
+
+TEST_F(TerminalBackendTest, ATerminalWithoutColoursOrUtf8GetsMonochromeAndAsciiLookAlikes) {
+    // No QLW.CNF: the scheme follows the display, which answers mode 7 here.
+    ::setenv("LC_ALL", "C", 1);
+    {
+        TerminalBackend terminal(out_, in_, "vt100");
+        ASSERT_TRUE(terminal.ok());
+        EXPECT_EQ(terminal.displayMode(), 7);
+        setConsoleBackend(&terminal);
+        type("  \x1bx"); // title, message 11, Alt+X
+        EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+        setConsoleBackend(&keys);
+    }
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard<std::mutex> lock(outputMutex_);
+    EXPECT_NE(output_.find("|   File  |"), std::string::npos);
+    for (char c : output_) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
 }
 
 } // namespace
