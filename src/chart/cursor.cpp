@@ -9,8 +9,12 @@ void resetChartCursor() { chartCursor = ChartCursor{0, 0, 22, 6, 0, 0}; }
 
 bool chartCursorIsSet() { return chartCursor.cellRight != 0 && chartCursor.cellBottom != 0; }
 
-void selectCellWindow() {
-    setAttribute(chartColours());
+void setCurrentCellWindow() {
     setWindow(chartCursor.cellRight - 21, chartCursor.cellBottom - 5, chartCursor.cellRight,
               chartCursor.cellBottom);
+}
+
+void selectCellWindow() {
+    setAttribute(chartColours());
+    setCurrentCellWindow();
 }

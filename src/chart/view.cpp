@@ -22,15 +22,10 @@ const char* transferWord() {
     }
 }
 
-void selectCurrentCellWindowOnly() {
-    setWindow(chartCursor.cellRight - 21, chartCursor.cellBottom - 5, chartCursor.cellRight,
-              chartCursor.cellBottom);
-}
-
 } // namespace
 
 void markCurrentCell(int show) {
-    selectCurrentCellWindowOnly();
+    setCurrentCellWindow();
     moveTo(13, 6);
     if (!show) {
         writeText("        ");
