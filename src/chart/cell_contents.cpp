@@ -13,24 +13,15 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-
-constexpr int kCellCells = 22 * 6;
-constexpr int kHelpTextEntry = 9;
-
-} // namespace
-
 void captureCellWindow() {
-    std::uint8_t image[2 * kCellCells];
-    saveRect(chartCursor.cellRight - 21, chartCursor.cellBottom - 5, chartCursor.cellRight,
-             chartCursor.cellBottom, image);
+    const ScreenImage image = saveRect(currentCellRect());
     CellRecord* record = currentCell();
     // The character and attribute bytes of the first 121 cells; the attributes of the
     // chart area are never printable, so only the cells' characters are kept.
     int length = 0;
     for (int i = 0; i < 2 * kCellTextLength; ++i) {
-        if (image[i] >= 32 && image[i] <= 126 && length < kCellTextLength)
-            record->text[length++] = static_cast<char>(image[i]);
+        const std::uint8_t b = image.bytes[static_cast<std::size_t>(i)];
+        if (b >= 32 && b <= 126 && length < kCellTextLength) record->text[length++] = static_cast<char>(b);
     }
     record->text[length] = '\0';
 }
@@ -100,10 +91,7 @@ void editCellText(int n) {
             // The character before the cursor becomes a blank and the cursor stands on it.
             writeText("\b \b");
         } else if (k == key::F1) {
-            showHelp(kHelpTextEntry);
-            selectCellWindow();
-            moveTo(X + c, y);
-            showCursor();
+            showHelpInPlace(helpPage::TextEntry);
         } else if (k == key::Esc) {
             hideCursor();
             drawChart();

@@ -1,7 +1,7 @@
 #include "chart/cursor.h"
 
 #include "console/screen.h"
-#include "shell/configuration.h"
+#include "shell/colour_scheme.h"
 
 ChartCursor chartCursor;
 
@@ -9,10 +9,12 @@ void resetChartCursor() { chartCursor = ChartCursor{0, 0, 22, 6, 0, 0}; }
 
 bool chartCursorIsSet() { return chartCursor.cellRight != 0 && chartCursor.cellBottom != 0; }
 
-void setCurrentCellWindow() {
-    setWindow(chartCursor.cellRight - 21, chartCursor.cellBottom - 5, chartCursor.cellRight,
-              chartCursor.cellBottom);
+ScreenRect currentCellRect() {
+    return {chartCursor.cellRight - kCellWidth + 1, chartCursor.cellBottom - kCellHeight + 1,
+            chartCursor.cellRight, chartCursor.cellBottom};
 }
+
+void setCurrentCellWindow() { setWindow(currentCellRect()); }
 
 void selectCellWindow() {
     setAttribute(chartColours());

@@ -1,6 +1,8 @@
 #pragma once
 // Which cell is current and which part of the chart is visible.
 
+#include "console/screen.h"
+
 #include <cstdint>
 
 struct ChartCursor {
@@ -13,6 +15,17 @@ struct ChartCursor {
 };
 
 extern ChartCursor chartCursor;
+
+inline constexpr int kCellWidth = 22, kCellHeight = 6;
+inline constexpr int kViewColumns = 3, kViewRows = 4;
+inline constexpr ScreenRect kChartArea{1, 1, kViewColumns * kCellWidth, kViewRows * kCellHeight};
+
+// The window of the visible cell in view column i (0..2) and view row j (0..3).
+constexpr ScreenRect viewCellRect(int i, int j) {
+    return {kCellWidth * i + 1, kCellHeight * j + 1, kCellWidth * (i + 1), kCellHeight * (j + 1)};
+}
+// The current cell's window, from the cursor's cellRight and cellBottom.
+ScreenRect currentCellRect();
 
 // Puts the cursor on A1 with the view at its origin.
 void resetChartCursor();

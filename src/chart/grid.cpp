@@ -41,7 +41,7 @@ int ensureCurrentCell() {
     if (currentCell()) return 1;
     CellRecord* record = allocateCellRecord();
     if (!record) {
-        showMessage(9);
+        showMessage(msg::NoRoomForCells);
         return 0;
     }
     putCell(chartCursor.column, chartCursor.row, record);

@@ -18,7 +18,7 @@ void resetSymbolTable() { std::memset(&symbolTable, 0, sizeof symbolTable); }
 void loadSymbolTable() {
     const OsFile file = osOpen(osDataFile("QLW.SYM"), OpenMode::Read);
     if (file == kNoFile) {
-        showMessage(15);
+        showMessage(msg::NoSymbolFile);
         osResetError();
         return;
     }

@@ -4,15 +4,12 @@
 #include "chart/grid.h"
 #include "chart/transfer_mode.h"
 #include "console/screen.h"
-#include "shell/configuration.h"
+#include "shell/colour_scheme.h"
 
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-constexpr int kCellWidth = 22, kCellHeight = 6;
-constexpr int kViewColumns = 3, kViewRows = 4;
 
 const char* transferWord() {
     switch (transferMode.mode) {
@@ -38,14 +35,13 @@ void markCurrentCell(int show) {
 
 void drawChart() {
     setAttribute(chartColours());
-    setWindow(1, 1, kViewColumns * kCellWidth, kViewRows * kCellHeight);
+    setWindow(kChartArea);
     clearWindow();
     for (int j = 0; j < kViewRows; ++j) {
         for (int i = 0; i < kViewColumns; ++i) {
             const CellRecord* cell = cellAt(chartCursor.firstColumn + i, chartCursor.firstRow + j);
             if (!cell) continue;
-            setWindow(kCellWidth * i + 1, kCellHeight * j + 1, kCellWidth * i + kCellWidth,
-                      kCellHeight * j + kCellHeight);
+            setWindow(viewCellRect(i, j));
             writeText(std::string_view(cell->text, ::strnlen(cell->text, kCellTextSize)));
         }
     }

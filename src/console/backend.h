@@ -5,12 +5,24 @@
 #include "console/keys.h"
 #include "console/screen.h"
 
+// Raised by a backend's waitKey when no more keys will come; start-up ends the run.
+struct InputEnded {
+    enum Reason {
+        KeysRanOut,   // a test's queued keys are used up
+        Leave,        // Alt+X from the small-window notice with nothing unsaved
+        LeaveUnsaved, // Alt+X twice from the notice although changes are unsaved
+        Signal,       // a signal that ends the process arrived
+    };
+    Reason reason = KeysRanOut;
+    int signal = 0;
+};
+
 class ConsoleBackend {
 public:
     virtual ~ConsoleBackend() = default;
     // Shows the console's cells that changed since the last call, and the cursor.
     virtual void present(const Console& screen) = 0;
-    // Waits for a key.
+    // Waits for a key; raises InputEnded when none will come.
     virtual KeyCode waitKey() = 0;
     // Tells, without waiting, whether a key is waiting.
     virtual bool keyWaiting() = 0;
@@ -24,3 +36,8 @@ public:
 
 void setConsoleBackend(ConsoleBackend* backend);
 ConsoleBackend& consoleBackend();
+
+// The program tells the console whether it holds changes not yet saved, so that a
+// backend that cannot show the screen knows whether leaving would lose work.
+void setUnsavedChangesProbe(bool (*probe)());
+bool hasUnsavedChanges();

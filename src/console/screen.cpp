@@ -2,6 +2,7 @@
 
 #include "console/backend.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@ Console console;
 namespace {
 
 ConsoleBackend* activeBackend = nullptr;
+bool (*unsavedChangesProbe)() = nullptr;
 
 ScreenCell& at(int x, int y) { return console.cells[y - 1][x - 1]; }
 
@@ -39,13 +41,15 @@ void lineFeed() {
 void setConsoleBackend(ConsoleBackend* backend) { activeBackend = backend; }
 ConsoleBackend& consoleBackend() { return *activeBackend; }
 
+void setUnsavedChangesProbe(bool (*probe)()) { unsavedChangesProbe = probe; }
+bool hasUnsavedChanges() { return unsavedChangesProbe && unsavedChangesProbe(); }
+
 void resetConsole() { console = Console{}; }
 
 void setWindow(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > kScreenWidth || bottom > kScreenHeight || right < left ||
-        bottom < top)
-        return;
-    console.window = {left, top, right, bottom};
+    const ScreenRect rect{left, top, right, bottom};
+    if (!rect.onScreen()) return;
+    console.window = rect;
     console.cursorX = 1;
     console.cursorY = 1;
 }
@@ -110,20 +114,50 @@ void setBackground(int colour) {
     console.attribute = static_cast<std::uint8_t>((console.attribute & 0x0F) | ((colour & 0x0F) << 4));
 }
 
-void saveRect(int left, int top, int right, int bottom, std::uint8_t* image) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            *image++ = at(x, y).ch;
-            *image++ = at(x, y).attr;
+bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes, ScreenImage& image) {
+    if (!rect.onScreen() || bytes.size() != 2 * static_cast<std::size_t>(rect.cells())) return false;
+    image.rect = rect;
+    std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
+    return true;
+}
+
+ScreenImage saveRect(const ScreenRect& rect) {
+    ScreenImage image;
+    if (!rect.onScreen()) return image;
+    image.rect = rect;
+    std::size_t i = 0;
+    for (int y = rect.top; y <= rect.bottom; ++y)
+        for (int x = rect.left; x <= rect.right; ++x) {
+            image.bytes[i++] = at(x, y).ch;
+            image.bytes[i++] = at(x, y).attr;
+        }
+    return image;
+}
+
+void restoreRect(const ScreenImage& image) {
+    const ScreenRect& rect = image.rect;
+    if (!rect.onScreen()) return;
+    std::size_t i = 0;
+    for (int y = rect.top; y <= rect.bottom; ++y)
+        for (int x = rect.left; x <= rect.right; ++x) {
+            at(x, y).ch = image.bytes[i++];
+            at(x, y).attr = image.bytes[i++];
         }
 }
 
-void restoreRect(int left, int top, int right, int bottom, const std::uint8_t* image) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            at(x, y).ch = *image++;
-            at(x, y).attr = *image++;
-        }
+void setWindow(const ScreenRect& rect) { setWindow(rect.left, rect.top, rect.right, rect.bottom); }
+
+ConsoleState saveConsoleState() {
+    return {console.window, console.cursorX, console.cursorY, console.cursorVisible, console.attribute};
+}
+
+void restoreConsoleState(const ConsoleState& state) {
+    if (!state.window.onScreen()) return;
+    console.window = state.window;
+    console.cursorX = state.cursorX;
+    console.cursorY = state.cursorY;
+    console.cursorVisible = state.cursorVisible;
+    console.attribute = state.attribute;
 }
 
 void insertLine() {

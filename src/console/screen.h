@@ -3,7 +3,10 @@
 // and attribute bytes with an output window, a cursor and a current attribute. The
 // buffer is the truth; a backend only mirrors it to a terminal.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 inline constexpr int kScreenWidth = 80;
@@ -15,10 +18,40 @@ struct ScreenCell {
     bool operator==(const ScreenCell&) const = default;
 };
 
-struct TextWindow {
+// A rectangle of the screen in absolute 1-based coordinates, inclusive.
+struct ScreenRect {
     int left = 1, top = 1, right = kScreenWidth, bottom = kScreenHeight;
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
+    constexpr int width() const { return right - left + 1; }
+    constexpr int height() const { return bottom - top + 1; }
+    constexpr int cells() const { return width() * height(); }
+    constexpr bool onScreen() const {
+        return left >= 1 && top >= 1 && right <= kScreenWidth && bottom <= kScreenHeight &&
+               right >= left && bottom >= top;
+    }
+    constexpr bool operator==(const ScreenRect&) const = default;
+};
+
+using TextWindow = ScreenRect;
+
+// The contents of a rectangle: (character, attribute) pairs, row by row. It remembers
+// the rectangle it was taken from, so it can only be put back where it fits.
+struct ScreenImage {
+    ScreenRect rect{1, 1, 1, 1};
+    std::array<std::uint8_t, 2 * kScreenWidth * kScreenHeight> bytes{};
+    constexpr std::size_t size() const { return 2 * static_cast<std::size_t>(rect.cells()); }
+    std::span<const std::uint8_t> view() const { return {bytes.data(), size()}; }
+};
+
+// An image of rect made of raw (character, attribute) bytes, as a file holds them;
+// false when the rectangle is off screen or the byte count does not fit it.
+bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes, ScreenImage& image);
+
+// Window, cursor and attribute: what a caller puts back after something drew elsewhere.
+struct ConsoleState {
+    TextWindow window;
+    int cursorX = 1, cursorY = 1;
+    bool cursorVisible = true;
+    std::uint8_t attribute = 7;
 };
 
 struct Console {
@@ -50,9 +83,12 @@ void clearWindow();
 void setAttribute(std::uint8_t attribute);
 std::uint8_t currentAttribute();
 void setBackground(int colour);
-// Screen images are (character, attribute) pairs, row by row; absolute coordinates.
-void saveRect(int left, int top, int right, int bottom, std::uint8_t* image);
-void restoreRect(int left, int top, int right, int bottom, const std::uint8_t* image);
+// Copies a rectangle (absolute coordinates, whatever the window) into an image and back.
+ScreenImage saveRect(const ScreenRect& rect);
+void restoreRect(const ScreenImage& image);
+void setWindow(const ScreenRect& rect);
+ConsoleState saveConsoleState();
+void restoreConsoleState(const ConsoleState& state);
 void insertLine();
 void setColourTextMode();
 void setCursorShape(int start, int end);

@@ -2,7 +2,7 @@
 
 KeyCode ScriptBackend::waitKey() {
     if (beforeEachKey) beforeEachKey();
-    if (keys_.empty()) throw ScriptExhausted{};
+    if (keys_.empty()) throw InputEnded{InputEnded::KeysRanOut, 0};
     const KeyCode k = keys_.front();
     keys_.pop_front();
     ++keysRead;

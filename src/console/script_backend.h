@@ -1,6 +1,6 @@
 #pragma once
 // The backend for tests: keys come from a queue, nothing is shown. When the queue
-// runs dry the program's run ends and control returns to the test.
+// runs dry it raises InputEnded, so the program's run ends and control returns to the test.
 
 #include "console/backend.h"
 
@@ -9,8 +9,6 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-struct ScriptExhausted {};
 
 class ScriptBackend : public ConsoleBackend {
 public:

@@ -5,12 +5,13 @@
 #include "chart/modified.h"
 #include "chart/navigation.h"
 #include "chart/transfer_mode.h"
+#include "chart/view.h"
 #include "console/screen.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"
+#include "ui/side_panel.h"
 
 KeyCode lastKey = 0;
-int (*askSaveChangesPrompt)() = nullptr;
 
 KeyCode readKey() {
     const RawKey raw = readRawKey();
@@ -19,82 +20,105 @@ KeyCode readKey() {
 }
 
 bool unsavedChangesGuard() {
-    if (chartModified == 0 || !askSaveChangesPrompt) return true;
-    if (askSaveChangesPrompt() == 0) return false;
-    // Y, then Esc in the Save as field that it opened, abandons the command too.
-    return lastKey != key::Esc;
+    // Until the chart can be saved there is nothing to offer: the command goes ahead.
+    return true;
 }
 
 namespace {
 
-void exitCommand(int) {
-    if (unsavedChangesGuard()) quitProgram();
-}
+// What the loop does around a command, as flags of its key-map row.
+enum AfterCommand : unsigned {
+    kGuard = 1u << 0,           // ask about unsaved changes first; stop when refused
+    kMarkModified = 1u << 1,    // chartModified = 1 when the command reports it acted
+    kRedrawPanel = 1u << 2,     // drawSidePanel afterwards
+    kRedrawPanelIfDone = 1u << 3,
+    kRedrawChartIfDone = 1u << 4,
+    kRedispatch = 1u << 5,      // the command leaves a key in lastKey to dispatch at once
+};
+
+// A command returns 1 when it acted (carried out, a cell changed), else 0.
+using Command = int (*)(int argument);
 
 struct KeyBinding {
     KeyCode key;
-    void (*run)(int argument);
+    Command run;
     int argument;
-    bool redispatch; // the command leaves a key in lastKey to dispatch at once
+    unsigned after;
 };
 
-template <void (*F)()> void plain(int) { F(); }
-
-// Help from the chart; the viewer puts the screen back but not the window.
-void chartHelp(int page) {
-    showHelp(page);
-    selectCellWindow();
+template <void (*F)()> int plain(int) {
+    F();
+    return 1;
 }
 
-void helpKey(int) { chartHelp(transferMode.mode != kNoTransfer ? 10 : 0); }
+int symbolKey(int n) {
+    placeSymbol(n);
+    return 1;
+}
+
+int textKey(int) {
+    textCommand();
+    return 1;
+}
+
+int helpPageKey(int page) {
+    showHelpInPlace(page);
+    return 1;
+}
+
+int helpKey(int) {
+    return helpPageKey(transferMode.mode != kNoTransfer ? helpPage::TransferPending : helpPage::Chart);
+}
+
+int exitKey(int) { quitProgram(); }
 
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
-    {'!', placeSymbol, 11, false},
-    {'#', placeSymbol, 13, false},
-    {'$', placeSymbol, 14, false},
-    {'%', placeSymbol, 15, false},
-    {'&', placeSymbol, 17, false},
-    {'(', placeSymbol, 19, false},
-    {')', placeSymbol, 20, false},
-    {'*', placeSymbol, 18, false},
-    {'0', placeSymbol, 10, false},
-    {'1', placeSymbol, 1, false},
-    {'2', placeSymbol, 2, false},
-    {'3', placeSymbol, 3, false},
-    {'4', placeSymbol, 4, false},
-    {'5', placeSymbol, 5, false},
-    {'6', placeSymbol, 6, false},
-    {'7', placeSymbol, 7, false},
-    {'8', placeSymbol, 8, false},
-    {'9', placeSymbol, 9, false},
-    {'@', placeSymbol, 12, false},
-    {'^', placeSymbol, 16, false},
-    {key::AltT, plain<textCommand>, 0, false},
-    {key::AltK, chartHelp, 3, false},
-    {key::AltX, exitCommand, 0, false},
-    {key::F1, helpKey, 0, false},
-    {key::F9, chartHelp, 17, false},
-    {key::Home, plain<cursorHome>, 0, false},
-    {key::Up, plain<cursorUp>, 0, false},
-    {key::PgUp, plain<pageUp>, 0, false},
-    {key::Left, plain<cursorLeft>, 0, false},
-    {key::Right, plain<cursorRight>, 0, false},
-    {key::End, plain<cursorEnd>, 0, false},
-    {key::Down, plain<cursorDown>, 0, false},
-    {key::PgDn, plain<pageDown>, 0, false},
-    {key::CtrlEnd, plain<cursorBottom>, 0, false},
-    {key::CtrlHome, plain<cursorTop>, 0, false},
-    {key::altDigit(1), placeSymbol, 21, false},
-    {key::altDigit(2), placeSymbol, 22, false},
-    {key::altDigit(3), placeSymbol, 23, false},
-    {key::altDigit(4), placeSymbol, 24, false},
-    {key::altDigit(5), placeSymbol, 25, false},
-    {key::altDigit(6), placeSymbol, 26, false},
-    {key::altDigit(7), placeSymbol, 27, false},
-    {key::altDigit(8), placeSymbol, 28, false},
-    {key::altDigit(9), placeSymbol, 29, false},
-    {key::altDigit(0), placeSymbol, 30, false},
+    {'!', symbolKey, 11, 0},
+    {'#', symbolKey, 13, 0},
+    {'$', symbolKey, 14, 0},
+    {'%', symbolKey, 15, 0},
+    {'&', symbolKey, 17, 0},
+    {'(', symbolKey, 19, 0},
+    {')', symbolKey, 20, 0},
+    {'*', symbolKey, 18, 0},
+    {'0', symbolKey, 10, 0},
+    {'1', symbolKey, 1, 0},
+    {'2', symbolKey, 2, 0},
+    {'3', symbolKey, 3, 0},
+    {'4', symbolKey, 4, 0},
+    {'5', symbolKey, 5, 0},
+    {'6', symbolKey, 6, 0},
+    {'7', symbolKey, 7, 0},
+    {'8', symbolKey, 8, 0},
+    {'9', symbolKey, 9, 0},
+    {'@', symbolKey, 12, 0},
+    {'^', symbolKey, 16, 0},
+    {key::AltT, textKey, 0, 0},
+    {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
+    {key::AltX, exitKey, 0, kGuard},
+    {key::F1, helpKey, 0, 0},
+    {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
+    {key::Home, plain<cursorHome>, 0, 0},
+    {key::Up, plain<cursorUp>, 0, 0},
+    {key::PgUp, plain<pageUp>, 0, 0},
+    {key::Left, plain<cursorLeft>, 0, 0},
+    {key::Right, plain<cursorRight>, 0, 0},
+    {key::End, plain<cursorEnd>, 0, 0},
+    {key::Down, plain<cursorDown>, 0, 0},
+    {key::PgDn, plain<pageDown>, 0, 0},
+    {key::CtrlEnd, plain<cursorBottom>, 0, 0},
+    {key::CtrlHome, plain<cursorTop>, 0, 0},
+    {key::altDigit(1), symbolKey, 21, 0},
+    {key::altDigit(2), symbolKey, 22, 0},
+    {key::altDigit(3), symbolKey, 23, 0},
+    {key::altDigit(4), symbolKey, 24, 0},
+    {key::altDigit(5), symbolKey, 25, 0},
+    {key::altDigit(6), symbolKey, 26, 0},
+    {key::altDigit(7), symbolKey, 27, 0},
+    {key::altDigit(8), symbolKey, 28, 0},
+    {key::altDigit(9), symbolKey, 29, 0},
+    {key::altDigit(0), symbolKey, 30, 0},
 };
 
 const KeyBinding* findBinding(KeyCode k) {
@@ -103,26 +127,31 @@ const KeyBinding* findBinding(KeyCode k) {
     return nullptr;
 }
 
-bool dispatch(bool& redispatch) {
-    redispatch = false;
-    const KeyBinding* b = findBinding(lastKey);
-    if (!b) return false;
-    b->run(b->argument);
-    redispatch = b->redispatch;
-    return true;
+// Runs lastKey's command with what its row says around it; true when the command
+// left a key to dispatch at once.
+bool dispatch(const KeyBinding& b) {
+    if ((b.after & kGuard) && !unsavedChangesGuard()) return false;
+    const int done = b.run(b.argument);
+    if (done && (b.after & kRedrawPanelIfDone)) drawSidePanel();
+    if (b.after & kRedrawPanel) drawSidePanel();
+    if (done && (b.after & kRedrawChartIfDone)) drawChart();
+    if (done && (b.after & kMarkModified)) chartModified = 1;
+    return (b.after & kRedispatch) != 0;
 }
 
 } // namespace
 
 bool dispatchKey() {
-    bool redispatch;
-    return dispatch(redispatch);
+    const KeyBinding* b = findBinding(lastKey);
+    if (!b) return false;
+    dispatch(*b);
+    return true;
 }
 
 void commandLoop() {
     for (;;) {
-        bool redispatch;
-        dispatch(redispatch);
+        const KeyBinding* b = findBinding(lastKey);
+        const bool redispatch = b && dispatch(*b);
         if (!redispatch) readKey();
     }
 }

@@ -18,7 +18,3 @@ bool dispatchKey();
 // The unsaved-changes guard before Load, New file and Exit: true when the command
 // may go ahead.
 bool unsavedChangesGuard();
-
-// The "Save file?" prompt the guard asks when the chart has changes: 1 go ahead,
-// 0 cancelled. While none is installed, changes are not asked about.
-extern int (*askSaveChangesPrompt)();

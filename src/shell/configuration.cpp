@@ -9,29 +9,12 @@
 #include <cstring>
 #include <string>
 
-ColourScheme colourScheme;
 Configuration configuration;
-
-std::uint8_t chartColours() {
-    return attributeOf(colourScheme.chartBackground, colourScheme.normalText);
-}
-std::uint8_t statusColours() {
-    return attributeOf(colourScheme.itemBackground, colourScheme.normalText);
-}
-std::uint8_t highlightColours() {
-    return attributeOf(colourScheme.highlightBackground, colourScheme.highlightText);
-}
-std::uint8_t panelColours() {
-    return attributeOf(colourScheme.panelBackground, colourScheme.panelText);
-}
-std::uint8_t shadowColours() {
-    return attributeOf(colourScheme.panelBackground, colourScheme.shadowColour);
-}
 
 int isMonochromeDisplay() { return videoMode() == 7 ? 1 : 0; }
 
 void resetConfiguration() {
-    colourScheme = ColourScheme{};
+    resetColourScheme();
     configuration = Configuration{};
 }
 
@@ -103,9 +86,9 @@ void readConfiguration() {
     configuration.monochrome = isMonochromeDisplay();
     const OsFile file = osOpen(osDataFile("QLW.CNF"), OpenMode::Read);
     if (file == kNoFile) {
-        colourScheme.highlightText = 0;
-        colourScheme.highlightBackground = 7;
-        showMessage(11);
+        colourScheme.highlightText = kMonochromeScheme.highlightText;
+        colourScheme.highlightBackground = kMonochromeScheme.highlightBackground;
+        showMessage(msg::NoConfiguration);
         configuration.monochrome = isMonochromeDisplay();
         osResetError();
     } else {

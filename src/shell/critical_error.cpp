@@ -6,10 +6,10 @@
 #include "ui/side_panel.h"
 
 void criticalErrorHandler(int errorCode, int deviceInfo) {
-    int message = 2;
-    if (deviceInfo & kNotADisk) message = 1;
-    else if (errorCode == kWriteProtected) message = 16;
-    else if (errorCode == kGeneralFailure) message = 17;
+    int message = msg::DriveNotReady;
+    if (deviceInfo & kNotADisk) message = msg::CheckPrinter;
+    else if (errorCode == kWriteProtected) message = msg::WriteProtected;
+    else if (errorCode == kGeneralFailure) message = msg::GeneralFailure;
     showMessage(message);
     osCloseAll();
     drawSidePanel();

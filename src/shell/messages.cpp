@@ -3,7 +3,7 @@
 #include "chart/cursor.h"
 #include "console/screen.h"
 #include "shell/command_loop.h"
-#include "shell/configuration.h"
+#include "shell/colour_scheme.h"
 #include "shell/status_line.h"
 
 namespace {
@@ -39,7 +39,7 @@ const char* messageText(int n) { return n >= 1 && n <= kMessageCount ? kMessages
 
 void showMessage(int n) {
     setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
-    setAttribute(highlightColours());
+    setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(messageText(n));
     writeText(kSuffix);

@@ -2,6 +2,31 @@
 // The numbered messages of the bottom line.
 
 inline constexpr int kMessageCount = 20;
+
+// Message numbers by what they say.
+namespace msg {
+inline constexpr int CheckPrinter = 1;
+inline constexpr int DriveNotReady = 2;
+inline constexpr int LastColumnLost = 3;
+inline constexpr int LastRowLost = 4;
+inline constexpr int CannotSave = 5;
+inline constexpr int CannotAccessFile = 6;
+inline constexpr int CannotAccessCharts = 7;
+inline constexpr int OnlyEmptyCells = 8;
+inline constexpr int NoRoomForCells = 9;
+inline constexpr int NoPrinterPort = 10;
+inline constexpr int NoConfiguration = 11;
+inline constexpr int NoHelpFile = 12;
+inline constexpr int NoMatch = 13;
+inline constexpr int NoShell = 14;
+inline constexpr int NoSymbolFile = 15;
+inline constexpr int WriteProtected = 16;
+inline constexpr int GeneralFailure = 17;
+inline constexpr int ReadError = 18;
+inline constexpr int NameExists = 19;
+inline constexpr int InvalidDirectory = 20;
+} // namespace msg
+
 // The text of message n (1 to 20).
 const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is

@@ -5,6 +5,7 @@
 #include "chart/symbols.h"
 #include "chart/transfer_mode.h"
 #include "chart/modified.h"
+#include "console/backend.h"
 #include "console/screen.h"
 #include "files/current_file.h"
 #include "os/errors.h"
@@ -34,5 +35,5 @@ void resetProgramState() {
     resetStatusLine();
     resetPrintRange();
     lastKey = 0;
-    askSaveChangesPrompt = nullptr;
+    setUnsavedChangesProbe(nullptr);
 }

@@ -6,7 +6,6 @@
 #include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
-#include "console/script_backend.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "output/print_range.h"
@@ -36,8 +35,11 @@ void showTitleScreen() {
     readChar();
 }
 
+bool chartHasChanges() { return chartModified != 0; }
+
 void startUp(int /*argc*/, const char* const* /*argv*/) {
     osSetCriticalErrorHook(criticalErrorHandler);
+    setUnsavedChangesProbe(chartHasChanges);
     setDirectVideo(0);
     hideCursor();
     setWindow(1, 1, kScreenWidth, kScreenHeight);
@@ -67,7 +69,13 @@ int runQuillow(int argc, const char* const* argv) {
         commandLoop();
     } catch (const ProgramExit& e) {
         return e.code;
-    } catch (const ScriptExhausted&) {
-        return kScriptEnded;
+    } catch (const InputEnded& e) {
+        switch (e.reason) {
+        case InputEnded::Leave:
+        case InputEnded::LeaveUnsaved: return 0;
+        case InputEnded::Signal: return 128 + e.signal;
+        case InputEnded::KeysRanOut: break;
+        }
+        return kInputEnded;
     }
 }

@@ -6,8 +6,8 @@ struct ProgramExit {
     int code;
 };
 
-// Returned by runQuillow when a test's queued keys run out.
-inline constexpr int kScriptEnded = -1;
+// Returned by runQuillow when the keys ran out (a script of keys came to its end).
+inline constexpr int kInputEnded = -1;
 
 // Runs the whole program: start-up, then the command loop until Exit.
 int runQuillow(int argc, const char* const* argv);

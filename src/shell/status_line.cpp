@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "os/directory.h"
 #include "os/errors.h"
-#include "shell/configuration.h"
+#include "shell/colour_scheme.h"
 
 std::string statusLine;
 std::string savePath;

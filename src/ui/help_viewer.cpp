@@ -4,8 +4,8 @@
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
+#include "shell/colour_scheme.h"
 #include "shell/command_loop.h"
-#include "shell/configuration.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
 
@@ -13,15 +13,19 @@
 
 namespace {
 
-constexpr int kLeft = 10, kTop = 3, kRight = 55, kBottom = 19;
-constexpr int kPageLeft = 11, kPageTop = 7, kPageRight = 54, kPageBottom = 18;
+constexpr ScreenRect kHelpWindow{10, 3, 55, 19};
+constexpr ScreenRect kPageArea{11, 7, 54, 18};
+static_assert(2 * kPageArea.cells() == kHelpPageBytes, "a help page fills the page area");
 constexpr int kLastPage = kHelpPageCount - 1;
 
 // Copies page `page` of the file into the page area; false when it cannot be read.
-bool showPage(OsFile file, int page, std::uint8_t* buffer) {
+bool showPage(OsFile file, int page) {
+    std::uint8_t buffer[kHelpPageBytes];
     if (!osSeek(file, static_cast<long>(page) * kHelpPageBytes)) return false;
     if (osRead(file, buffer, kHelpPageBytes) != kHelpPageBytes) return false;
-    restoreRect(kPageLeft, kPageTop, kPageRight, kPageBottom, buffer);
+    ScreenImage image;
+    if (!makeScreenImage(kPageArea, buffer, image)) return false;
+    restoreRect(image);
     return true;
 }
 
@@ -31,25 +35,23 @@ void showHelp(int page) {
     const OsFile file = osOpen(osDataFile("QLW.HLP"), OpenMode::Read);
     if (file == kNoFile) {
         osResetError();
-        showMessage(12);
+        showMessage(msg::NoHelpFile);
         setAttribute(chartColours());
         lastKey = 0;
         return;
     }
     hideCursor();
-    std::uint8_t saved[2 * (kRight - kLeft + 1) * (kBottom - kTop + 1)];
-    saveRect(kLeft, kTop, kRight, kBottom, saved);
-    setWindow(kLeft, kTop, kRight, kBottom);
+    const ScreenImage saved = saveRect(kHelpWindow);
+    setWindow(kHelpWindow);
     setAttribute(panelColours());
     clearWindow();
     writeText("             QUILLOW\n\r");
     writeText("\n\r   PGDN-Foward   PGUP-Backup   ESC-Cancel");
 
-    std::uint8_t buffer[kHelpPageBytes];
     lastKey = key::PgDn; // the first round shows the page passed in
     for (;;) {
         if (lastKey == key::PgDn || lastKey == key::PgUp) {
-            if (!showPage(file, page, buffer)) break;
+            if (!showPage(file, page)) break;
         }
         do {
             readKey();
@@ -66,7 +68,13 @@ void showHelp(int page) {
     }
     osClose(file);
     osResetError();
-    restoreRect(kLeft, kTop, kRight, kBottom, saved);
+    restoreRect(saved);
     setAttribute(chartColours());
     lastKey = 0;
+}
+
+void showHelpInPlace(int page) {
+    const ConsoleState state = saveConsoleState();
+    showHelp(page);
+    restoreConsoleState(state);
 }

@@ -3,7 +3,7 @@
 #include "chart/cursor.h"
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/configuration.h"
+#include "shell/colour_scheme.h"
 
 namespace {
 

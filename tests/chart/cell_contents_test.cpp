@@ -21,7 +21,7 @@ protected:
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
         writeFile("QLW.SYM", library);
         start();
-        ASSERT_EQ(run(), kScriptEnded);
+        ASSERT_EQ(run(), kInputEnded);
     }
     // Runs one chart command with these keys queued for it.
     void command(KeyCode k, std::initializer_list<KeyCode> more = {}) {
@@ -29,7 +29,7 @@ protected:
         lastKey = k;
         try {
             dispatchKey();
-        } catch (const ScriptExhausted&) {
+        } catch (const InputEnded&) {
             stoppedInside = true;
         }
     }

@@ -22,7 +22,7 @@ protected:
         else osSetDataDirectory("");
         start();
         if (!library) keys.queue(key::Enter); // message 15
-        ASSERT_EQ(run(), kScriptEnded);
+        ASSERT_EQ(run(), kInputEnded);
     }
     static bool allZero(const SymbolRecord& r) {
         const auto* b = reinterpret_cast<const unsigned char*>(&r);

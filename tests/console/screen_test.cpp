@@ -83,12 +83,12 @@ TEST_F(ScreenTest, AttributesClearSaveRestoreAndInsertLine) {
     EXPECT_EQ(cursorLine(), 4);
     clearWindow();
     writeText("111122223333444");
-    std::uint8_t image[2 * 4 * 4];
-    saveRect(3, 3, 6, 6, image);
-    EXPECT_EQ(image[0], '1');
-    EXPECT_EQ(image[1], 0x41);
-    EXPECT_EQ(image[2 * 4 * 3], '4');
-    EXPECT_EQ(image[2 * 4 * 4 - 2], ' ');
+    const ScreenImage image = saveRect({3, 3, 6, 6});
+    ASSERT_EQ(image.size(), 2u * 4 * 4);
+    EXPECT_EQ(image.bytes[0], '1');
+    EXPECT_EQ(image.bytes[1], 0x41);
+    EXPECT_EQ(image.bytes[2 * 4 * 3], '4');
+    EXPECT_EQ(image.bytes[2 * 4 * 4 - 2], ' ');
 
     moveTo(1, 2);
     setAttribute(0x07);
@@ -99,10 +99,38 @@ TEST_F(ScreenTest, AttributesClearSaveRestoreAndInsertLine) {
     EXPECT_EQ(text(5, 3, 6), "2222");
     EXPECT_EQ(text(6, 3, 6), "3333"); // the bottom line is lost
 
-    restoreRect(3, 3, 6, 6, image);
+    restoreRect(image);
     EXPECT_EQ(text(4, 3, 6), "2222");
     EXPECT_EQ(text(6, 3, 6), "444 ");
     EXPECT_EQ(attr(6, 6), 0x41);
+}
+
+TEST_F(ScreenTest, ImagesFitOnlyTheirRectangleAndStateComesBack) {
+    ScreenImage image;
+    const std::uint8_t four[8] = {'a', 0x12, 'b', 0x12, 'c', 0x34, 'd', 0x34};
+    EXPECT_FALSE(makeScreenImage({1, 1, 3, 1}, four, image)); // 3 cells, 4 given
+    EXPECT_FALSE(makeScreenImage({79, 25, 82, 25}, four, image)); // off the screen
+    ASSERT_TRUE(makeScreenImage({79, 24, 80, 25}, four, image));
+    restoreRect(image);
+    EXPECT_EQ(text(24, 79, 80), "ab");
+    EXPECT_EQ(text(25, 79, 80), "cd");
+    EXPECT_EQ(attr(80, 25), 0x34);
+    EXPECT_EQ(saveRect({0, 0, 5, 5}).size(), 2u); // refused: the empty default image
+
+    setWindow(5, 5, 20, 10);
+    moveTo(3, 2);
+    setAttribute(0x1E);
+    setCursorOff();
+    const ConsoleState state = saveConsoleState();
+    setWindow(1, 1, 80, 25);
+    setAttribute(0x70);
+    setCursorShape(6, 7);
+    restoreConsoleState(state);
+    EXPECT_EQ(console.window, (ScreenRect{5, 5, 20, 10}));
+    EXPECT_EQ(cursorColumn(), 3);
+    EXPECT_EQ(cursorLine(), 2);
+    EXPECT_EQ(currentAttribute(), 0x1E);
+    EXPECT_FALSE(console.cursorVisible);
 }
 
 TEST_F(ScreenTest, ModesCursorAndKeys) {

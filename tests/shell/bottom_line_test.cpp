@@ -23,7 +23,7 @@ protected:
     void startColour() {
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
         start();
-        ASSERT_EQ(run(), kScriptEnded);
+        ASSERT_EQ(run(), kInputEnded);
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(BottomLineTest, MessagesAreExactAndFitTheLine) {
 
 TEST_F(BottomLineTest, Message19WithItsSuffixIs64Columns) {
     startColour();
-    EXPECT_THROW(showMessage(19), ScriptExhausted); // stopped while it waits for its key
+    EXPECT_THROW(showMessage(19), InputEnded); // stopped while it waits for its key
     EXPECT_EQ(text(25, 1, 64), "File name already exist, try another. Press any key to continue.");
     EXPECT_EQ(attr(1, 25), 0x47);
     EXPECT_EQ(attr(64, 25), 0x47);
@@ -54,7 +54,7 @@ TEST_F(BottomLineTest, Message20KeepsTheTailOfALongStatusLine) {
     startColour();
     const std::string before = text(25, 55, 66);
     EXPECT_NE(before, std::string(12, ' ')) << statusLine;
-    EXPECT_THROW(showMessage(20), ScriptExhausted);
+    EXPECT_THROW(showMessage(20), InputEnded);
     EXPECT_EQ(text(25, 1, 54), "Invalid directory or drive. Press any key to continue.");
     EXPECT_EQ(text(25, 55, 66), before);
     EXPECT_EQ(attr(55, 25), 0x17);
@@ -175,7 +175,7 @@ TEST_F(BottomLineTest, CriticalErrorsThroughTheSeam) {
 TEST_F(BottomLineTest, CriticalMessageIsShownWhileItWaits) {
     startColour();
     osInjectFault(OsCall::Open, EROFS);
-    EXPECT_THROW(osOpen("CHART.FLW", OpenMode::Write), ScriptExhausted);
+    EXPECT_THROW(osOpen("CHART.FLW", OpenMode::Write), InputEnded);
     EXPECT_EQ(text(25, 1, 55), "The disk is write protected. Press any key to continue.");
 }
 
@@ -188,7 +188,7 @@ TEST_F(BottomLineTest, RealClosedPrinterPipeIsAPrinterError) {
     const OsFile printer = osOpen("PRINTER", OpenMode::Write);
     ASSERT_NE(printer, kNoFile);
     ::close(reader);
-    EXPECT_THROW(osWrite(printer, "x", 1), ScriptExhausted);
+    EXPECT_THROW(osWrite(printer, "x", 1), InputEnded);
     EXPECT_EQ(text(25, 1, 26), "Please check your printer.");
     osCloseAll();
 }

@@ -12,7 +12,7 @@ namespace {
 class StartupTest : public ProgramTest {};
 
 TEST_F(StartupTest, TitleScreenWaitsForAKey) {
-    EXPECT_EQ(run(), kScriptEnded); // no key: the run ends at the title screen
+    EXPECT_EQ(run(), kInputEnded); // no key: the run ends at the title screen
     EXPECT_EQ(text(1, 1, 26), "Welcome to QUILLOW ver 1.0");
     EXPECT_EQ(text(6, 1, 51), "Press any key to proceed after reading the message.");
     EXPECT_EQ(text(2), std::string(80, ' '));
@@ -21,7 +21,7 @@ TEST_F(StartupTest, TitleScreenWaitsForAKey) {
 
 TEST_F(StartupTest, MissingConfigurationShowsMessage11InBlackOnGrey) {
     keys.queue(' '); // title
-    EXPECT_EQ(run(), kScriptEnded);
+    EXPECT_EQ(run(), kInputEnded);
     EXPECT_EQ(text(25, 1, 56), "Configuration file not found. Press any key to continue.");
     EXPECT_EQ(attr(1, 25), 0x70);
     EXPECT_EQ(attr(56, 25), 0x70);
@@ -60,7 +60,7 @@ TEST_F(StartupTest, ConfigurationCasesChooseTheScheme) {
         keys.mode = c.displayMode;
         keys.queue(' ');
         if (!c.config) keys.queue(' '); // message 11
-        EXPECT_EQ(run(), kScriptEnded);
+        EXPECT_EQ(run(), kInputEnded);
         EXPECT_EQ(configuration.monochrome, c.monochrome);
         EXPECT_EQ(configuration.directVideo, c.directVideo);
         EXPECT_EQ(configuration.printerInitChar, c.initChar);

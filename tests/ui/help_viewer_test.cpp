@@ -29,7 +29,7 @@ protected:
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
         if (pages) writeFile("QLW.HLP", helpFile(pages));
         start();
-        ASSERT_EQ(run(), kScriptEnded);
+        ASSERT_EQ(run(), kInputEnded);
         // Something to cover, so that the restore can be seen.
         setWindow(1, 1, 80, 24);
         for (int i = 0; i < 80 * 24 - 1; ++i) writeChar(static_cast<std::uint8_t>('a' + i % 26));
@@ -41,7 +41,7 @@ protected:
         keys.queue(k);
         try {
             showHelp(page);
-        } catch (const ScriptExhausted&) {
+        } catch (const InputEnded&) {
             return true;
         }
         return false;
@@ -142,12 +142,13 @@ TEST_F(HelpViewerTest, ChartKeysOpenTheirPagesAndReturnToTheCellWindow) {
         bool open = false;
         try {
             dispatchKey();
-        } catch (const ScriptExhausted&) {
+        } catch (const InputEnded&) {
             open = true;
         }
         ASSERT_TRUE(open);
         EXPECT_TRUE(showsPage(c.page));
         keys.queue(key::Esc);
+        selectCellWindow(); // the loop dispatches from the chart's resting state
         lastKey = c.key;
         dispatchKey();
         EXPECT_EQ(console.window.left, 23);
@@ -167,7 +168,7 @@ TEST_F(HelpViewerTest, HelpDuringTextEntryKeepsTheTypedText) {
     keys.beforeEachKey = [&] { sawPage9 = sawPage9 || showsPage(9); };
     keys.queue({'a', 'b', key::F1, key::Esc, 'c'});
     lastKey = key::AltT;
-    EXPECT_THROW(dispatchKey(), ScriptExhausted); // still typing
+    EXPECT_THROW(dispatchKey(), InputEnded); // still typing
     EXPECT_TRUE(sawPage9);
     EXPECT_EQ(text(2, 3, 5), "abc");
     EXPECT_EQ(console.window.left, 1);
