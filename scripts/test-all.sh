@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds QUILLOW twice, plainly and under AddressSanitizer + UndefinedBehaviorSanitizer,
-# and runs every test in both builds. Fails on the first failure.
+# Checks the formatting, builds QUILLOW twice, plainly and under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and runs every test in both builds. Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+bash scripts/check-format.sh
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 jobs=$(nproc 2>/dev/null || echo 2)

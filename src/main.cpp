@@ -1,5 +1,6 @@
 #include "console/terminal_backend.h"
 #include "os/data_files.h"
+#include "os/signals.h"
 #include "shell/startup.h"
 
 #include <csignal>
@@ -13,17 +14,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillow: needs a terminal\n");
         return 1;
     }
+    osCatchTerminationSignals();
     osSetDataDirectory(osDefaultDataDirectory());
     int code;
     {
         TerminalBackend terminal;
         if (!terminal.ok()) {
-            std::fprintf(stderr, "quillow: cannot use this terminal\n");
+            std::fprintf(stderr, "quillow: cannot use this terminal: %s\n", terminal.failure());
             return 1;
         }
+        terminal.watchSignals(osTerminationSignal);
         setConsoleBackend(&terminal);
         code = runQuillow(argc, argv);
         setConsoleBackend(nullptr);
     }
+    // The terminal is given back; a signal that asked the program to end ends it now.
+    if (const int sig = osTerminationSignal()) osEndBySignal(sig);
     return code;
 }

@@ -46,7 +46,8 @@ void ProgramTest::restart() {
 
 int ProgramTest::run(std::vector<std::string> args) {
     std::vector<const char*> argv{"quillow"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
     argv.push_back(nullptr);
     return runQuillow(static_cast<int>(argv.size() - 1), argv.data());
 }
@@ -88,4 +89,6 @@ std::string ProgramTest::shippedFile(const std::string& name) {
     return readFile(std::string(QUILLOW_TEST_DATA_DIR) + "/" + name);
 }
 
-void ProgramTest::useShippedData() { osSetDataDirectory(QUILLOW_TEST_DATA_DIR); }
+void ProgramTest::useShippedData() {
+    osSetDataDirectory(QUILLOW_TEST_DATA_DIR);
+}

@@ -15,7 +15,7 @@
 #include <vector>
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -43,6 +43,6 @@ protected:
     std::string dir; // the test's current directory
     ScriptBackend keys;
 
-private:
+  private:
     std::string previousDir_;
 };

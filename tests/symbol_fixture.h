@@ -22,6 +22,7 @@ inline std::string symbolBytes(const std::string& picture, int length, int x, in
 // A library of 31 symbols: symbol n is given, the rest have no picture and no text.
 inline std::string symbolFile(const std::string& first, const std::string& second = "") {
     std::string file = first + (second.empty() ? symbolBytes("", 0, 0, 0) : second);
-    for (int n = 3; n <= 31; ++n) file += symbolBytes("", n == 31 ? 20 : 0, 1, 2);
+    for (int n = 3; n <= 31; ++n)
+        file += symbolBytes("", n == 31 ? 20 : 0, 1, 2);
     return file;
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kWindowWidth = 22;
-constexpr int kKeptLines = 5;   // lines 1-5 are kept whole
+constexpr int kKeptLines = 5;     // lines 1-5 are kept whole
 constexpr int kLastLineKept = 11; // and line 6 up to column 11
 constexpr int kSymbols = 31;
 constexpr int kRecordSize = 135;
@@ -54,11 +54,14 @@ void put16(std::string& out, int value) {
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-bool printable(char c) { return c >= 32 && c <= 126; }
+bool printable(char c) {
+    return c >= 32 && c <= 126;
+}
 
 // Whether window cell (x, y) is one a cell keeps: lines 1-5, and line 6 to column 11.
 bool kept(int x, int y) {
-    return x >= 1 && x <= kWindowWidth && ((y >= 1 && y <= kKeptLines) || (y == 6 && x <= kLastLineKept));
+    return x >= 1 && x <= kWindowWidth &&
+           ((y >= 1 && y <= kKeptLines) || (y == 6 && x <= kLastLineKept));
 }
 
 struct Symbol {
@@ -75,14 +78,16 @@ std::vector<std::pair<int, int>> fieldCells(const Symbol& s, bool withCursor) {
     std::vector<std::pair<int, int>> cells;
     if (s.length < 1) return cells;
     if (s.length <= 21) {
-        for (int i = 0; i < s.length + (withCursor ? 1 : 0); ++i) cells.push_back({s.x + i, s.y});
+        for (int i = 0; i < s.length + (withCursor ? 1 : 0); ++i)
+            cells.push_back({s.x + i, s.y});
         return cells;
     }
     const int w = s.length / 3;
     int left = s.length;
     for (int line = 0; left > 0; ++line) {
         const int n = left < w ? left : w;
-        for (int i = 0; i < n + (withCursor ? 1 : 0); ++i) cells.push_back({s.x + i, s.y + line});
+        for (int i = 0; i < n + (withCursor ? 1 : 0); ++i)
+            cells.push_back({s.x + i, s.y + line});
         left -= n;
     }
     return cells;
@@ -98,14 +103,17 @@ void checkSymbol(const Symbol& s, const std::string& where) {
         if (static_cast<int>(line.size()) > (y == 6 ? kLastLineKept : kWindowWidth))
             fail(where, "picture line " + std::to_string(y) + " leaves the cells a cell keeps");
         for (char c : line)
-            if (!printable(c)) fail(where, "picture line " + std::to_string(y) + " holds a character outside 32..126");
+            if (!printable(c))
+                fail(where,
+                     "picture line " + std::to_string(y) + " holds a character outside 32..126");
     }
     for (auto [x, y] : fieldCells(s, true))
         if (!kept(x, y)) fail(where, "the text field leaves the cells a cell keeps");
     for (auto [x, y] : fieldCells(s, false)) {
         const std::string& line = s.picture[static_cast<std::size_t>(y - 1)];
         if (x <= static_cast<int>(line.size()) && line[static_cast<std::size_t>(x - 1)] != ' ')
-            fail(where, "the text field covers the drawing at column " + std::to_string(x) + ", line " + std::to_string(y));
+            fail(where, "the text field covers the drawing at column " + std::to_string(x) +
+                            ", line " + std::to_string(y));
     }
 }
 
@@ -150,11 +158,13 @@ int symbols(const std::string& source, const std::string& target) {
         }
         if (line.rfind("label ", 0) == 0) {
             const auto open = line.find('"'), close = line.rfind('"');
-            if (open == std::string::npos || close <= open) fail(where, "expected label \"XXXXXX\"");
+            if (open == std::string::npos || close <= open)
+                fail(where, "expected label \"XXXXXX\"");
             current.label = line.substr(open + 1, close - open - 1);
         } else if (line.rfind("field ", 0) == 0) {
             std::istringstream in(line.substr(6));
-            if (!(in >> current.length >> current.x >> current.y)) fail(where, "expected field L X Y");
+            if (!(in >> current.length >> current.x >> current.y))
+                fail(where, "expected field L X Y");
         } else if (!line.empty() && line[0] == ':') {
             current.picture.push_back(line.substr(1));
         } else if (line == "end") {
@@ -166,10 +176,13 @@ int symbols(const std::string& source, const std::string& target) {
         }
     }
     if (inRecord) fail(source, "the last record has no \"end\"");
-    if (static_cast<int>(table.size()) != kSymbols) fail(source, "there must be exactly 31 symbols");
+    if (static_cast<int>(table.size()) != kSymbols)
+        fail(source, "there must be exactly 31 symbols");
     std::string out;
-    for (const Symbol& s : table) out += compileSymbol(s);
-    if (static_cast<int>(out.size()) != kSymbols * kRecordSize) fail(source, "record size out of step");
+    for (const Symbol& s : table)
+        out += compileSymbol(s);
+    if (static_cast<int>(out.size()) != kSymbols * kRecordSize)
+        fail(source, "record size out of step");
     writeFile(target, out);
     return 0;
 }
@@ -226,8 +239,8 @@ int config(const std::string& source, const std::string& target) {
         std::istringstream in(line);
         int monochrome, directVideo, initChar;
         std::string device;
-        if (!(in >> monochrome >> directVideo >> initChar >> device) || initChar < 1 || initChar > 255 ||
-            device.size() > 4)
+        if (!(in >> monochrome >> directVideo >> initChar >> device) || initChar < 1 ||
+            initChar > 255 || device.size() > 4)
             fail(source, "expected: monochrome direct-video init-char device");
         std::string out = std::to_string(monochrome) + " " + std::to_string(directVideo) + " ";
         out += static_cast<char>(initChar);

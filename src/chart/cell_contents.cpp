@@ -21,7 +21,8 @@ void captureCellWindow() {
     int length = 0;
     for (int i = 0; i < 2 * kCellTextLength; ++i) {
         const std::uint8_t b = image.bytes[static_cast<std::size_t>(i)];
-        if (b >= 32 && b <= 126 && length < kCellTextLength) record->text[length++] = static_cast<char>(b);
+        if (b >= 32 && b <= 126 && length < kCellTextLength)
+            record->text[length++] = static_cast<char>(b);
     }
     record->text[length] = '\0';
 }
@@ -31,7 +32,9 @@ void placeSymbol(int n) {
     currentCell()->symbol = static_cast<std::int16_t>(n);
     const SymbolRecord* symbol = symbolRecord(n);
     moveTo(1, 1);
-    if (symbol) writeText(std::string_view(symbol->picture, ::strnlen(symbol->picture, sizeof symbol->picture)));
+    if (symbol)
+        writeText(
+            std::string_view(symbol->picture, ::strnlen(symbol->picture, sizeof symbol->picture)));
     chartModified = 1;
     captureCellWindow();
 }

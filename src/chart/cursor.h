@@ -18,7 +18,7 @@ extern ChartCursor chartCursor;
 
 inline constexpr int kCellWidth = 22, kCellHeight = 6;
 inline constexpr int kViewColumns = 3, kViewRows = 4;
-inline constexpr ScreenRect kChartArea{1, 1, kViewColumns * kCellWidth, kViewRows * kCellHeight};
+inline constexpr ScreenRect kChartArea{1, 1, kViewColumns* kCellWidth, kViewRows* kCellHeight};
 
 // The window of the visible cell in view column i (0..2) and view row j (0..3).
 constexpr ScreenRect viewCellRect(int i, int j) {

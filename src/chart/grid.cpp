@@ -9,7 +9,9 @@
 
 ChartGrid chartGrid;
 
-CellRecord* cellAt(int column, int row) { return chartGrid.slots[column][row]; }
+CellRecord* cellAt(int column, int row) {
+    return chartGrid.slots[column][row];
+}
 
 CellRecord* allocateCellRecord() {
     void* memory = osAllocateRecord();
@@ -20,7 +22,9 @@ CellRecord* allocateCellRecord() {
     return new (memory) CellRecord;
 }
 
-void putCell(int column, int row, CellRecord* record) { chartGrid.slots[column][row] = record; }
+void putCell(int column, int row, CellRecord* record) {
+    chartGrid.slots[column][row] = record;
+}
 
 void emptyCell(int column, int row) {
     CellRecord*& slot = chartGrid.slots[column][row];
@@ -31,11 +35,14 @@ void emptyCell(int column, int row) {
 
 void clearChart() {
     for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row) emptyCell(column, row);
+        for (int row = 0; row < kChartRows; ++row)
+            emptyCell(column, row);
     resetChartCursor();
 }
 
-CellRecord* currentCell() { return cellAt(chartCursor.column, chartCursor.row); }
+CellRecord* currentCell() {
+    return cellAt(chartCursor.column, chartCursor.row);
+}
 
 int ensureCurrentCell() {
     if (currentCell()) return 1;

@@ -10,10 +10,10 @@ inline constexpr int kCellTextSize = 122; // at most 121 characters and a NUL
 inline constexpr int kCellTextLength = kCellTextSize - 1;
 
 struct CellRecord {
-    std::int16_t symbol;             // 1..31, the symbol placed in the cell
-    char text[kCellTextSize];        // the cell window's contents, NUL-terminated
-    std::int16_t column;             // meaningful only in a chart file
-    std::int16_t row;                // meaningful only in a chart file
+    std::int16_t symbol;      // 1..31, the symbol placed in the cell
+    char text[kCellTextSize]; // the cell window's contents, NUL-terminated
+    std::int16_t column;      // meaningful only in a chart file
+    std::int16_t row;         // meaningful only in a chart file
 };
 static_assert(sizeof(CellRecord) == 128, "a cell record is 128 bytes");
 

@@ -8,7 +8,7 @@ void cursorLeft();
 void cursorRight();
 void pageUp();
 void pageDown();
-void cursorHome();     // column A of the row
-void cursorEnd();      // column F of the row
-void cursorTop();      // row 1 of the column (Ctrl+Home)
-void cursorBottom();   // row 99 of the column (Ctrl+End)
+void cursorHome();   // column A of the row
+void cursorEnd();    // column F of the row
+void cursorTop();    // row 1 of the column (Ctrl+Home)
+void cursorBottom(); // row 99 of the column (Ctrl+End)

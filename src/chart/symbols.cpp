@@ -13,7 +13,9 @@ const SymbolRecord* symbolRecord(int n) {
     return n >= 1 && n <= kSymbolCount ? &symbolTable.symbols[n - 1] : nullptr;
 }
 
-void resetSymbolTable() { std::memset(&symbolTable, 0, sizeof symbolTable); }
+void resetSymbolTable() {
+    std::memset(&symbolTable, 0, sizeof symbolTable);
+}
 
 void loadSymbolTable() {
     const OsFile file = osOpen(osDataFile("QLW.SYM"), OpenMode::Read);

@@ -10,11 +10,11 @@ inline constexpr int kTextBlockSymbol = 31; // placed by the Text command on an 
 
 #pragma pack(push, 1)
 struct SymbolRecord {
-    char picture[122];        // NUL-terminated, written from the window's top-left
-    std::int16_t textLength;  // positions the user may type; below 1: no text
-    std::int16_t textX;       // window column where the field starts
-    std::int16_t textY;       // window line of its first line
-    char label[7];            // NUL-terminated, 6 characters
+    char picture[122];       // NUL-terminated, written from the window's top-left
+    std::int16_t textLength; // positions the user may type; below 1: no text
+    std::int16_t textX;      // window column where the field starts
+    std::int16_t textY;      // window line of its first line
+    char label[7];           // NUL-terminated, 6 characters
 };
 #pragma pack(pop)
 static_assert(sizeof(SymbolRecord) == 135, "a symbol record is 135 bytes, as in QLW.SYM");

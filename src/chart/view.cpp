@@ -13,9 +13,12 @@ namespace {
 
 const char* transferWord() {
     switch (transferMode.mode) {
-    case kCopy: return "Copy";
-    case kMove: return "Move";
-    default: return "    ";
+    case kCopy:
+        return "Copy";
+    case kMove:
+        return "Move";
+    default:
+        return "    ";
     }
 }
 

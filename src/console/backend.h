@@ -18,7 +18,7 @@ struct InputEnded {
 };
 
 class ConsoleBackend {
-public:
+  public:
     virtual ~ConsoleBackend() = default;
     // Shows the console's cells that changed since the last call, and the cursor.
     virtual void present(const Console& screen) = 0;

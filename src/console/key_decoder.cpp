@@ -4,12 +4,22 @@
 
 namespace {
 
-DecodedKey keyOf(KeyCode k, std::size_t length) { return {DecodedKey::Key, k, length}; }
-DecodedKey skip(std::size_t length) { return {DecodedKey::Skip, 0, length}; }
-DecodedKey needMore() { return {}; }
+DecodedKey keyOf(KeyCode k, std::size_t length) {
+    return {DecodedKey::Key, k, length};
+}
+DecodedKey skip(std::size_t length) {
+    return {DecodedKey::Skip, 0, length};
+}
+DecodedKey needMore() {
+    return {};
+}
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Alt+letter or Alt+digit for the character c, or 0.
 KeyCode altOf(unsigned char c) {
@@ -25,43 +35,78 @@ struct KeyVariants {
 // The key behind a CSI sequence's number, e.g. ESC [ 5 ~ is PgUp.
 KeyVariants tildeKey(int n) {
     switch (n) {
-    case 1: case 7: return {key::Home, key::CtrlHome};
-    case 2: return {key::Ins, 0};
-    case 3: return {key::Del, 0};
-    case 4: case 8: return {key::End, key::CtrlEnd};
-    case 5: return {key::PgUp, key::CtrlPgUp};
-    case 6: return {key::PgDn, key::CtrlPgDn};
-    case 11: case 12: case 13: case 14: case 15: return {KeyCode(key::F1 + (n - 11)), 0};
-    case 17: case 18: case 19: case 20: case 21: return {KeyCode(key::F6 + (n - 17)), 0};
-    case 23: return {key::F11, 0};
-    case 24: return {key::F12, 0};
-    default: return {0, 0};
+    case 1:
+    case 7:
+        return {key::Home, key::CtrlHome};
+    case 2:
+        return {key::Ins, 0};
+    case 3:
+        return {key::Del, 0};
+    case 4:
+    case 8:
+        return {key::End, key::CtrlEnd};
+    case 5:
+        return {key::PgUp, key::CtrlPgUp};
+    case 6:
+        return {key::PgDn, key::CtrlPgDn};
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return {KeyCode(key::F1 + (n - 11)), 0};
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        return {KeyCode(key::F6 + (n - 17)), 0};
+    case 23:
+        return {key::F11, 0};
+    case 24:
+        return {key::F12, 0};
+    default:
+        return {0, 0};
     }
 }
 
 // The key behind a final letter (CSI or SS3), e.g. ESC [ A is Up, ESC O P is F1.
 KeyVariants letterKey(unsigned char c) {
     switch (c) {
-    case 'A': return {key::Up, key::scan(141)};
-    case 'B': return {key::Down, key::scan(145)};
-    case 'C': return {key::Right, key::CtrlRight};
-    case 'D': return {key::Left, key::CtrlLeft};
-    case 'H': return {key::Home, key::CtrlHome};
-    case 'F': return {key::End, key::CtrlEnd};
-    case 'P': return {key::F1, 0};
-    case 'Q': return {key::F2, 0};
-    case 'R': return {key::F3, 0};
-    case 'S': return {key::F4, 0};
-    case 'M': return {key::Enter, 0}; // keypad Enter in application mode
-    default: return {0, 0};
+    case 'A':
+        return {key::Up, key::scan(141)};
+    case 'B':
+        return {key::Down, key::scan(145)};
+    case 'C':
+        return {key::Right, key::CtrlRight};
+    case 'D':
+        return {key::Left, key::CtrlLeft};
+    case 'H':
+        return {key::Home, key::CtrlHome};
+    case 'F':
+        return {key::End, key::CtrlEnd};
+    case 'P':
+        return {key::F1, 0};
+    case 'Q':
+        return {key::F2, 0};
+    case 'R':
+        return {key::F3, 0};
+    case 'S':
+        return {key::F4, 0};
+    case 'M':
+        return {key::Enter, 0}; // keypad Enter in application mode
+    default:
+        return {0, 0};
     }
 }
 
 // Modifier parameter as xterm sends it: 1 none, 2 Shift, 3 Alt, 5 Ctrl.
 DecodedKey withModifier(KeyVariants k, int modifier, std::size_t length) {
     KeyCode result = 0;
-    if (modifier <= 2) result = k.plain; // Shift alone changes nothing here
-    else if (modifier == 5) result = k.ctrl;
+    if (modifier <= 2)
+        result = k.plain; // Shift alone changes nothing here
+    else if (modifier == 5)
+        result = k.ctrl;
     return result ? keyOf(result, length) : skip(length);
 }
 
@@ -93,12 +138,18 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
     const int n = params[0];
     const int modifier = index >= 1 ? params[1] : 1;
     switch (final) {
-    case '~': return withModifier(tildeKey(n), modifier, length);
-    case '^': return withModifier(tildeKey(n), 5, length); // rxvt: Ctrl
-    case '$': return withModifier(tildeKey(n), 2, length); // rxvt: Shift
-    case '@': return withModifier(tildeKey(n), 5, length);
-    case 'Z': return keyOf(key::scan(15), length);          // Shift+Tab
-    default: break;
+    case '~':
+        return withModifier(tildeKey(n), modifier, length);
+    case '^':
+        return withModifier(tildeKey(n), 5, length); // rxvt: Ctrl
+    case '$':
+        return withModifier(tildeKey(n), 2, length); // rxvt: Shift
+    case '@':
+        return withModifier(tildeKey(n), 5, length);
+    case 'Z':
+        return keyOf(key::scan(15), length); // Shift+Tab
+    default:
+        break;
     }
     if (final >= 0x40 && final <= 0x7E) {
         const KeyVariants k = letterKey(final);
@@ -112,7 +163,8 @@ DecodedKey decodeSs3(std::string_view b, bool more) {
     // b starts with ESC O; some terminals put a modifier digit in between (ESC O 5 H)
     std::size_t i = 2;
     int modifier = 1;
-    while (i < b.size() && isDigit(static_cast<unsigned char>(b[i]))) modifier = b[i++] - '0';
+    while (i < b.size() && isDigit(static_cast<unsigned char>(b[i])))
+        modifier = b[i++] - '0';
     if (i >= b.size()) {
         if (more) return needMore();
         return i == 2 ? keyOf(key::altLetter('o'), 2) : skip(i);

@@ -10,7 +10,9 @@ inline constexpr KeyCode Tab = 9;
 inline constexpr KeyCode Enter = 13;
 inline constexpr KeyCode Esc = 27;
 
-constexpr KeyCode scan(int code) { return static_cast<KeyCode>(256 + code); }
+constexpr KeyCode scan(int code) {
+    return static_cast<KeyCode>(256 + code);
+}
 
 inline constexpr KeyCode F1 = scan(59);
 inline constexpr KeyCode F2 = scan(60);
@@ -42,7 +44,9 @@ inline constexpr KeyCode CtrlHome = scan(119);
 inline constexpr KeyCode CtrlPgUp = scan(132);
 
 // Alt+1 .. Alt+9 are 376 .. 384, Alt+0 is 385.
-constexpr KeyCode altDigit(int digit) { return scan(digit == 0 ? 129 : 119 + digit); }
+constexpr KeyCode altDigit(int digit) {
+    return scan(digit == 0 ? 129 : 119 + digit);
+}
 // Alt+letter by the letter's scan code; 0 for a character that is not a letter.
 KeyCode altLetter(char letter);
 

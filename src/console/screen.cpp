@@ -14,7 +14,9 @@ namespace {
 ConsoleBackend* activeBackend = nullptr;
 bool (*unsavedChangesProbe)() = nullptr;
 
-ScreenCell& at(int x, int y) { return console.cells[y - 1][x - 1]; }
+ScreenCell& at(int x, int y) {
+    return console.cells[y - 1][x - 1];
+}
 
 void blankLine(int y) {
     for (int x = console.window.left; x <= console.window.right; ++x)
@@ -24,7 +26,8 @@ void blankLine(int y) {
 void scrollWindowUp() {
     const TextWindow& w = console.window;
     for (int y = w.top; y < w.bottom; ++y)
-        for (int x = w.left; x <= w.right; ++x) at(x, y) = at(x, y + 1);
+        for (int x = w.left; x <= w.right; ++x)
+            at(x, y) = at(x, y + 1);
     blankLine(w.bottom);
 }
 
@@ -38,13 +41,23 @@ void lineFeed() {
 
 } // namespace
 
-void setConsoleBackend(ConsoleBackend* backend) { activeBackend = backend; }
-ConsoleBackend& consoleBackend() { return *activeBackend; }
+void setConsoleBackend(ConsoleBackend* backend) {
+    activeBackend = backend;
+}
+ConsoleBackend& consoleBackend() {
+    return *activeBackend;
+}
 
-void setUnsavedChangesProbe(bool (*probe)()) { unsavedChangesProbe = probe; }
-bool hasUnsavedChanges() { return unsavedChangesProbe && unsavedChangesProbe(); }
+void setUnsavedChangesProbe(bool (*probe)()) {
+    unsavedChangesProbe = probe;
+}
+bool hasUnsavedChanges() {
+    return unsavedChangesProbe && unsavedChangesProbe();
+}
 
-void resetConsole() { console = Console{}; }
+void resetConsole() {
+    console = Console{};
+}
 
 void setWindow(int left, int top, int right, int bottom) {
     const ScreenRect rect{left, top, right, bottom};
@@ -60,8 +73,12 @@ void moveTo(int x, int y) {
     console.cursorY = y;
 }
 
-int cursorColumn() { return console.cursorX; }
-int cursorLine() { return console.cursorY; }
+int cursorColumn() {
+    return console.cursorX;
+}
+int cursorLine() {
+    return console.cursorY;
+}
 
 void writeChar(std::uint8_t c) {
     switch (c) {
@@ -80,8 +97,8 @@ void writeChar(std::uint8_t c) {
     default:
         break;
     }
-    at(console.window.left + console.cursorX - 1, console.window.top + console.cursorY - 1) = {
-        c, console.attribute};
+    at(console.window.left + console.cursorX - 1,
+       console.window.top + console.cursorY - 1) = {c, console.attribute};
     if (++console.cursorX > console.window.width()) {
         console.cursorX = 1;
         lineFeed();
@@ -89,7 +106,8 @@ void writeChar(std::uint8_t c) {
 }
 
 void writeText(std::string_view text) {
-    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+    for (char c : text)
+        writeChar(static_cast<std::uint8_t>(c));
 }
 
 void writeFormat(const char* format, ...) {
@@ -98,24 +116,33 @@ void writeFormat(const char* format, ...) {
     va_start(args, format);
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n > 0) writeText({buffer, static_cast<std::size_t>(n) < sizeof buffer ? std::size_t(n)
-                                                                              : sizeof buffer - 1});
+    if (n > 0)
+        writeText({buffer, static_cast<std::size_t>(n) < sizeof buffer ? std::size_t(n)
+                                                                       : sizeof buffer - 1});
 }
 
 void clearWindow() {
-    for (int y = console.window.top; y <= console.window.bottom; ++y) blankLine(y);
+    for (int y = console.window.top; y <= console.window.bottom; ++y)
+        blankLine(y);
     console.cursorX = 1;
     console.cursorY = 1;
 }
 
-void setAttribute(std::uint8_t attribute) { console.attribute = attribute; }
-std::uint8_t currentAttribute() { return console.attribute; }
+void setAttribute(std::uint8_t attribute) {
+    console.attribute = attribute;
+}
+std::uint8_t currentAttribute() {
+    return console.attribute;
+}
 void setBackground(int colour) {
-    console.attribute = static_cast<std::uint8_t>((console.attribute & 0x0F) | ((colour & 0x0F) << 4));
+    console.attribute =
+        static_cast<std::uint8_t>((console.attribute & 0x0F) | ((colour & 0x0F) << 4));
 }
 
-bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes, ScreenImage& image) {
-    if (!rect.onScreen() || bytes.size() != 2 * static_cast<std::size_t>(rect.cells())) return false;
+bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes,
+                     ScreenImage& image) {
+    if (!rect.onScreen() || bytes.size() != 2 * static_cast<std::size_t>(rect.cells()))
+        return false;
     image.rect = rect;
     std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
     return true;
@@ -145,10 +172,13 @@ void restoreRect(const ScreenImage& image) {
         }
 }
 
-void setWindow(const ScreenRect& rect) { setWindow(rect.left, rect.top, rect.right, rect.bottom); }
+void setWindow(const ScreenRect& rect) {
+    setWindow(rect.left, rect.top, rect.right, rect.bottom);
+}
 
 ConsoleState saveConsoleState() {
-    return {console.window, console.cursorX, console.cursorY, console.cursorVisible, console.attribute};
+    return {console.window, console.cursorX, console.cursorY, console.cursorVisible,
+            console.attribute};
 }
 
 void restoreConsoleState(const ConsoleState& state) {
@@ -164,7 +194,8 @@ void insertLine() {
     const TextWindow& w = console.window;
     const int line = w.top + console.cursorY - 1;
     for (int y = w.bottom; y > line; --y)
-        for (int x = w.left; x <= w.right; ++x) at(x, y) = at(x, y - 1);
+        for (int x = w.left; x <= w.right; ++x)
+            at(x, y) = at(x, y - 1);
     blankLine(line);
 }
 
@@ -179,11 +210,17 @@ void setCursorShape(int start, int end) {
     console.cursorVisible = true;
 }
 
-void setCursorOff() { console.cursorVisible = false; }
+void setCursorOff() {
+    console.cursorVisible = false;
+}
 
-int videoMode() { return activeBackend ? activeBackend->displayMode() : console.mode; }
+int videoMode() {
+    return activeBackend ? activeBackend->displayMode() : console.mode;
+}
 
-void setDirectVideo(int flag) { console.directVideo = flag; }
+void setDirectVideo(int flag) {
+    console.directVideo = flag;
+}
 
 RawKey readRawKey() {
     activeBackend->present(console);
@@ -202,4 +239,6 @@ bool keyAvailable() {
     return activeBackend->keyWaiting();
 }
 
-std::uint8_t readChar() { return readRawKey().ch; }
+std::uint8_t readChar() {
+    return readRawKey().ch;
+}

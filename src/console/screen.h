@@ -44,7 +44,8 @@ struct ScreenImage {
 
 // An image of rect made of raw (character, attribute) bytes, as a file holds them;
 // false when the rectangle is off screen or the byte count does not fit it.
-bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes, ScreenImage& image);
+bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes,
+                     ScreenImage& image);
 
 // Window, cursor and attribute: what a caller puts back after something drew elsewhere.
 struct ConsoleState {
@@ -68,7 +69,9 @@ struct Console {
 extern Console console;
 
 // Absolute 1-based screen access, for backends and tests.
-inline const ScreenCell& screenCell(int x, int y) { return console.cells[y - 1][x - 1]; }
+inline const ScreenCell& screenCell(int x, int y) {
+    return console.cells[y - 1][x - 1];
+}
 
 void resetConsole();
 

@@ -12,6 +12,7 @@ KeyCode ScriptBackend::waitKey() {
 void ScriptBackend::present(const Console& screen) {
     ++presents;
     std::string line;
-    for (const ScreenCell& cell : screen.cells[kScreenHeight - 1]) line += static_cast<char>(cell.ch);
+    for (const ScreenCell& cell : screen.cells[kScreenHeight - 1])
+        line += static_cast<char>(cell.ch);
     bottomLines.push_back(line);
 }

@@ -11,11 +11,12 @@
 #include <vector>
 
 class ScriptBackend : public ConsoleBackend {
-public:
+  public:
     void queue(std::initializer_list<KeyCode> keys) { keys_.insert(keys_.end(), keys); }
     void queue(KeyCode k) { keys_.push_back(k); }
     void queueText(const char* text) {
-        while (*text) keys_.push_back(static_cast<unsigned char>(*text++));
+        while (*text)
+            keys_.push_back(static_cast<unsigned char>(*text++));
     }
     std::size_t pending() const { return keys_.size(); }
     void clear() { keys_.clear(); }
@@ -39,6 +40,6 @@ public:
     // The bottom line as it stood each time the program waited for a key.
     std::vector<std::string> bottomLines;
 
-private:
+  private:
     std::deque<KeyCode> keys_;
 };

@@ -4,10 +4,10 @@
 #include "console/key_decoder.h"
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <iterator>
 #include <langinfo.h>
 
 struct ScreenImpl {
@@ -16,15 +16,27 @@ struct ScreenImpl {
 
 namespace {
 
-volatile std::sig_atomic_t pendingSignal = 0;
-
-void onTerminate(int sig) { pendingSignal = sig; }
-
 // CGA colour numbers to ANSI: red and blue trade places.
-constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-constexpr const char* kTooSmall = "QUILLOW needs a window of at least 80 x 25. Please enlarge it.";
+// Asks the terminal to make its window 80 x 25; terminals that cannot ignore it.
+constexpr const char* kResizeRequest = "\033[8;25;80t";
+
+// The small-window notice, kept to short lines so that it reads in a narrow window.
+constexpr const char* kTooSmall[] = {
+    "QUILLOW needs a window of at least", "80 x 25 characters.",      "",
+    "Please enlarge the window,",         "or press Alt+X to leave.",
+};
+constexpr const char* kTooSmallUnsaved[] = {
+    "QUILLOW needs a window of at least",
+    "80 x 25 characters.",
+    "",
+    "The chart has unsaved changes.",
+    "Enlarge the window to save them,",
+    "or press Alt+X again to leave",
+    "without saving them.",
+};
 
 } // namespace
 
@@ -36,9 +48,20 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         if (ms > 0 && ms < 5000) escDelayMs_ = ms;
     }
     SCREEN* s = newterm(term, out, in);
-    if (!s) return;
-    screen_ = new ScreenImpl{s};
+    if (!s) {
+        failure_ = "unknown terminal type";
+        return;
+    }
     set_term(s);
+    // A terminal that cannot place the cursor (TERM=dumb) would show nothing usable.
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+        endwin();
+        delscreen(s);
+        failure_ = "this terminal cannot place the cursor";
+        return;
+    }
+    screen_ = new ScreenImpl{s};
     raw();
     noecho();
     nonl();
@@ -51,12 +74,10 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         colourCount_ = COLORS;
     }
     curs_set(0);
-
-    struct sigaction sa {};
-    sa.sa_handler = onTerminate;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
+    if (!fits()) {
+        std::fputs(kResizeRequest, out);
+        std::fflush(out);
+    }
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -68,16 +89,13 @@ TerminalBackend::~TerminalBackend() {
 }
 
 void TerminalBackend::checkSignals() {
-    const int sig = pendingSignal;
-    if (!sig) return;
-    // Give the terminal back as it was, then end the way the signal asked.
-    curs_set(1);
-    endwin();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    if (!pendingSignal_) return;
+    if (const int sig = pendingSignal_()) throw InputEnded{InputEnded::Signal, sig};
 }
 
-bool TerminalBackend::fits() const { return LINES >= kScreenHeight && COLS >= kScreenWidth; }
+bool TerminalBackend::fits() const {
+    return LINES >= kScreenHeight && COLS >= kScreenWidth;
+}
 
 short TerminalBackend::pairFor(std::uint8_t attribute) {
     if (pairs_[attribute]) return pairs_[attribute];
@@ -112,22 +130,26 @@ void TerminalBackend::drawCell(int x, int y, const ScreenCell& cell) {
         const chtype c = static_cast<unsigned char>(cp437::asciiLookAlike(cell.ch));
         mvaddch(y - 1, x - 1, c | attrs | COLOR_PAIR(pair));
     }
-    ++lastSent_;
+    ++totalSent_;
 }
 
 void TerminalBackend::showTooSmallNotice() {
     erase();
-    mvaddnstr(0, 0, kTooSmall, COLS > 0 ? COLS : 1);
+    const bool unsaved = leaveAsked_ && hasUnsavedChanges();
+    const char* const* lines = unsaved ? kTooSmallUnsaved : kTooSmall;
+    const int count = unsaved ? int(std::size(kTooSmallUnsaved)) : int(std::size(kTooSmall));
+    for (int i = 0; i < count && i < LINES; ++i)
+        mvaddnstr(i, 0, lines[i], COLS > 0 ? COLS : 1);
     curs_set(0);
     refresh();
+    noticeShown_ = true;
 }
 
 void TerminalBackend::present(const Console& screen) {
     last_ = &screen;
-    lastSent_ = 0;
     if (!screen_) return;
     if (!fits()) {
-        if (!tooSmall_) showTooSmallNotice();
+        if (!tooSmall_ || !noticeShown_) showTooSmallNotice();
         tooSmall_ = true;
         shadowValid_ = false;
         return;
@@ -137,6 +159,7 @@ void TerminalBackend::present(const Console& screen) {
         clearok(curscr, TRUE);
     }
     tooSmall_ = false;
+    leaveAsked_ = false;
     for (int y = 1; y <= kScreenHeight; ++y)
         for (int x = 1; x <= kScreenWidth; ++x) {
             const ScreenCell& cell = screen.cells[y - 1][x - 1];
@@ -145,8 +168,6 @@ void TerminalBackend::present(const Console& screen) {
             shadow_[y - 1][x - 1] = cell;
         }
     shadowValid_ = true;
-    totalSent_ += lastSent_;
-    history_.push_back(lastSent_);
     if (screen.cursorVisible) {
         const int x = screen.window.left + screen.cursorX - 1;
         const int y = screen.window.top + screen.cursorY - 1;
@@ -159,12 +180,14 @@ void TerminalBackend::present(const Console& screen) {
 }
 
 int TerminalBackend::readByte(int timeoutMs) {
+    checkSignals();
     timeout(timeoutMs);
     const int c = getch();
     checkSignals();
     if (c == KEY_RESIZE || (c == ERR && tooSmall_ == fits())) {
         // The window changed size: show the whole screen again, or the notice.
         shadowValid_ = false;
+        noticeShown_ = false;
         if (last_) present(*last_);
         return -1;
     }
@@ -172,13 +195,25 @@ int TerminalBackend::readByte(int timeoutMs) {
     return c;
 }
 
-KeyCode TerminalBackend::waitKey() {
-    if (!screen_) return key::Esc;
-    for (;;) {
+// While the notice shows, keys are not acted on; Alt+X leaves, and with unsaved
+// changes only when pressed a second time.
+void TerminalBackend::keyWhileTooSmall(KeyCode k) {
+    if (k != key::AltX) return;
+    if (!hasUnsavedChanges()) throw InputEnded{InputEnded::Leave, 0};
+    if (leaveAsked_) throw InputEnded{InputEnded::LeaveUnsaved, 0};
+    leaveAsked_ = true;
+    showTooSmallNotice();
+}
+
+// Reads and decodes bytes until a key is ready in ready_. Input that is no key (a
+// stray or unknown sequence) is dropped. False when no byte came within the first
+// timeout.
+bool TerminalBackend::decodePending(int firstTimeoutMs) {
+    while (!ready_) {
         if (pending_.empty()) {
-            const int b = readByte(200);
-            if (b >= 0) pending_ += static_cast<char>(b);
-            continue;
+            const int b = readByte(firstTimeoutMs);
+            if (b < 0) return false;
+            pending_ += static_cast<char>(b);
         }
         DecodedKey d = decodeKey(pending_, true);
         while (d.kind == DecodedKey::NeedMore) {
@@ -191,18 +226,28 @@ KeyCode TerminalBackend::waitKey() {
             d = decodeKey(pending_, true);
         }
         pending_.erase(0, d.length ? d.length : 1);
-        // Keys typed while the window is too small to show the screen are not acted on.
-        if (d.kind == DecodedKey::Key && !tooSmall_) return d.key;
+        if (d.kind != DecodedKey::Key) continue;
+        if (tooSmall_) {
+            keyWhileTooSmall(d.key);
+            continue;
+        }
+        ready_ = d.key;
     }
+    return true;
+}
+
+KeyCode TerminalBackend::waitKey() {
+    if (!screen_) throw InputEnded{InputEnded::KeysRanOut, 0};
+    while (!decodePending(200)) {
+    }
+    const KeyCode k = ready_;
+    ready_ = 0;
+    return k;
 }
 
 bool TerminalBackend::keyWaiting() {
     if (!screen_) return false;
-    if (!pending_.empty()) return true;
-    const int b = readByte(0);
-    if (b < 0) return false;
-    pending_ += static_cast<char>(b);
-    return true;
+    return decodePending(0);
 }
 
 void TerminalBackend::bell() {

@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 class TerminalBackend : public ConsoleBackend {
-public:
+  public:
     // Takes over the terminal on in/out (the process's own terminal by default);
     // term names the terminal type, or nullptr for $TERM.
     TerminalBackend(std::FILE* out = stdout, std::FILE* in = stdin, const char* term = nullptr);
@@ -18,6 +17,11 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     bool ok() const { return screen_ != nullptr; }
+    // Why the terminal could not be taken over, when ok() is false.
+    const char* failure() const { return failure_; }
+    // Where the backend learns of a signal that asks the program to end; waitKey then
+    // raises InputEnded with that signal.
+    void watchSignals(int (*pendingSignal)()) { pendingSignal_ = pendingSignal; }
 
     void present(const Console& screen) override;
     KeyCode waitKey() override;
@@ -27,19 +31,18 @@ public:
     void suspend() override;
     void resume() override;
 
-    // Cells sent to the terminal by the last present() and since start.
-    int cellsSentLastPresent() const { return lastSent_; }
+    // Cells sent to the terminal since start.
     long cellsSentTotal() const { return totalSent_; }
-    // Cells sent by each present() that reached the terminal, in order.
-    const std::vector<int>& presentHistory() const { return history_; }
 
-private:
+  private:
     int readByte(int timeoutMs);
+    bool decodePending(int firstTimeoutMs);
     bool fits() const;
     void drawCell(int x, int y, const ScreenCell& cell);
     short pairFor(std::uint8_t attribute);
     void showTooSmallNotice();
     void checkSignals();
+    void keyWhileTooSmall(KeyCode k);
 
     struct ScreenImpl* screen_ = nullptr;
     bool utf8_ = false;
@@ -51,9 +54,12 @@ private:
     ScreenCell shadow_[kScreenHeight][kScreenWidth];
     short pairs_[256] = {};
     short nextPair_ = 1;
-    std::string pending_;
+    bool noticeShown_ = false;
+    bool leaveAsked_ = false; // Alt+X was pressed once at the notice with unsaved changes
+    std::string pending_;     // bytes read but not yet decoded
+    KeyCode ready_ = 0;       // a key decoded by keyWaiting, not yet taken
     const Console* last_ = nullptr;
-    int lastSent_ = 0;
     long totalSent_ = 0;
-    std::vector<int> history_;
+    int (*pendingSignal_)() = nullptr;
+    const char* failure_ = nullptr;
 };

@@ -8,4 +8,3 @@ inline constexpr const char* kUnnamedChart = "NONAME.FLW";
 
 extern std::string currentFileName;
 extern int mergeMode;
-

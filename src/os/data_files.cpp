@@ -17,13 +17,17 @@ bool isFile(const std::string& path) {
 } // namespace
 
 std::string osDataFile(const std::string& name) {
-    if (osFileExists(name) || dataDirectory.empty()) return name;
+    if (osRegularFileExists(name) || dataDirectory.empty()) return name;
     const std::string there = osResolveName(dataDirectory + "/" + name);
     return isFile(there) ? there : name;
 }
 
-void osSetDataDirectory(const std::string& directory) { dataDirectory = directory; }
-const std::string& osDataDirectory() { return dataDirectory; }
+void osSetDataDirectory(const std::string& directory) {
+    dataDirectory = directory;
+}
+const std::string& osDataDirectory() {
+    return dataDirectory;
+}
 
 std::string osFindDataDirectory(const std::string& exePath, const std::string& installedDir) {
     const auto slash = exePath.find_last_of('/');
@@ -35,6 +39,7 @@ std::string osFindDataDirectory(const std::string& exePath, const std::string& i
 }
 
 std::string osDefaultDataDirectory() {
+    // Where /proc is missing (not Linux) the installed data directory is used.
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     const std::string exePath = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : "";

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The name to open: the file in the current directory when it exists there, else the
-// file in the data directory when it exists there, else the bare name.
+// The name to open: the regular file in the current directory when there is one, else
+// the one in the data directory when it exists there, else the bare name.
 std::string osDataFile(const std::string& name);
 // Sets the data directory (start-up derives it from the executable; tests set it).
 void osSetDataDirectory(const std::string& directory);

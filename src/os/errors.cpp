@@ -19,31 +19,55 @@ std::vector<Fault> faults;
 int criticalCode(int error, bool isDevice) {
     if (isDevice) {
         switch (error) {
-        case EIO: case ENXIO: case ENODEV: case EPIPE: case EBUSY: return kGeneralFailure;
-        default: return -1;
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+        case EPIPE:
+        case EBUSY:
+            return kGeneralFailure;
+        default:
+            return -1;
         }
     }
     switch (error) {
-    case EROFS: return kWriteProtected;
-    case EIO: return kGeneralFailure;
-    case ENOMEDIUM: case ENODEV: case ENXIO: return kDriveNotReady;
-    default: return -1;
+    case EROFS:
+        return kWriteProtected;
+    case EIO:
+        return kGeneralFailure;
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+    case ENODEV:
+    case ENXIO:
+        return kDriveNotReady;
+    default:
+        return -1;
     }
 }
 
 } // namespace
 
-int osErrorIndicator() { return errorIndicator; }
-void osResetError() { errorIndicator = 0; }
-void osSetError(int error) { errorIndicator = error; }
+int osErrorIndicator() {
+    return errorIndicator;
+}
+void osResetError() {
+    errorIndicator = 0;
+}
+void osSetError(int error) {
+    errorIndicator = error;
+}
 
-void osSetCriticalErrorHook(CriticalErrorHook hook) { criticalHook = hook; }
+void osSetCriticalErrorHook(CriticalErrorHook hook) {
+    criticalHook = hook;
+}
 
 void osInjectFault(OsCall call, int error, const std::string& nameContains) {
     faults.push_back({call, error, nameContains});
 }
 
-void osClearFaults() { faults.clear(); }
+void osClearFaults() {
+    faults.clear();
+}
 
 namespace os_detail {
 

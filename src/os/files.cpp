@@ -1,6 +1,7 @@
 #include "os/files.h"
 
 #include "os/errors.h"
+#include "os/signals.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -20,7 +21,9 @@ struct OpenFile {
 };
 OpenFile openFiles[kMaxOpenFiles];
 
-bool isDeviceMode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode); }
+bool isDeviceMode(mode_t mode) {
+    return S_ISCHR(mode) || S_ISFIFO(mode);
+}
 
 bool pathIsDevice(const std::string& path) {
     struct stat st {};
@@ -30,6 +33,12 @@ bool pathIsDevice(const std::string& path) {
 OpenFile* slot(OsFile file) {
     if (file < 0 || file >= kMaxOpenFiles || openFiles[file].fd < 0) return nullptr;
     return &openFiles[file];
+}
+
+// An interrupted call is tried again, unless a signal asks the program to end: then
+// it gives up, so that nothing can keep the program from ending.
+bool retryAfter(int error) {
+    return error == EINTR && !osTerminationSignal();
 }
 
 // A call on a handle that is not open (closed by a critical error, say).
@@ -45,14 +54,16 @@ std::string osResolveName(const std::string& name) {
     struct stat st {};
     if (name.empty() || ::lstat(name.c_str(), &st) == 0) return name;
     const auto slash = name.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     DIR* d = ::opendir(dir.c_str());
     if (!d) return name;
     std::string found = name;
     while (dirent* e = ::readdir(d)) {
         if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-            found = slash == std::string::npos ? std::string(e->d_name) : name.substr(0, slash + 1) + e->d_name;
+            found = slash == std::string::npos ? std::string(e->d_name)
+                                               : name.substr(0, slash + 1) + e->d_name;
             break;
         }
     }
@@ -65,9 +76,15 @@ bool osFileExists(const std::string& name) {
     return ::stat(osResolveName(name).c_str(), &st) == 0;
 }
 
+bool osRegularFileExists(const std::string& name) {
+    struct stat st {};
+    return ::stat(osResolveName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 OsFile osOpen(const std::string& name, OpenMode mode) {
     int index = 0;
-    while (index < kMaxOpenFiles && openFiles[index].fd >= 0) ++index;
+    while (index < kMaxOpenFiles && openFiles[index].fd >= 0)
+        ++index;
     const std::string path = osResolveName(name);
     if (index == kMaxOpenFiles) {
         os_detail::fail(EMFILE, false);
@@ -80,20 +97,28 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
     int flags = O_RDONLY;
     if (mode == OpenMode::Write) flags = O_WRONLY | O_CREAT | O_TRUNC;
     if (mode == OpenMode::Append) flags = O_WRONLY | O_CREAT | O_APPEND;
+    // What is read is opened without waiting, so a named pipe cannot block the program.
+    if (mode == OpenMode::Read) flags |= O_NONBLOCK;
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    } while (fd < 0 && retryAfter(errno));
     if (fd < 0) {
         os_detail::fail(errno, pathIsDevice(path));
         return kNoFile;
     }
     struct stat st {};
-    const bool device = ::fstat(fd, &st) == 0 && isDeviceMode(st.st_mode);
-    if (mode == OpenMode::Read && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        os_detail::fail(EISDIR, false);
-        return kNoFile;
+    const bool statted = ::fstat(fd, &st) == 0;
+    const bool device = statted && isDeviceMode(st.st_mode);
+    if (mode == OpenMode::Read) {
+        // Charts, data files and help are read only from regular files: anything else
+        // counts as a file that is not there.
+        if (!statted || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            os_detail::fail(ENOENT, false);
+            return kNoFile;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     openFiles[index] = {fd, device, path};
     return index;
@@ -110,7 +135,7 @@ long osRead(OsFile file, void* buffer, std::size_t size) {
     auto* out = static_cast<char*>(buffer);
     while (done < size) {
         const ssize_t n = ::read(f->fd, out + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && retryAfter(errno)) continue;
         if (n < 0) {
             os_detail::fail(errno, f->device);
             return -1;
@@ -132,7 +157,7 @@ long osWrite(OsFile file, const void* buffer, std::size_t size) {
     const auto* in = static_cast<const char*>(buffer);
     while (done < size) {
         const ssize_t n = ::write(f->fd, in + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && retryAfter(errno)) continue;
         if (n < 0) {
             os_detail::fail(errno, f->device);
             return -1;
@@ -186,6 +211,7 @@ void osCloseAll() {
 
 int osOpenFileCount() {
     int n = 0;
-    for (const OpenFile& f : openFiles) n += f.fd >= 0;
+    for (const OpenFile& f : openFiles)
+        n += f.fd >= 0;
     return n;
 }

@@ -23,6 +23,8 @@ int osOpenFileCount();
 
 // Whether an entry of that name exists, asked case-blind.
 bool osFileExists(const std::string& name);
+// Whether a regular file of that name exists, asked case-blind.
+bool osRegularFileExists(const std::string& name);
 // The name as it is on disk: the entry that matches exactly, else the one that matches
 // regardless of case, else the name unchanged.
 std::string osResolveName(const std::string& name);

@@ -1,6 +1,7 @@
 #include "os/process.h"
 
 #include "os/errors.h"
+#include "os/signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,7 +10,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-const char* osGetEnvironment(const char* name) { return std::getenv(name); }
+namespace {
+
+// A pipe whose ends close on exec; pipe2 where the system has it, else pipe and fcntl.
+bool openReportPipe(int fds[2]) {
+#if defined(__linux__)
+    return ::pipe2(fds, O_CLOEXEC) == 0;
+#else
+    if (::pipe(fds) != 0) return false;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return true;
+#endif
+}
+
+} // namespace
+
+const char* osGetEnvironment(const char* name) {
+    return std::getenv(name);
+}
 
 int osRunProgram(const std::string& program, const std::vector<std::string>& args) {
     if (const int fault = os_detail::takeFault(OsCall::Run, program)) {
@@ -18,13 +37,14 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     // The child reports a failed exec through this pipe, so "could not start" is told
     // apart from a program that ran and failed.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
+    if (!openReportPipe(report)) {
         os_detail::fail(errno, false);
         return -1;
     }
@@ -48,10 +68,10 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     ssize_t n;
     do {
         n = ::read(report[0], &execError, sizeof execError);
-    } while (n < 0 && errno == EINTR);
+    } while (n < 0 && errno == EINTR && !osTerminationSignal());
     ::close(report[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR && !osTerminationSignal()) {
     }
     if (n == sizeof execError) {
         os_detail::fail(execError, false);

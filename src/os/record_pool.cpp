@@ -32,9 +32,13 @@ void osFreeRecord(void* record) {
     --inUse;
 }
 
-int osRecordsInUse() { return inUse; }
+int osRecordsInUse() {
+    return inUse;
+}
 
-void osLimitAllocations(int count) { allowance = count; }
+void osLimitAllocations(int count) {
+    allowance = count;
+}
 
 void osResetRecordPool() {
     std::memset(used, 0, sizeof used);

@@ -24,4 +24,6 @@ std::uint8_t messageColours() {
     return attributeOf(kMonochromeScheme.highlightBackground, kMonochromeScheme.highlightText);
 }
 
-void resetColourScheme() { colourScheme = ColourScheme{}; }
+void resetColourScheme() {
+    colourScheme = ColourScheme{};
+}

@@ -28,12 +28,12 @@ namespace {
 
 // What the loop does around a command, as flags of its key-map row.
 enum AfterCommand : unsigned {
-    kGuard = 1u << 0,           // ask about unsaved changes first; stop when refused
-    kMarkModified = 1u << 1,    // chartModified = 1 when the command reports it acted
-    kRedrawPanel = 1u << 2,     // drawSidePanel afterwards
+    kGuard = 1u << 0,        // ask about unsaved changes first; stop when refused
+    kMarkModified = 1u << 1, // chartModified = 1 when the command reports it acted
+    kRedrawPanel = 1u << 2,  // drawSidePanel afterwards
     kRedrawPanelIfDone = 1u << 3,
     kRedrawChartIfDone = 1u << 4,
-    kRedispatch = 1u << 5,      // the command leaves a key in lastKey to dispatch at once
+    kRedispatch = 1u << 5, // the command leaves a key in lastKey to dispatch at once
 };
 
 // A command returns 1 when it acted (carried out, a cell changed), else 0.
@@ -67,10 +67,13 @@ int helpPageKey(int page) {
 }
 
 int helpKey(int) {
-    return helpPageKey(transferMode.mode != kNoTransfer ? helpPage::TransferPending : helpPage::Chart);
+    return helpPageKey(transferMode.mode != kNoTransfer ? helpPage::TransferPending
+                                                        : helpPage::Chart);
 }
 
-int exitKey(int) { quitProgram(); }
+int exitKey(int) {
+    quitProgram();
+}
 
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {

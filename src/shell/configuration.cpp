@@ -11,7 +11,9 @@
 
 Configuration configuration;
 
-int isMonochromeDisplay() { return videoMode() == 7 ? 1 : 0; }
+int isMonochromeDisplay() {
+    return videoMode() == 7 ? 1 : 0;
+}
 
 void resetConfiguration() {
     resetColourScheme();
@@ -23,11 +25,12 @@ namespace {
 // Reads the values "%d %d %c %s" from text. Reading stops at the first value that does
 // not match; the values not read keep what they hold.
 class ConfigReader {
-public:
+  public:
     explicit ConfigReader(const std::string& text) : text_(text) {}
 
     void skipBlanks() {
-        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && isBlank(text_[pos_]))
+            ++pos_;
     }
 
     bool readInt(int& value) {
@@ -57,13 +60,16 @@ public:
     bool readWord(std::string& word) {
         skipBlanks();
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isBlank(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && !isBlank(text_[pos_]))
+            ++pos_;
         word = text_.substr(start, pos_ - start);
         return !word.empty();
     }
 
-private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+  private:
+    static bool isBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
     const std::string& text_;
     std::size_t pos_ = 0;
 };

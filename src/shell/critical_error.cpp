@@ -7,9 +7,12 @@
 
 void criticalErrorHandler(int errorCode, int deviceInfo) {
     int message = msg::DriveNotReady;
-    if (deviceInfo & kNotADisk) message = msg::CheckPrinter;
-    else if (errorCode == kWriteProtected) message = msg::WriteProtected;
-    else if (errorCode == kGeneralFailure) message = msg::GeneralFailure;
+    if (deviceInfo & kNotADisk)
+        message = msg::CheckPrinter;
+    else if (errorCode == kWriteProtected)
+        message = msg::WriteProtected;
+    else if (errorCode == kGeneralFailure)
+        message = msg::GeneralFailure;
     showMessage(message);
     osCloseAll();
     drawSidePanel();

@@ -2,8 +2,8 @@
 
 #include "chart/cursor.h"
 #include "console/screen.h"
-#include "shell/command_loop.h"
 #include "shell/colour_scheme.h"
+#include "shell/command_loop.h"
 #include "shell/status_line.h"
 
 namespace {
@@ -35,7 +35,9 @@ constexpr const char* kSuffix = " Press any key to continue.";
 
 } // namespace
 
-const char* messageText(int n) { return n >= 1 && n <= kMessageCount ? kMessages[n - 1] : ""; }
+const char* messageText(int n) {
+    return n >= 1 && n <= kMessageCount ? kMessages[n - 1] : "";
+}
 
 void showMessage(int n) {
     setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);

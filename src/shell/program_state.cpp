@@ -2,15 +2,16 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
+#include "chart/modified.h"
 #include "chart/symbols.h"
 #include "chart/transfer_mode.h"
-#include "chart/modified.h"
 #include "console/backend.h"
 #include "console/screen.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
+#include "os/signals.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
 #include "shell/configuration.h"
@@ -18,6 +19,7 @@
 
 void resetProgramState() {
     osCloseAll();
+    osNoteTerminationSignal(0);
     osClearFaults();
     osResetError();
     osResetRecordPool();
@@ -25,7 +27,8 @@ void resetProgramState() {
     resetConsole();
     resetConfiguration();
     for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row) chartGrid.slots[column][row] = nullptr;
+        for (int row = 0; row < kChartRows; ++row)
+            chartGrid.slots[column][row] = nullptr;
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};
     resetSymbolTable();

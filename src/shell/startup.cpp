@@ -15,8 +15,12 @@
 #include "shell/status_line.h"
 #include "ui/side_panel.h"
 
-void showCursor() { setCursorShape(6, 7); }
-void hideCursor() { setCursorOff(); }
+void showCursor() {
+    setCursorShape(6, 7);
+}
+void hideCursor() {
+    setCursorOff();
+}
 
 void quitProgram() {
     setWindow(1, 1, kScreenWidth, kScreenHeight);
@@ -35,7 +39,9 @@ void showTitleScreen() {
     readChar();
 }
 
-bool chartHasChanges() { return chartModified != 0; }
+bool chartHasChanges() {
+    return chartModified != 0;
+}
 
 void startUp(int /*argc*/, const char* const* /*argv*/) {
     osSetCriticalErrorHook(criticalErrorHandler);
@@ -72,9 +78,12 @@ int runQuillow(int argc, const char* const* argv) {
     } catch (const InputEnded& e) {
         switch (e.reason) {
         case InputEnded::Leave:
-        case InputEnded::LeaveUnsaved: return 0;
-        case InputEnded::Signal: return 128 + e.signal;
-        case InputEnded::KeysRanOut: break;
+        case InputEnded::LeaveUnsaved:
+            return 0;
+        case InputEnded::Signal:
+            return 128 + e.signal;
+        case InputEnded::KeysRanOut:
+            break;
         }
         return kInputEnded;
     }

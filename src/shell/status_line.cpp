@@ -1,7 +1,6 @@
 #include "shell/status_line.h"
 
 #include "chart/cursor.h"
-#include "console/cp437.h"
 #include "console/screen.h"
 #include "os/directory.h"
 #include "os/errors.h"
@@ -12,6 +11,21 @@ std::string savePath;
 
 namespace {
 
+// The directory of the last successful rebuild: the save path always joins it with
+// the name passed in, so a failed rebuild can never leave Save on the previous name.
+std::string lastDirectory;
+
+// Each byte of a path outside 32..126 is shown as '?': a control byte would move the
+// cursor or garble the line.
+std::string printable(const std::string& path) {
+    std::string shown = path;
+    for (char& c : shown) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b > 126) c = '?';
+    }
+    return shown;
+}
+
 std::string joinPath(const std::string& directory, const std::string& name) {
     return directory == "/" ? "/" + name : directory + "/" + name;
 }
@@ -19,7 +33,7 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 } // namespace
 
 std::string formatStatusLine(const std::string& directory, const std::string& name) {
-    const std::string dir = cp437::fromUtf8(directory);
+    const std::string dir = printable(directory);
     const std::string full = joinPath(dir, name);
     if (static_cast<int>(full.size()) <= kStatusTextWidth) return full;
     // Room for "..." and the directory's tail, before "/" and the name.
@@ -35,11 +49,12 @@ std::string formatStatusLine(const std::string& directory, const std::string& na
 void showStatusLine(const std::string& name) {
     std::string directory;
     if (osGetCurrentDirectory(directory)) {
+        lastDirectory = directory;
         statusLine = formatStatusLine(directory, name);
-        savePath = joinPath(directory, name);
     } else {
         osResetError();
     }
+    if (!lastDirectory.empty()) savePath = joinPath(lastDirectory, name);
     setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
     setAttribute(statusColours());
     clearWindow();
@@ -50,4 +65,5 @@ void showStatusLine(const std::string& name) {
 void resetStatusLine() {
     statusLine.clear();
     savePath.clear();
+    lastDirectory.clear();
 }

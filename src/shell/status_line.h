@@ -10,10 +10,11 @@ inline constexpr int kStatusLineWidth = 66;
 inline constexpr int kStatusTextWidth = kStatusLineWidth - 1;
 
 extern std::string statusLine; // as shown, in CP437
-extern std::string savePath;   // where Save writes the chart
+extern std::string savePath;   // where Save writes the chart, with the path's real bytes
 
 // The status text for a directory and a file name: "/" is joined without a second
-// separator; a directory that does not fit is shortened from the left with "...".
+// separator; a directory that does not fit is shortened from the left with "...";
+// bytes outside 32..126 show as '?'.
 std::string formatStatusLine(const std::string& directory, const std::string& name);
 void showStatusLine(const std::string& name);
 void resetStatusLine();

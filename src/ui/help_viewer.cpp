@@ -57,11 +57,15 @@ void showHelp(int page) {
             readKey();
         } while (lastKey == 0);
         if (lastKey == key::PgDn) {
-            if (page < kLastPage) ++page;
-            else lastKey = 0;
+            if (page < kLastPage)
+                ++page;
+            else
+                lastKey = 0;
         } else if (lastKey == key::PgUp) {
-            if (page > 0) --page;
-            else lastKey = 0;
+            if (page > 0)
+                --page;
+            else
+                lastKey = 0;
         } else if (lastKey == key::Esc) {
             break;
         }

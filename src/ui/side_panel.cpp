@@ -25,8 +25,12 @@ constexpr const char* kNameBlock[3] = {
 
 } // namespace
 
-std::string_view menuTitle(int index) { return kTitles[index]; }
-std::string_view titleShadow() { return kShadow; }
+std::string_view menuTitle(int index) {
+    return kTitles[index];
+}
+std::string_view titleShadow() {
+    return kShadow;
+}
 
 void drawSidePanel() {
     setWindow(kPanelLeft, 1, kScreenWidth, kScreenHeight);

@@ -15,7 +15,7 @@
 namespace {
 
 class CellContentsTest : public ProgramTest {
-protected:
+  protected:
     // Start-up with the given library, at rest on A1 with no keys left.
     void startWith(const std::string& library) {
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
@@ -41,11 +41,13 @@ struct EntryCase {
     const char* what;
     int length, x;
     std::vector<KeyCode> keys;
-    int cursorX, cursorY; // window-relative, where the cursor waits for the next key
+    int cursorX, cursorY;           // window-relative, where the cursor waits for the next key
     std::vector<std::string> lines; // window lines 2 onwards
 };
 
-std::vector<KeyCode> typed(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<KeyCode> typed(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -54,26 +56,76 @@ std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode
 TEST_F(CellContentsTest, TextEntryPositionsAndWrapping) {
     const std::string blank(22, ' ');
     const EntryCase cases[] = {
-        {"30: three lines of 10, jump after the 10th", 30, 3, typed("abcdefghij"), 3, 3,
+        {"30: three lines of 10, jump after the 10th",
+         30,
+         3,
+         typed("abcdefghij"),
+         3,
+         3,
          {"  abcdefghij          ", blank}},
-        {"30: full field, further keys ignored", 30, 3,
-         typed("abcdefghijklmnopqrstuvwxyz0123") + typed("XY") + std::vector<KeyCode>{key::Right}, 13, 4,
+        {"30: full field, further keys ignored",
+         30,
+         3,
+         typed("abcdefghijklmnopqrstuvwxyz0123") + typed("XY") + std::vector<KeyCode>{key::Right},
+         13,
+         4,
          {"  abcdefghij          ", "  klmnopqrst          ", "  uvwxyz0123          ", blank}},
-        {"22: lines of 7, the 22nd alone on a fourth", 22, 3, typed("ABCDEFGHIJKLMNOPQRSTUV"), 4, 5,
-         {"  ABCDEFG             ", "  HIJKLMN             ", "  OPQRSTU             ", "  V                   "}},
-        {"21: one line, no wrapping", 21, 1, typed("123456789012345678901"), 22, 2,
+        {"22: lines of 7, the 22nd alone on a fourth",
+         22,
+         3,
+         typed("ABCDEFGHIJKLMNOPQRSTUV"),
+         4,
+         5,
+         {"  ABCDEFG             ", "  HIJKLMN             ", "  OPQRSTU             ",
+          "  V                   "}},
+        {"21: one line, no wrapping",
+         21,
+         1,
+         typed("123456789012345678901"),
+         22,
+         2,
          {"123456789012345678901 ", blank}},
-        {"Left at a wrapped line's start goes to the line above", 30, 3,
-         typed("abcdefghij") + std::vector<KeyCode>{key::Left}, 12, 2, {"  abcdefghij          "}},
-        {"Backspace there blanks the last character above", 30, 3,
-         typed("abcdefghij") + std::vector<KeyCode>{key::Backspace}, 12, 2, {"  abcdefghi           "}},
-        {"Backspace and Left at position 0 do nothing", 30, 3,
-         std::vector<KeyCode>{key::Backspace, key::Left}, 3, 2, {blank}},
-        {"Right moves without writing, typing overwrites", 30, 3,
-         typed("abc") + std::vector<KeyCode>{key::Left, key::Left, key::Right} + typed("Z"), 6, 2,
+        {"Left at a wrapped line's start goes to the line above",
+         30,
+         3,
+         typed("abcdefghij") + std::vector<KeyCode>{key::Left},
+         12,
+         2,
+         {"  abcdefghij          "}},
+        {"Backspace there blanks the last character above",
+         30,
+         3,
+         typed("abcdefghij") + std::vector<KeyCode>{key::Backspace},
+         12,
+         2,
+         {"  abcdefghi           "}},
+        {"Backspace and Left at position 0 do nothing",
+         30,
+         3,
+         std::vector<KeyCode>{key::Backspace, key::Left},
+         3,
+         2,
+         {blank}},
+        {"Right moves without writing, typing overwrites",
+         30,
+         3,
+         typed("abc") + std::vector<KeyCode>{key::Left, key::Left, key::Right} + typed("Z"),
+         6,
+         2,
          {"  abZ                 "}},
-        {"Right wraps like a character", 30, 3, std::vector<KeyCode>(11, key::Right), 4, 3, {blank, blank}},
-        {"Backspace inside a line", 30, 3, typed("abc") + std::vector<KeyCode>{key::Backspace}, 5, 2,
+        {"Right wraps like a character",
+         30,
+         3,
+         std::vector<KeyCode>(11, key::Right),
+         4,
+         3,
+         {blank, blank}},
+        {"Backspace inside a line",
+         30,
+         3,
+         typed("abc") + std::vector<KeyCode>{key::Backspace},
+         5,
+         2,
          {"  ab                  "}},
     };
     for (const EntryCase& c : cases) {
@@ -82,7 +134,8 @@ TEST_F(CellContentsTest, TextEntryPositionsAndWrapping) {
         startWith(symbolFile(symbolBytes("", c.length, c.x, 2)));
         command('1');
         std::vector<KeyCode> all = c.keys;
-        for (KeyCode k : all) keys.queue(k);
+        for (KeyCode k : all)
+            keys.queue(k);
         command(key::AltT);
         ASSERT_TRUE(stoppedInside);
         stoppedInside = false;
@@ -135,10 +188,13 @@ TEST_F(CellContentsTest, PicturesAndTheCellsACellKeeps) {
     std::string full(121, 'A');
     // Line 6 past column 11, and characters outside 32..126.
     const std::string tail = "\n\n\n\n\n0123456789abcd";
-    const std::string boxes = "\xC4\xC4" "AB\xB3" "C";
-    std::string file = symbolBytes(full, 0, 0, 0) + symbolBytes("BB", 0, 0, 0) + symbolBytes(tail, 0, 0, 0) +
-                       symbolBytes(boxes, 0, 0, 0);
-    for (int n = 5; n <= 31; ++n) file += symbolBytes("", 0, 0, 0);
+    const std::string boxes = "\xC4\xC4"
+                              "AB\xB3"
+                              "C";
+    std::string file = symbolBytes(full, 0, 0, 0) + symbolBytes("BB", 0, 0, 0) +
+                       symbolBytes(tail, 0, 0, 0) + symbolBytes(boxes, 0, 0, 0);
+    for (int n = 5; n <= 31; ++n)
+        file += symbolBytes("", 0, 0, 0);
     startWith(file);
 
     command('1');
@@ -211,11 +267,12 @@ TEST_F(CellContentsTest, EverySymbolKeyPlacesItsSymbol) {
     start();
     run();
     const std::vector<std::pair<KeyCode, int>> keyMap = {
-        {'1', 1}, {'2', 2}, {'3', 3}, {'4', 4}, {'5', 5}, {'6', 6}, {'7', 7}, {'8', 8}, {'9', 9},
-        {'0', 10}, {'!', 11}, {'@', 12}, {'#', 13}, {'$', 14}, {'%', 15}, {'^', 16}, {'&', 17},
-        {'*', 18}, {'(', 19}, {')', 20}};
+        {'1', 1},  {'2', 2},  {'3', 3},  {'4', 4},  {'5', 5},  {'6', 6},  {'7', 7},
+        {'8', 8},  {'9', 9},  {'0', 10}, {'!', 11}, {'@', 12}, {'#', 13}, {'$', 14},
+        {'%', 15}, {'^', 16}, {'&', 17}, {'*', 18}, {'(', 19}, {')', 20}};
     std::vector<std::pair<KeyCode, int>> all = keyMap;
-    for (int d = 1; d <= 10; ++d) all.push_back({key::altDigit(d % 10), 20 + d});
+    for (int d = 1; d <= 10; ++d)
+        all.push_back({key::altDigit(d % 10), 20 + d});
     for (auto [k, n] : all) {
         lastKey = k;
         ASSERT_TRUE(dispatchKey()) << n;

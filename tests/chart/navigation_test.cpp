@@ -20,9 +20,10 @@ State current() {
 }
 
 void set(const State& s) {
-    chartCursor = ChartCursor{static_cast<std::int16_t>(s.column),    static_cast<std::int16_t>(s.row),
-                              static_cast<std::int16_t>(s.cellRight), static_cast<std::int16_t>(s.cellBottom),
-                              static_cast<std::int16_t>(s.firstColumn), static_cast<std::int16_t>(s.firstRow)};
+    chartCursor = ChartCursor{
+        static_cast<std::int16_t>(s.column),      static_cast<std::int16_t>(s.row),
+        static_cast<std::int16_t>(s.cellRight),   static_cast<std::int16_t>(s.cellBottom),
+        static_cast<std::int16_t>(s.firstColumn), static_cast<std::int16_t>(s.firstRow)};
 }
 
 enum Redraw { kNothing, kMarkerOnly, kChart };
@@ -53,25 +54,69 @@ class NavigationTest : public ProgramTest {};
 
 TEST_F(NavigationTest, KeysMoveTheCursorAndTheViewAsTheTableSays) {
     const Case cases[] = {
-        {"Down from row 4 scrolls by one", {0, 3, 22, 24, 0, 0}, key::Down, {0, 4, 22, 24, 0, 1}, kChart},
+        {"Down from row 4 scrolls by one",
+         {0, 3, 22, 24, 0, 0},
+         key::Down,
+         {0, 4, 22, 24, 0, 1},
+         kChart},
         {"Down inside the view", {1, 0, 44, 6, 0, 0}, key::Down, {1, 1, 44, 12, 0, 0}, kMarkerOnly},
-        {"Up at the top view row scrolls", {0, 10, 22, 6, 0, 10}, key::Up, {0, 9, 22, 6, 0, 9}, kChart},
+        {"Up at the top view row scrolls",
+         {0, 10, 22, 6, 0, 10},
+         key::Up,
+         {0, 9, 22, 6, 0, 9},
+         kChart},
         {"Up inside the view", {0, 2, 22, 18, 0, 0}, key::Up, {0, 1, 22, 12, 0, 0}, kMarkerOnly},
-        {"Right from C scrolls to B-D", {2, 0, 66, 6, 0, 0}, key::Right, {3, 0, 66, 6, 1, 0}, kChart},
-        {"Right inside the view", {0, 5, 22, 12, 0, 4}, key::Right, {1, 5, 44, 12, 0, 4}, kMarkerOnly},
-        {"Left at the left view column scrolls", {3, 0, 22, 6, 3, 0}, key::Left, {2, 0, 22, 6, 2, 0}, kChart},
+        {"Right from C scrolls to B-D",
+         {2, 0, 66, 6, 0, 0},
+         key::Right,
+         {3, 0, 66, 6, 1, 0},
+         kChart},
+        {"Right inside the view",
+         {0, 5, 22, 12, 0, 4},
+         key::Right,
+         {1, 5, 44, 12, 0, 4},
+         kMarkerOnly},
+        {"Left at the left view column scrolls",
+         {3, 0, 22, 6, 3, 0},
+         key::Left,
+         {2, 0, 22, 6, 2, 0},
+         kChart},
         {"Left inside the view", {4, 0, 44, 6, 3, 0}, key::Left, {3, 0, 22, 6, 3, 0}, kMarkerOnly},
         {"PgDn from A1", {0, 0, 22, 6, 0, 0}, key::PgDn, {0, 4, 22, 6, 0, 4}, kChart},
-        {"PgDn near the end goes to row 99", {0, 93, 22, 12, 0, 92}, key::PgDn, {0, 98, 22, 24, 0, 95}, kChart},
-        {"PgUp keeps the marker's place", {2, 20, 66, 18, 2, 18}, key::PgUp, {2, 16, 66, 18, 2, 14}, kChart},
-        {"PgUp near the top goes to row 1", {0, 6, 22, 24, 0, 3}, key::PgUp, {0, 0, 22, 6, 0, 0}, kChart},
+        {"PgDn near the end goes to row 99",
+         {0, 93, 22, 12, 0, 92},
+         key::PgDn,
+         {0, 98, 22, 24, 0, 95},
+         kChart},
+        {"PgUp keeps the marker's place",
+         {2, 20, 66, 18, 2, 18},
+         key::PgUp,
+         {2, 16, 66, 18, 2, 14},
+         kChart},
+        {"PgUp near the top goes to row 1",
+         {0, 6, 22, 24, 0, 3},
+         key::PgUp,
+         {0, 0, 22, 6, 0, 0},
+         kChart},
         {"End from A1", {0, 0, 22, 6, 0, 0}, key::End, {5, 0, 66, 6, 3, 0}, kChart},
         {"Home from F1", {5, 0, 66, 6, 3, 0}, key::Home, {0, 0, 22, 6, 0, 0}, kChart},
-        {"Home with the view at A-C", {2, 5, 66, 12, 0, 4}, key::Home, {0, 5, 22, 12, 0, 4}, kMarkerOnly},
-        {"End with the view at D-F", {3, 7, 22, 18, 3, 5}, key::End, {5, 7, 66, 18, 3, 5}, kMarkerOnly},
+        {"Home with the view at A-C",
+         {2, 5, 66, 12, 0, 4},
+         key::Home,
+         {0, 5, 22, 12, 0, 4},
+         kMarkerOnly},
+        {"End with the view at D-F",
+         {3, 7, 22, 18, 3, 5},
+         key::End,
+         {5, 7, 66, 18, 3, 5},
+         kMarkerOnly},
         {"Ctrl+Home", {4, 50, 44, 12, 3, 49}, key::CtrlHome, {4, 0, 44, 6, 3, 0}, kChart},
         {"Ctrl+End", {1, 2, 22, 18, 1, 0}, key::CtrlEnd, {1, 98, 22, 24, 1, 95}, kChart},
-        {"Ctrl+Home from row 2 inside the view still redraws", {0, 1, 22, 12, 0, 0}, key::CtrlHome, {0, 0, 22, 6, 0, 0}, kChart},
+        {"Ctrl+Home from row 2 inside the view still redraws",
+         {0, 1, 22, 12, 0, 0},
+         key::CtrlHome,
+         {0, 0, 22, 6, 0, 0},
+         kChart},
         {"PgUp in row 1", {0, 0, 22, 6, 0, 0}, key::PgUp, {0, 0, 22, 6, 0, 0}, kNothing},
         {"Up in row 1", {1, 0, 22, 6, 1, 0}, key::Up, {1, 0, 22, 6, 1, 0}, kNothing},
         {"Left in column A", {0, 7, 22, 12, 0, 6}, key::Left, {0, 7, 22, 12, 0, 6}, kNothing},
@@ -79,7 +124,11 @@ TEST_F(NavigationTest, KeysMoveTheCursorAndTheViewAsTheTableSays) {
         {"End in column F", {5, 3, 66, 24, 3, 0}, key::End, {5, 3, 66, 24, 3, 0}, kNothing},
         {"Down in row 99", {0, 98, 22, 24, 0, 95}, key::Down, {0, 98, 22, 24, 0, 95}, kNothing},
         {"PgDn in row 99", {0, 98, 22, 24, 0, 95}, key::PgDn, {0, 98, 22, 24, 0, 95}, kNothing},
-        {"Ctrl+End in row 99", {2, 98, 66, 24, 0, 95}, key::CtrlEnd, {2, 98, 66, 24, 0, 95}, kNothing},
+        {"Ctrl+End in row 99",
+         {2, 98, 66, 24, 0, 95},
+         key::CtrlEnd,
+         {2, 98, 66, 24, 0, 95},
+         kNothing},
         {"Ctrl+Home in row 1", {2, 0, 66, 6, 0, 0}, key::CtrlHome, {2, 0, 66, 6, 0, 0}, kNothing},
         {"Home in column A", {0, 0, 22, 6, 0, 0}, key::Home, {0, 0, 22, 6, 0, 0}, kNothing},
     };
@@ -107,7 +156,8 @@ TEST_F(NavigationTest, KeysMoveTheCursorAndTheViewAsTheTableSays) {
         case kMarkerOnly:
             EXPECT_FALSE(changed.empty());
             for (auto [x, y] : changed)
-                EXPECT_TRUE(inMarkerArea(x, y, c.from) || inMarkerArea(x, y, c.to)) << x << "," << y;
+                EXPECT_TRUE(inMarkerArea(x, y, c.from) || inMarkerArea(x, y, c.to))
+                    << x << "," << y;
             EXPECT_EQ(ch(5, 3), '#');
             break;
         case kChart:

@@ -15,11 +15,13 @@
 namespace {
 
 class SymbolTableTest : public ProgramTest {
-protected:
+  protected:
     void startWith(const std::string* library) {
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
-        if (library) writeFile("QLW.SYM", *library);
-        else osSetDataDirectory("");
+        if (library)
+            writeFile("QLW.SYM", *library);
+        else
+            osSetDataDirectory("");
         start();
         if (!library) keys.queue(key::Enter); // message 15
         ASSERT_EQ(run(), kInputEnded);
@@ -35,8 +37,10 @@ protected:
 TEST_F(SymbolTableTest, MissingLibrary) {
     startWith(nullptr);
     ASSERT_GE(keys.bottomLines.size(), 2u);
-    EXPECT_EQ(keys.bottomLines[keys.bottomLines.size() - 2].substr(0, 29), "Unable to find a symbol file.");
-    for (const SymbolRecord& r : symbolTable.symbols) EXPECT_TRUE(allZero(r));
+    EXPECT_EQ(keys.bottomLines[keys.bottomLines.size() - 2].substr(0, 29),
+              "Unable to find a symbol file.");
+    for (const SymbolRecord& r : symbolTable.symbols)
+        EXPECT_TRUE(allZero(r));
     EXPECT_EQ(osErrorIndicator(), 0);
     // A symbol key still gives the cell a record holding what the window shows.
     lastKey = '1';
@@ -55,7 +59,8 @@ TEST_F(SymbolTableTest, MissingLibrary) {
 
 TEST_F(SymbolTableTest, ShortAndLongFiles) {
     std::string records;
-    for (int n = 1; n <= 32; ++n) records += symbolBytes(std::string(3, static_cast<char>('@' + n)), n, 2, 3);
+    for (int n = 1; n <= 32; ++n)
+        records += symbolBytes(std::string(3, static_cast<char>('@' + n)), n, 2, 3);
     const std::string shortFile = records.substr(0, 2 * 135 + 40);
     startWith(&shortFile);
     EXPECT_EQ(std::string(symbolTable.symbols[1].picture), "BBB");
@@ -85,7 +90,8 @@ TEST_F(SymbolTableTest, ShippedLibraryKeepsTheRules) {
         const std::string picture(r.picture, ::strnlen(r.picture, sizeof r.picture));
         ASSERT_LT(picture.size(), sizeof r.picture);
         EXPECT_LE(picture.size(), 121u); // lines 1-5 and 11 columns of line 6
-        for (char c : picture) EXPECT_TRUE(c >= 32 && c <= 126);
+        for (char c : picture)
+            EXPECT_TRUE(c >= 32 && c <= 126);
         const std::string label(r.label, ::strnlen(r.label, sizeof r.label));
         EXPECT_EQ(label.size(), 6u);
         if (r.textLength < 1) continue;
@@ -94,7 +100,8 @@ TEST_F(SymbolTableTest, ShippedLibraryKeepsTheRules) {
         const int L = r.textLength, W = L >= 22 ? L / 3 : L;
         for (int p = 0; p < L; ++p) {
             const int x = r.textX + p % W, y = r.textY + p / W;
-            EXPECT_TRUE(x >= 1 && x + 1 <= 22 && ((y >= 1 && y <= 5) || (y == 6 && x <= 11))) << x << "," << y;
+            EXPECT_TRUE(x >= 1 && x + 1 <= 22 && ((y >= 1 && y <= 5) || (y == 6 && x <= 11)))
+                << x << "," << y;
             const std::size_t at = static_cast<std::size_t>((y - 1) * 22 + (x - 1));
             if (at < picture.size()) {
                 EXPECT_EQ(picture[at], ' ') << x << "," << y;

@@ -12,7 +12,7 @@
 namespace {
 
 class ChartViewTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
@@ -91,7 +91,8 @@ TEST_F(ChartViewTest, DrawChartShowsTheVisibleCellsOnly) {
     putText(0, 4, "hidden below the view");
     putText(3, 0, "hidden right of the view");
     drawChart();
-    for (int y = 7; y <= 11; ++y) EXPECT_EQ(text(y, 23, 44), std::string(22, 'x')) << y;
+    for (int y = 7; y <= 11; ++y)
+        EXPECT_EQ(text(y, 23, 44), std::string(22, 'x')) << y;
     EXPECT_EQ(text(12, 23, 34), "xxxxxxxxxxx "); // ends at column 11 of line 6, no scrolling
     EXPECT_EQ(text(7, 1, 22), std::string(22, ' '));
     EXPECT_EQ(text(24, 1, 66), std::string(66, ' '));

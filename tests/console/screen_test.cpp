@@ -108,7 +108,7 @@ TEST_F(ScreenTest, AttributesClearSaveRestoreAndInsertLine) {
 TEST_F(ScreenTest, ImagesFitOnlyTheirRectangleAndStateComesBack) {
     ScreenImage image;
     const std::uint8_t four[8] = {'a', 0x12, 'b', 0x12, 'c', 0x34, 'd', 0x34};
-    EXPECT_FALSE(makeScreenImage({1, 1, 3, 1}, four, image)); // 3 cells, 4 given
+    EXPECT_FALSE(makeScreenImage({1, 1, 3, 1}, four, image));     // 3 cells, 4 given
     EXPECT_FALSE(makeScreenImage({79, 25, 82, 25}, four, image)); // off the screen
     ASSERT_TRUE(makeScreenImage({79, 24, 80, 25}, four, image));
     restoreRect(image);

@@ -9,9 +9,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -22,7 +23,7 @@
 namespace {
 
 class TerminalBackendTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         winsize size{};
@@ -69,12 +70,31 @@ protected:
     std::string output_;
 };
 
+// Forwards to the terminal backend and notes the cells each present() sent.
+class CountingBackend : public ConsoleBackend {
+  public:
+    explicit CountingBackend(TerminalBackend& terminal) : terminal_(terminal) {}
+    void present(const Console& screen) override {
+        const long before = terminal_.cellsSentTotal();
+        terminal_.present(screen);
+        history.push_back(terminal_.cellsSentTotal() - before);
+    }
+    KeyCode waitKey() override { return terminal_.waitKey(); }
+    bool keyWaiting() override { return terminal_.keyWaiting(); }
+    int displayMode() override { return terminal_.displayMode(); }
+    std::vector<long> history;
+
+  private:
+    TerminalBackend& terminal_;
+};
+
 TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     TerminalBackend terminal(out_, in_, "xterm-256color");
     ASSERT_TRUE(terminal.ok());
     EXPECT_EQ(terminal.displayMode(), 3);
-    setConsoleBackend(&terminal);
+    CountingBackend counting(terminal);
+    setConsoleBackend(&counting);
     // Title key, a process symbol on A1, then Right, Down, Left (inside the view),
     // End (scrolls A1 out of the view), Alt+X.
     type(" 1\x1b[C\x1b[B\x1b[D\x1b[F\x1bx");
@@ -82,7 +102,7 @@ TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chartCursor.column, 5); // the keys arrived and were decoded
     EXPECT_EQ(chartCursor.row, 1);
-    const auto& history = terminal.presentHistory();
+    const auto& history = counting.history;
     // title, start-up at rest, the symbol, Right, Down, Left, End, and the cleared
     // screen at Exit
     ASSERT_EQ(history.size(), 8u);
@@ -113,7 +133,52 @@ TEST_F(TerminalBackendTest, ATerminalWithoutColoursOrUtf8GetsMonochromeAndAsciiL
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::lock_guard<std::mutex> lock(outputMutex_);
     EXPECT_NE(output_.find("|   File  |"), std::string::npos);
-    for (char c : output_) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+    for (char c : output_)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+}
+
+TEST_F(TerminalBackendTest, KeyWaitingAnswersOnlyForARealKey) {
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    type("\x1b[I\x1b[O"); // focus reports: input, but no key
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(terminal.keyWaiting());
+    type("\x1b[1;5Hq");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(terminal.keyWaiting());
+    EXPECT_TRUE(terminal.keyWaiting()); // asking twice keeps the key
+    EXPECT_EQ(terminal.waitKey(), key::CtrlHome);
+    EXPECT_EQ(terminal.waitKey(), 'q');
+    EXPECT_FALSE(terminal.keyWaiting());
+}
+
+std::atomic<int> noted{0};
+int notedSignal() {
+    return noted.load();
+}
+
+TEST_F(TerminalBackendTest, ASignalEndsTheRunWithItsNumber) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    terminal.watchSignals(notedSignal);
+    setConsoleBackend(&terminal);
+    noted = 0;
+    type(" ");
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        noted = SIGQUIT;
+    });
+    EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 128 + SIGQUIT);
+    later.join();
+    noted = 0;
+    setConsoleBackend(&keys);
+}
+
+TEST_F(TerminalBackendTest, ADumbTerminalIsRefused) {
+    TerminalBackend terminal(out_, in_, "dumb");
+    EXPECT_FALSE(terminal.ok());
+    EXPECT_NE(terminal.failure(), nullptr);
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TEST_F(OsTest, RecordPoolRunsDryOnlyWhenTold) {
     EXPECT_EQ(osAllocateRecord(), nullptr); // a full chart uses the whole pool
     osFreeRecord(records[5]);
     EXPECT_EQ(osAllocateRecord(), records[5]);
-    for (void* r : records) osFreeRecord(r);
+    for (void* r : records)
+        osFreeRecord(r);
     EXPECT_EQ(osRecordsInUse(), 0);
 
     osLimitAllocations(1);
@@ -137,6 +138,27 @@ TEST_F(OsTest, DataFilesComeFromTheCurrentDirectoryFirst) {
     std::filesystem::create_directory("data");
     writeFile("data/QLW.SYM", "");
     EXPECT_EQ(osFindDataDirectory(dir + "/quillow", "/usr/share/quillow"), dir + "/data");
+}
+
+TEST_F(OsTest, OnlyRegularFilesAreReadAndDataFilesFallBackPastOthers) {
+    std::filesystem::create_directory("share");
+    for (const char* name : {"QLW.CNF", "QLW.SYM", "QLW.HLP"})
+        writeFile(std::string("share/") + name, "x");
+    osSetDataDirectory(dir + "/share");
+    std::filesystem::create_directory("QLW.CNF");
+    ASSERT_EQ(::mkfifo("QLW.HLP", 0600), 0);
+    ASSERT_EQ(::mkfifo("chart.flw", 0600), 0);
+    EXPECT_EQ(osDataFile("QLW.CNF"), dir + "/share/QLW.CNF");
+    EXPECT_EQ(osDataFile("QLW.HLP"), dir + "/share/QLW.HLP");
+    // Read opens refuse what is not a regular file, at once: a pipe without a writer
+    // would otherwise block the program.
+    for (const char* name : {"QLW.CNF", "QLW.HLP", "CHART.FLW", "/dev/null"}) {
+        SCOPED_TRACE(name);
+        osResetError();
+        EXPECT_EQ(osOpen(name, OpenMode::Read), kNoFile);
+        EXPECT_EQ(osErrorIndicator(), ENOENT);
+    }
+    EXPECT_EQ(osOpenFileCount(), 0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 namespace {
 
 class BottomLineTest : public ProgramTest {
-protected:
+  protected:
     // Start-up in the colour scheme, ending at rest with no keys left.
     void startColour() {
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
@@ -32,7 +32,8 @@ TEST_F(BottomLineTest, MessagesAreExactAndFitTheLine) {
     EXPECT_STREQ(messageText(11), "Configuration file not found.");
     EXPECT_STREQ(messageText(19), "File name already exist, try another.");
     EXPECT_STREQ(messageText(20), "Invalid directory or drive.");
-    for (int n = 1; n <= kMessageCount; ++n) EXPECT_LE(std::string(messageText(n)).size(), 37u) << n;
+    for (int n = 1; n <= kMessageCount; ++n)
+        EXPECT_LE(std::string(messageText(n)).size(), 37u) << n;
 }
 
 TEST_F(BottomLineTest, Message19WithItsSuffixIs64Columns) {
@@ -76,7 +77,8 @@ TEST_F(BottomLineTest, Message20KeepsTheTailOfALongStatusLine) {
 TEST_F(BottomLineTest, StatusLineForms) {
     EXPECT_EQ(formatStatusLine("/", "NONAME.FLW"), "/NONAME.FLW");
     EXPECT_EQ(formatStatusLine("/home/ann", "PLAN.FLW"), "/home/ann/PLAN.FLW");
-    const std::string longDir = "/srv/projects/department-of-flowcharts/archive/2026/quarter-four/drafts";
+    const std::string longDir =
+        "/srv/projects/department-of-flowcharts/archive/2026/quarter-four/drafts";
     const std::string shown = formatStatusLine(longDir, "NONAME.FLW");
     EXPECT_EQ(shown, ".../archive/2026/quarter-four/drafts/NONAME.FLW");
     EXPECT_LE(shown.size(), static_cast<std::size_t>(kStatusTextWidth));
@@ -102,15 +104,43 @@ TEST_F(BottomLineTest, StatusLineInTheRootAndASubdirectory) {
     EXPECT_EQ(savePath, dir + "/sub/NONAME.FLW");
 }
 
-TEST_F(BottomLineTest, UnreadableDirectoryKeepsTheLineAndTheSavePath) {
+TEST_F(BottomLineTest, UnreadableDirectoryKeepsTheLineButSavesUnderTheNewName) {
     startColour();
-    const std::string line = statusLine, path = savePath;
+    const std::string line = statusLine;
     osInjectFault(OsCall::GetCwd, ENOENT);
     showStatusLine("OTHER.FLW");
     EXPECT_EQ(statusLine, line);
-    EXPECT_EQ(savePath, path);
+    // Save writes under the name just given, in the last directory that could be read.
+    EXPECT_EQ(savePath, dir + "/OTHER.FLW");
     EXPECT_EQ(osErrorIndicator(), 0);
     EXPECT_EQ(text(25, 1, static_cast<int>(line.size())), line);
+}
+
+TEST_F(BottomLineTest, ControlBytesInTheDirectoryShowAsQuestionMarks) {
+    const std::string odd = dir + "/a\x1b[2Jb\tc\xc3\xa9";
+    std::filesystem::create_directory(odd);
+    std::filesystem::current_path(odd);
+    startColour();
+    EXPECT_EQ(statusLine, dir + "/a?[2Jb?c?"
+                                "?/NONAME.FLW");
+    EXPECT_EQ(text(25, 1, static_cast<int>(statusLine.size())), statusLine);
+    EXPECT_EQ(savePath, odd + "/NONAME.FLW");
+}
+
+TEST_F(BottomLineTest, AMessageBeforeTheSchemeIsChosenIsReadable) {
+    // A critical error while QLW.CNF is read: no scheme exists yet.
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    osInjectFault(OsCall::Open, EIO, "QLW.CNF");
+    start();
+    keys.beforeEachKey = [&] {
+        if (text(25, 1, 21) == "General disk failure.") {
+            EXPECT_EQ(attr(1, 25), 0x70);
+            EXPECT_EQ(attr(48, 25), 0x70);
+            keys.beforeEachKey = nullptr;
+        }
+    };
+    ASSERT_EQ(run(), kInputEnded);
+    EXPECT_EQ(keys.beforeEachKey, nullptr) << "message 17 was never shown";
 }
 
 struct CriticalCase {

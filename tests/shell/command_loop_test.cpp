@@ -9,7 +9,7 @@
 namespace {
 
 class CommandLoopTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         writeFile("QLW.CNF", "0 0 \x0f LPT1");

@@ -1,7 +1,7 @@
 #include "harness.h"
 
-#include "files/current_file.h"
 #include "chart/modified.h"
+#include "files/current_file.h"
 #include "os/errors.h"
 #include "output/print_range.h"
 #include "shell/configuration.h"
@@ -93,7 +93,8 @@ TEST_F(StartupTest, ExitLeavesAPlainScreenAndCodeZero) {
     start({'q', key::AltX});
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(allAttr(1, 1, 80, 25, 0x07));
-    for (int y = 1; y <= 25; ++y) EXPECT_EQ(text(y), std::string(80, ' ')) << y;
+    for (int y = 1; y <= 25; ++y)
+        EXPECT_EQ(text(y), std::string(80, ' ')) << y;
     EXPECT_TRUE(console.cursorVisible);
     EXPECT_EQ(keys.pending(), 0u);
 }

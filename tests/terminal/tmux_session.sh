@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs the built program in a real terminal (tmux, 80 x 25): the title screen, a key,
-# the cleared screen with the status line, Alt+X, exit code 0 and a clean terminal.
+# Runs the built program in a real terminal (tmux): the title screen, symbols, text and
+# help, Alt+X with exit code 0, a window too small (80 x 24) and how to leave it,
+# terminating signals, a named pipe in place of the help file, and TERM=dumb refused.
+# Each run's pid is written by the shell that execs the program, and only that
+# process is ever signalled; the test's tmux server and socket go away at the end.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -8,7 +11,11 @@ work=$(mktemp -d)
 socket="quillow-test-$$"
 tmuxc() { tmux -L "$socket" "$@"; }
 cleanup() {
+    local sock
+    sock=$(tmuxc display-message -p '#{socket_path}' 2>/dev/null || true)
+    if [ -s "$work/pid" ]; then kill -KILL "$(cat "$work/pid")" 2>/dev/null || true; fi
     tmuxc kill-server 2>/dev/null || true
+    if [ -n "$sock" ]; then rm -f "$sock"; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,14 +27,48 @@ fail() {
     exit 1
 }
 
+screen() { tmuxc capture-pane -p -t q; }
+
 # Waits until the screen shows the text given, or fails after about 10 s.
 wait_for() {
     local text=$1
     for _ in $(seq 1 100); do
-        if tmuxc capture-pane -p -t q | grep -qF -- "$text"; then return 0; fi
+        if screen | grep -qF -- "$text"; then return 0; fi
         sleep 0.1
     done
     fail "never saw: $text"
+}
+
+wait_gone() {
+    local text=$1
+    for _ in $(seq 1 100); do
+        if ! screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "still shows: $text"
+}
+
+# Starts the program in the pane's shell; its pid lands in $work/pid. The pane's shell
+# ignores SIGINT itself, so that it still reports the exit status of a program that
+# SIGINT ended instead of abandoning the rest of the line.
+start_program() {
+    rm -f pid
+    tmuxc send-keys -t q "clear; trap '' INT; stty -g > stty.before; sh -c 'echo \$\$ > pid; exec \"\$0\" \"\$@\"' '$program' $*; echo \"exit=\$?\"; stty -g > stty.after" Enter
+    for _ in $(seq 1 100); do [ -s pid ] && return 0; sleep 0.05; done
+    fail "the program did not start"
+}
+
+expect_exit() {
+    wait_for "exit=$1"
+    wait_for "ready>"
+    sleep 0.3
+    if ! cmp -s stty.before stty.after; then
+        diff stty.before stty.after || true
+        fail "the terminal modes were not restored ($2)"
+    fi
+    if kill -0 "$(cat pid)" 2>/dev/null; then fail "the program still runs ($2)"; fi
+    tmuxc send-keys -t q "clear" Enter
+    wait_gone "exit=$1"
 }
 
 cd "$work"
@@ -36,21 +77,19 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tmuxc -f /dev/null new-session -d -s q -x 80 -y 25 "env PS1='ready> ' bash --norc --noprofile"
 tmuxc set-option -t q status off >/dev/null
 wait_for "ready>"
-tmuxc send-keys -t q "stty -a > stty.before; '$program'; echo \"exit=\$?\"; stty -a > stty.after" Enter
 
+# --- title screen, a symbol, text, help, Alt+X ---
+start_program
 wait_for "Welcome to QUILLOW ver 1.0"
 wait_for "Press any key to proceed after reading the message."
 tmuxc send-keys -t q " "
 wait_for "/NONAME.FLW"
-screen=$(tmuxc capture-pane -p -t q)
-if grep -qF "Welcome to QUILLOW" <<<"$screen"; then fail "the title screen was not cleared"; fi
-line25=$(tmuxc capture-pane -p -t q | sed -n 25p)
+if screen | grep -qF "Welcome to QUILLOW"; then fail "the title screen was not cleared"; fi
+line25=$(screen | sed -n 25p)
 case "$line25" in
     "$work/NONAME.FLW"*) ;;
     *) fail "status line was: $line25" ;;
 esac
-
-# A process symbol, text typed into it, and help opened and closed.
 tmuxc send-keys -t q 1
 wait_for "+---------+---------+"
 tmuxc send-keys -t q M-t
@@ -63,39 +102,74 @@ wait_for "Chart keys"
 tmuxc send-keys -t q PageDown
 wait_for "Editing"
 tmuxc send-keys -t q Escape
-for _ in $(seq 1 50); do
-    tmuxc capture-pane -p -t q | grep -qF "PGDN-Foward" || break
-    sleep 0.1
-done
-if tmuxc capture-pane -p -t q | grep -qF "PGDN-Foward"; then fail "help did not close"; fi
+wait_gone "PGDN-Foward"
 wait_for "| Hello"
+tmuxc send-keys -t q M-x # as the terminal sends it: ESC x
+expect_exit 0 "Alt+X"
 
-# Alt+X as the terminal sends it: ESC x.
-tmuxc send-keys -t q M-x
-wait_for "exit=0"
-wait_for "ready>"
-sleep 0.3
-if ! cmp -s stty.before stty.after; then
-    diff stty.before stty.after || true
-    fail "the terminal modes were not restored"
-fi
-# A window smaller than 80 x 25 gets a notice; the screen comes back when it grows.
-tmuxc send-keys -t q "clear; '$program'; echo \"exit=\$?\"; stty -a > stty.after" Enter
+# --- a window that grows back, then one of 80 x 24 left with Alt+X ---
+start_program
 wait_for "Welcome to QUILLOW ver 1.0"
 tmuxc send-keys -t q " "
 wait_for "/NONAME.FLW"
 tmuxc resize-window -t q -x 70 -y 20
-wait_for "needs a window of at least 80 x 25"
+wait_for "needs a window of at least"
+wait_for "or press Alt+X to leave."
 tmuxc resize-window -t q -x 80 -y 25
 wait_for "/NONAME.FLW"
 wait_for "F10-Menu"
+tmuxc resize-window -t q -x 80 -y 24
+wait_for "or press Alt+X to leave."
+tmuxc send-keys -t q 1 # not acted on while the notice shows
+tmuxc send-keys -t q M-x
+expect_exit 0 "Alt+X from the notice"
+tmuxc resize-window -t q -x 80 -y 25
 
-# SIGTERM ends the program with the terminal given back as it was.
-pkill -TERM -f "^$program\$"
-wait_for "exit=143"
-sleep 0.3
-if ! cmp -s stty.before stty.after; then
-    diff stty.before stty.after || true
-    fail "the terminal modes were not restored after SIGTERM"
-fi
-echo "PASS: title screen, status line, symbols, text, help, Alt+X with exit code 0, resize, SIGTERM, terminal restored"
+# --- unsaved changes: the notice says so and only a second Alt+X leaves ---
+start_program
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/NONAME.FLW"
+tmuxc send-keys -t q 2
+wait_for "'--..___..--'"
+tmuxc resize-window -t q -x 80 -y 24
+wait_for "or press Alt+X to leave."
+tmuxc send-keys -t q M-x
+wait_for "The chart has unsaved changes."
+wait_for "Enlarge the window to save them,"
+kill -0 "$(cat pid)" || fail "one Alt+X with unsaved changes ended the program"
+tmuxc send-keys -t q M-x
+expect_exit 0 "second Alt+X from the notice"
+tmuxc resize-window -t q -x 80 -y 25
+
+# --- terminating signals give the terminal back and end by the signal ---
+for sig in TERM QUIT HUP USR1 ALRM INT; do
+    start_program
+    wait_for "Welcome to QUILLOW ver 1.0"
+    tmuxc send-keys -t q " "
+    wait_for "/NONAME.FLW"
+    kill "-$sig" "$(cat pid)"
+    expect_exit $((128 + $(kill -l "$sig"))) "SIG$sig"
+done
+
+# --- a named pipe called QLW.HLP: F1 shows the shipped help, SIGTERM still ends it ---
+mkfifo QLW.HLP
+start_program
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/NONAME.FLW"
+tmuxc send-keys -t q F1
+wait_for "Chart keys"
+tmuxc send-keys -t q Escape
+wait_gone "PGDN-Foward"
+kill -TERM "$(cat pid)"
+expect_exit 143 "SIGTERM after F1 with a pipe for QLW.HLP"
+rm -f QLW.HLP
+
+# --- a terminal that cannot place the cursor is refused ---
+tmuxc send-keys -t q "TERM=dumb '$program' 2> dumb.err; echo \"exit=\$?\"" Enter
+wait_for "exit=1"
+[ "$(wc -l < dumb.err)" -eq 1 ] || fail "TERM=dumb: expected one line on standard error, got: $(cat dumb.err)"
+grep -q "cannot use this terminal" dumb.err || fail "TERM=dumb: $(cat dumb.err)"
+
+echo "PASS: title screen, symbols, text, help, Alt+X, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused"

@@ -24,7 +24,7 @@ std::string helpFile(int pages) {
 }
 
 class HelpViewerTest : public ProgramTest {
-protected:
+  protected:
     void startWith(int pages) {
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
         if (pages) writeFile("QLW.HLP", helpFile(pages));
@@ -32,7 +32,8 @@ protected:
         ASSERT_EQ(run(), kInputEnded);
         // Something to cover, so that the restore can be seen.
         setWindow(1, 1, 80, 24);
-        for (int i = 0; i < 80 * 24 - 1; ++i) writeChar(static_cast<std::uint8_t>('a' + i % 26));
+        for (int i = 0; i < 80 * 24 - 1; ++i)
+            writeChar(static_cast<std::uint8_t>('a' + i % 26));
         selectCellWindow();
         before = console;
     }
@@ -46,8 +47,12 @@ protected:
         }
         return false;
     }
-    bool showsPage(int n) const { return ch(11, 7) == 'A' + n && attr(54, 18) == 0x10 + n && ch(54, 18) == 'A' + n; }
-    bool restored() const { return std::memcmp(before.cells, console.cells, sizeof console.cells) == 0; }
+    bool showsPage(int n) const {
+        return ch(11, 7) == 'A' + n && attr(54, 18) == 0x10 + n && ch(54, 18) == 'A' + n;
+    }
+    bool restored() const {
+        return std::memcmp(before.cells, console.cells, sizeof console.cells) == 0;
+    }
     Console before;
 };
 
@@ -57,7 +62,8 @@ TEST_F(HelpViewerTest, WindowAndPaging) {
     EXPECT_TRUE(showsPage(0));
     EXPECT_EQ(text(3, 10, 55), "             QUILLOW" + std::string(26, ' '));
     EXPECT_EQ(text(5, 10, 55), "   PGDN-Foward   PGUP-Backup   ESC-Cancel     ");
-    for (int y : {4, 6, 19}) EXPECT_EQ(text(y, 10, 55), std::string(46, ' ')) << y;
+    for (int y : {4, 6, 19})
+        EXPECT_EQ(text(y, 10, 55), std::string(46, ' ')) << y;
     EXPECT_EQ(ch(10, 10), ' ');
     EXPECT_EQ(ch(55, 10), ' ');
     EXPECT_TRUE(allAttr(10, 3, 55, 6, 0x71));
@@ -73,7 +79,8 @@ TEST_F(HelpViewerTest, WindowAndPaging) {
 
 TEST_F(HelpViewerTest, PagingReachesPage18AndStopsThere) {
     startWith(19);
-    for (int i = 0; i < 18; ++i) keys.queue(key::PgDn);
+    for (int i = 0; i < 18; ++i)
+        keys.queue(key::PgDn);
     ASSERT_TRUE(help(0, {}));
     EXPECT_TRUE(showsPage(18));
     keys.beforeEachKey = [] { osInjectFault(OsCall::Seek, EIO); };

@@ -13,9 +13,9 @@ struct PanelLine {
 
 // The panel at rest, columns 67 to 80.
 const PanelLine kPanel[] = {
-    {1, "              "}, {2, "    F1-Help   "}, {3, "   F10-Menu   "}, {4, "              "},
-    {5, " ║   File  ║▄ "}, {6, "  ▀▀▀▀▀▀▀▀▀▀▀ "}, {7, " ║   Edit  ║▄ "}, {8, "  ▀▀▀▀▀▀▀▀▀▀▀ "},
-    {9, " ║  Print  ║▄ "}, {10, "  ▀▀▀▀▀▀▀▀▀▀▀ "}, {11, " ║   Find  ║▄ "}, {12, "  ▀▀▀▀▀▀▀▀▀▀▀ "},
+    {1, "              "},  {2, "    F1-Help   "},  {3, "   F10-Menu   "},  {4, "              "},
+    {5, " ║   File  ║▄ "},  {6, "  ▀▀▀▀▀▀▀▀▀▀▀ "},  {7, " ║   Edit  ║▄ "},  {8, "  ▀▀▀▀▀▀▀▀▀▀▀ "},
+    {9, " ║  Print  ║▄ "},  {10, "  ▀▀▀▀▀▀▀▀▀▀▀ "}, {11, " ║   Find  ║▄ "}, {12, "  ▀▀▀▀▀▀▀▀▀▀▀ "},
     {13, " ║ Symbols ║▄ "}, {14, "  ▀▀▀▀▀▀▀▀▀▀▀ "}, {15, "              "}, {16, "              "},
     {17, "              "}, {18, "              "}, {19, "              "}, {20, "              "},
     {21, "   QUILLOW    "}, {22, "              "}, {23, "              "}, {24, " Version 1.0  "},
@@ -23,18 +23,23 @@ const PanelLine kPanel[] = {
 };
 
 class SidePanelTest : public ProgramTest {
-protected:
+  protected:
     void checkPanel(std::uint8_t panel, std::uint8_t title, std::uint8_t shadow) {
-        for (const PanelLine& p : kPanel) EXPECT_EQ(text(p.line, 67, 80), p.text) << "line " << p.line;
+        for (const PanelLine& p : kPanel)
+            EXPECT_EQ(text(p.line, 67, 80), p.text) << "line " << p.line;
         for (int y = 1; y <= 25; ++y) {
             for (int x = 67; x <= 80; ++x) {
                 std::uint8_t expected = panel;
                 const bool titleLine = y >= 5 && y <= 13 && y % 2 == 1;
                 const bool shadowLine = y >= 6 && y <= 14 && y % 2 == 0;
-                if (titleLine && x >= 68 && x <= 78) expected = title;
-                else if (titleLine && x >= 79) expected = shadow;
-                else if (titleLine && x == 67 && y > 5) expected = shadow; // written after the shadow
-                else if (shadowLine) expected = shadow;
+                if (titleLine && x >= 68 && x <= 78)
+                    expected = title;
+                else if (titleLine && x >= 79)
+                    expected = shadow;
+                else if (titleLine && x == 67 && y > 5)
+                    expected = shadow; // written after the shadow
+                else if (shadowLine)
+                    expected = shadow;
                 EXPECT_EQ(attr(x, y), expected) << x << "," << y;
             }
         }

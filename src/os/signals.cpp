@@ -1,0 +1,47 @@
+#include "os/signals.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t pending = 0;
+
+constexpr int kTerminating[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
+
+void onTerminate(int signal) {
+    if (!pending) pending = signal;
+}
+
+} // namespace
+
+void osCatchTerminationSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    for (int signal : kTerminating)
+        sigaction(signal, &sa, nullptr);
+}
+
+int osTerminationSignal() {
+    return pending;
+}
+
+void osNoteTerminationSignal(int signal) {
+    pending = signal;
+}
+
+void osEndBySignal(int signal) {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(signal, &sa, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}

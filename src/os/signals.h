@@ -1,0 +1,13 @@
+#pragma once
+// The signals that end the process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM). They are
+// caught so that the program can give the terminal back first: the handler only notes
+// the signal, blocking calls give up on it, and the program then ends by that signal.
+
+// Installs the handlers, without SA_RESTART, so that a blocking call is interrupted.
+void osCatchTerminationSignals();
+// The signal that arrived and asks the process to end, or 0.
+int osTerminationSignal();
+// Ends the process by the signal as if it had never been caught.
+[[noreturn]] void osEndBySignal(int signal);
+// For tests: notes a signal as if it had arrived.
+void osNoteTerminationSignal(int signal);
