@@ -1,0 +1,447 @@
+// What a terminal shows: the program runs on the terminal backend over a pseudo-terminal,
+// everything the backend sends is fed into a terminal emulator, and each time the
+// program waits for a key every cell the emulator shows is compared with the screen
+// buffer: the glyph, the colours, bold and reverse.
+
+#include "harness.h"
+
+#include "console/cp437.h"
+#include "console/terminal_backend.h"
+#include "shell/startup.h"
+#include "ui/help_viewer.h"
+
+#include <vterm.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal of 80 x 25; what the program sends is collected as it arrives.
+class Pty {
+  public:
+    Pty() {
+        winsize size{};
+        size.ws_row = kScreenHeight;
+        size.ws_col = kScreenWidth;
+        ok = ::openpty(&master_, &slave_, nullptr, nullptr, &size) == 0;
+        if (!ok) return;
+        out = ::fdopen(::dup(slave_), "w");
+        in = ::fdopen(::dup(slave_), "r");
+        drainer_ = std::thread([this] {
+            char buffer[4096];
+            while (!stop_) {
+                pollfd p{master_, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) continue;
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n <= 0) continue;
+                std::lock_guard<std::mutex> lock(mutex_);
+                received_.append(buffer, static_cast<std::size_t>(n));
+            }
+        });
+    }
+    ~Pty() {
+        if (!ok) return;
+        stop_ = true;
+        drainer_.join();
+        std::fclose(out);
+        std::fclose(in);
+        ::close(slave_);
+        ::close(master_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    // Keys typed on the terminal's keyboard.
+    void type(std::string_view bytes) const {
+        EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // The bytes sent since the last call. A mark written behind the program's output
+    // tells when all of it has come through the terminal.
+    std::string takeSent() {
+        static constexpr std::string_view kMark = "\x1b]0;quillow-test-mark\x07";
+        EXPECT_EQ(::write(slave_, kMark.data(), kMark.size()), static_cast<ssize_t>(kMark.size()));
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                const std::size_t at = received_.find(kMark);
+                if (at != std::string::npos) {
+                    std::string sent = received_.substr(0, at);
+                    received_.erase(0, at + kMark.size());
+                    return sent;
+                }
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        ADD_FAILURE() << "the terminal output did not come through";
+        return {};
+    }
+
+    bool ok = false;
+    std::FILE* out = nullptr;
+    std::FILE* in = nullptr;
+
+  private:
+    int master_ = -1, slave_ = -1;
+    std::thread drainer_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string received_;
+};
+
+// Sits between the program and the terminal backend: keeps the screen last shown and
+// the keys read, and lets the test act each time the program waits for a key.
+class WatchedTerminal : public ConsoleBackend {
+  public:
+    explicit WatchedTerminal(TerminalBackend& terminal) : terminal_(terminal) {}
+
+    void present(const Console& screen) override {
+        shown = screen;
+        terminal_.present(screen);
+    }
+    KeyCode waitKey() override {
+        if (beforeEachKey) beforeEachKey(waits++);
+        const KeyCode k = terminal_.waitKey();
+        keys.push_back(k);
+        return k;
+    }
+    bool keyWaiting() override { return terminal_.keyWaiting(); }
+    void bell() override { terminal_.bell(); }
+    int displayMode() override { return terminal_.displayMode(); }
+    void suspend() override { terminal_.suspend(); }
+    void resume() override { terminal_.resume(); }
+
+    Console shown;
+    std::vector<KeyCode> keys;
+    int waits = 0;
+    std::function<void(int wait)> beforeEachKey;
+
+  private:
+    TerminalBackend& terminal_;
+};
+
+// CGA colour numbers as ANSI palette indexes.
+constexpr std::array<int, 8> kAnsiOfCga = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Look {
+    char32_t glyph = ' ';
+    int fg = -1, bg = -1; // palette index, -1 for the terminal's default colour
+    bool bold = false, reverse = false;
+    bool operator==(const Look&) const = default;
+};
+
+std::string describe(const Look& l) {
+    char text[96];
+    std::snprintf(text, sizeof text, "U+%04X fg %d bg %d%s%s", static_cast<unsigned>(l.glyph), l.fg,
+                  l.bg, l.bold ? " bold" : "", l.reverse ? " reverse" : "");
+    return text;
+}
+
+std::string cursorPlace(bool shown, std::pair<int, int> at) {
+    return std::string(shown ? "shown" : "hidden") + " at (" + std::to_string(at.first) + "," +
+           std::to_string(at.second) + ")";
+}
+
+struct TerminalKind {
+    bool utf8;
+    int colours; // 0, 8 or 256
+};
+
+// How a cell must look on the terminal.
+Look expectedLook(const ScreenCell& cell, TerminalKind kind) {
+    Look l;
+    l.glyph = kind.utf8 ? cp437::kGlyphs[cell.ch]
+                        : static_cast<unsigned char>(cp437::asciiLookAlike(cell.ch));
+    const int fg = cell.attr & 0x0F, bg = cell.attr >> 4 & 0x0F;
+    if (kind.colours == 0) {
+        // Light backgrounds show reversed, bright text bold.
+        l.reverse = bg != 0;
+        l.bold = (fg & 8) != 0;
+        return l;
+    }
+    const bool bright = kind.colours >= 16;
+    l.fg = kAnsiOfCga[fg & 7] + (bright && (fg & 8) ? 8 : 0);
+    l.bg = kAnsiOfCga[bg & 7] + (bright && (bg & 8) ? 8 : 0);
+    l.bold = !bright && (fg & 8);
+    return l;
+}
+
+// A terminal emulator fed with the program's output.
+class Emulator {
+    static int onProperty(VTermProp prop, VTermValue* value, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            static_cast<Emulator*>(user)->cursorShown_ = value->boolean != 0;
+        return 1;
+    }
+    static constexpr VTermScreenCallbacks kCallbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = onProperty;
+        return c;
+    }();
+
+  public:
+    explicit Emulator(bool utf8) : vt_(vterm_new(kScreenHeight, kScreenWidth)) {
+        vterm_set_utf8(vt_, utf8);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_reset(screen_, 1);
+        state_ = vterm_obtain_state(vt_);
+        vterm_state_set_bold_highbright(state_, 0); // bold is an attribute, not a colour
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    Look look(int x, int y) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
+        Look l;
+        l.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        l.fg = paletteIndex(cell.fg);
+        l.bg = paletteIndex(cell.bg);
+        l.bold = cell.attrs.bold;
+        l.reverse = cell.attrs.reverse;
+        return l;
+    }
+
+    bool cursorShown() const { return cursorShown_; }
+    // 1-based screen column and line.
+    std::pair<int, int> cursor() const {
+        VTermPos pos;
+        vterm_state_get_cursorpos(state_, &pos);
+        return {pos.col + 1, pos.row + 1};
+    }
+
+  private:
+    // A colour given as RGB is matched against the palette, the first 16 first.
+    int paletteIndex(const VTermColor& c) const {
+        if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+        if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+        for (int i = 0; i < 256; ++i) {
+            VTermColor p;
+            vterm_state_get_palette_color(state_, i, &p);
+            vterm_state_convert_color_to_rgb(state_, &p);
+            if (p.rgb.red == c.rgb.red && p.rgb.green == c.rgb.green && p.rgb.blue == c.rgb.blue)
+                return i;
+        }
+        return -2;
+    }
+
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermState* state_;
+    bool cursorShown_ = true;
+};
+
+struct RenderCase {
+    const char* name;
+    const char* config;
+    const char* term;
+    const char* locale;
+    TerminalKind kind;
+    bool hidesCursor; // vt100 has no way to hide the cursor
+};
+
+constexpr const char* kColourCnf = "0 0 \x0f LPT1";
+constexpr const char* kMonochromeCnf = "1 0 \x0f LPT1";
+
+const RenderCase kRenderCases[] = {
+    {"colour, 256 colours", kColourCnf, "xterm-256color", "C.UTF-8", {true, 256}, true},
+    {"colour, 8 colours: bright as bold", kColourCnf, "xterm", "C.UTF-8", {true, 8}, true},
+    {"monochrome, 256 colours", kMonochromeCnf, "xterm-256color", "C.UTF-8", {true, 256}, true},
+    {"no colours: light as reverse", kMonochromeCnf, "vt100", "C.UTF-8", {true, 0}, false},
+    {"ASCII look-alikes, 256 colours", kColourCnf, "xterm-256color", "C", {false, 256}, true},
+    {"ASCII look-alikes, no colours", kMonochromeCnf, "vt100", "C", {false, 0}, false},
+};
+
+// One key typed each time the program waits: title, a process on A1, Right, a
+// decision on B1, Down, a multi-document on B2 (Alt+1), text typed into it (Alt+T, "Hi",
+// Enter), help (F1), its next page, Esc, the symbol keys page (Alt+K), Esc.
+const char* const kKeys[] = {" ", "1",  "\x1b[C", "2",       "\x1b[B", "\0331", "\x1bt", "H",
+                             "i", "\r", "\x1bOP", "\x1b[6~", "\x1b",   "\x1bk", "\x1b"};
+
+// The shipped help with a first page of every code page 437 character in every
+// foreground on black, blue and red: bright text, the red/blue exchange and each glyph
+// reach the terminal through the help viewer. 48 attributes, so that with the screens'
+// own an 8-colour terminal's 63 colour pairs are enough.
+std::string helpWithEveryCharacter(std::string shipped) {
+    std::vector<std::uint8_t> attributes;
+    for (int bg : {0, 1, 4})
+        for (int fg = 0; fg < 16; ++fg)
+            attributes.push_back(static_cast<std::uint8_t>(bg * 16 + fg));
+    for (int i = 0; i < kHelpPageBytes / 2; ++i) {
+        shipped[2 * i] = static_cast<char>(i % 256);
+        shipped[2 * i + 1] = static_cast<char>(attributes[i % attributes.size()]);
+    }
+    return shipped;
+}
+
+class TerminalRenderTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        for (const char* name : {"LC_ALL", "ESCDELAY"})
+            if (const char* value = std::getenv(name)) savedEnv_.emplace_back(name, value);
+    }
+    void TearDown() override {
+        ::unsetenv("LC_ALL");
+        ::unsetenv("ESCDELAY");
+        for (const auto& [name, value] : savedEnv_)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        ProgramTest::TearDown();
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> savedEnv_;
+};
+
+TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
+    for (const RenderCase& c : kRenderCases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        writeFile("QLW.CNF", c.config);
+        writeFile("QLW.HLP", helpWithEveryCharacter(shippedFile("QLW.HLP")));
+        ::setenv("LC_ALL", c.locale, 1);
+        Pty pty;
+        ASSERT_TRUE(pty.ok);
+        Emulator emulator(c.kind.utf8);
+        TerminalBackend terminal(pty.out, pty.in, c.term);
+        ASSERT_TRUE(terminal.ok());
+        ASSERT_EQ(terminal.displayMode(), c.kind.colours ? 3 : 7);
+        WatchedTerminal watched(terminal);
+
+        std::array<bool, 256> attributesSeen{};
+        int wrongScreens = 0, cursorScreens = 0;
+        std::string firstWrong;
+        watched.beforeEachKey = [&](int wait) {
+            emulator.feed(pty.takeSent());
+            int wrong = 0;
+            std::string report;
+            for (int y = 1; y <= kScreenHeight; ++y)
+                for (int x = 1; x <= kScreenWidth; ++x) {
+                    const ScreenCell& cell = watched.shown.cells[y - 1][x - 1];
+                    attributesSeen[cell.attr] = true;
+                    const Look want = expectedLook(cell, c.kind);
+                    const Look got = emulator.look(x, y);
+                    if (got == want || ++wrong > 4) continue;
+                    char where[64];
+                    std::snprintf(where, sizeof where, "\n  (%d,%d) code 0x%02X attr 0x%02X: ", x,
+                                  y, cell.ch, cell.attr);
+                    report += where + describe(got) + ", want " + describe(want);
+                }
+            // The cursor stands where the program puts it, and only while it shows it.
+            const Console& shown = watched.shown;
+            const std::pair<int, int> at{shown.window.left + shown.cursorX - 1,
+                                         shown.window.top + shown.cursorY - 1};
+            if ((shown.cursorVisible && (!emulator.cursorShown() || emulator.cursor() != at)) ||
+                (!shown.cursorVisible && c.hidesCursor && emulator.cursorShown())) {
+                ++wrong;
+                report += "\n  cursor " + cursorPlace(emulator.cursorShown(), emulator.cursor()) +
+                          ", want " + cursorPlace(shown.cursorVisible, at);
+            }
+            if (shown.cursorVisible) ++cursorScreens;
+            if (wrong && !wrongScreens++)
+                firstWrong = "screen " + std::to_string(wait) + ": " + std::to_string(wrong) +
+                             " differences" + report;
+            if (wait >= static_cast<int>(std::size(kKeys))) throw ScriptExhausted{};
+            pty.type(kKeys[wait]);
+        };
+        setConsoleBackend(&watched);
+        EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), kScriptEnded);
+        setConsoleBackend(&keys);
+        EXPECT_EQ(wrongScreens, 0)
+            << "of " << watched.waits << " screens; the first, " << firstWrong;
+
+        // Every key was read and acted on: each screen in between was compared.
+        EXPECT_EQ(watched.waits, static_cast<int>(std::size(kKeys)) + 1);
+        ASSERT_GE(watched.keys.size(), 13u);
+        EXPECT_EQ(watched.keys[5], key::altDigit(1));
+        EXPECT_EQ(watched.keys[10], key::F1);
+        // The screens held the cursor, bright text, light backgrounds, red and blue.
+        bool bright = false, light = false, red = false, blue = false;
+        for (int a = 0; a < 256; ++a) {
+            if (!attributesSeen[a]) continue;
+            bright |= (a & 8) != 0;
+            light |= (a >> 4) == 7;
+            red |= (a & 7) == 4 || (a >> 4 & 7) == 4;
+            blue |= (a & 7) == 1 || (a >> 4 & 7) == 1;
+        }
+        EXPECT_GT(cursorScreens, 0);
+        EXPECT_TRUE(bright);
+        EXPECT_TRUE(light);
+        EXPECT_TRUE(red);
+        EXPECT_TRUE(blue);
+    }
+}
+
+struct EscCase {
+    const char* escDelay; // nullptr for the default
+    std::chrono::milliseconds gap;
+    std::vector<KeyCode> keys;
+};
+
+TEST_F(TerminalRenderTest, EscThenALetterIsAltOnlyWithinTheEscDelay) {
+    const EscCase cases[] = {
+        // 'x' 200 ms after Esc is still Alt+X when the pause is 1000 ms: the program ends.
+        {"1000", 200ms, {' ', key::AltX}},
+        // With the default 50 ms, 'x' 400 ms later is a key of its own; Alt+X then ends it.
+        {nullptr, 400ms, {' ', key::Esc, 'x', key::AltX}},
+    };
+    for (const EscCase& c : cases) {
+        SCOPED_TRACE(c.escDelay ? c.escDelay : "default");
+        restart();
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        if (c.escDelay) {
+            ::setenv("ESCDELAY", c.escDelay, 1);
+        } else {
+            ::unsetenv("ESCDELAY");
+        }
+        Pty pty;
+        ASSERT_TRUE(pty.ok);
+        TerminalBackend terminal(pty.out, pty.in, "xterm-256color");
+        ASSERT_TRUE(terminal.ok());
+        WatchedTerminal watched(terminal);
+        std::thread typist;
+        watched.beforeEachKey = [&](int wait) {
+            if (wait == 0) pty.type(" ");
+            if (wait != 1) return;
+            // At the chart: Esc now, 'x' after the gap, and later Alt+X in one piece.
+            pty.type("\x1b");
+            typist = std::thread([&] {
+                std::this_thread::sleep_for(c.gap);
+                pty.type("x");
+                std::this_thread::sleep_for(100ms);
+                pty.type("\x1bx");
+            });
+        };
+        setConsoleBackend(&watched);
+        EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+        setConsoleBackend(&keys);
+        if (typist.joinable()) typist.join();
+        EXPECT_EQ(watched.keys, c.keys);
+    }
+}
+
+} // namespace
