@@ -70,6 +70,7 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
     intrflush(stdscr, FALSE);
     if (has_colors()) {
         start_color();
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         colours_ = true;
         colourCount_ = COLORS;
     }
@@ -97,15 +98,20 @@ bool TerminalBackend::fits() const {
     return LINES >= kScreenHeight && COLS >= kScreenWidth;
 }
 
+// Pairs are made per pair of terminal colours, not per attribute: on an 8-colour
+// terminal the bright attributes share the pairs of their base colours, so the 64
+// combinations fit its 64 pairs (grey on black is pair 0, the default colours).
 short TerminalBackend::pairFor(std::uint8_t attribute) {
-    if (pairs_[attribute]) return pairs_[attribute];
-    if (nextPair_ >= COLOR_PAIRS) return 0;
     const bool many = colourCount_ >= 16;
     const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x0F;
     const short f = static_cast<short>(kAnsi[fg & 7] + (many && (fg & 8) ? 8 : 0));
     const short b = static_cast<short>(kAnsi[bg & 7] + (many && (bg & 8) ? 8 : 0));
+    if (f == COLOR_WHITE && b == COLOR_BLACK) return 0;
+    short& pair = pairs_[f * 16 + b];
+    if (pair) return pair;
+    if (nextPair_ >= COLOR_PAIRS) return 0;
     init_pair(nextPair_, f, b);
-    pairs_[attribute] = nextPair_;
+    pair = nextPair_;
     return nextPair_++;
 }
 

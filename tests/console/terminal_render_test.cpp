@@ -281,18 +281,13 @@ const RenderCase kRenderCases[] = {
 const char* const kKeys[] = {" ", "1",  "\x1b[C", "2",       "\x1b[B", "\0331", "\x1bt", "H",
                              "i", "\r", "\x1bOP", "\x1b[6~", "\x1b",   "\x1bk", "\x1b"};
 
-// The shipped help with a first page of every code page 437 character in every
-// foreground on black, blue and red: bright text, the red/blue exchange and each glyph
-// reach the terminal through the help viewer. 48 attributes, so that with the screens'
-// own an 8-colour terminal's 63 colour pairs are enough.
+// The shipped help with a first page of every code page 437 character in all 256
+// attributes: bright text, the red/blue exchange and each glyph reach the terminal
+// through the help viewer, and an 8-colour terminal must not run out of colour pairs.
 std::string helpWithEveryCharacter(std::string shipped) {
-    std::vector<std::uint8_t> attributes;
-    for (int bg : {0, 1, 4})
-        for (int fg = 0; fg < 16; ++fg)
-            attributes.push_back(static_cast<std::uint8_t>(bg * 16 + fg));
     for (int i = 0; i < kHelpPageBytes / 2; ++i) {
         shipped[2 * i] = static_cast<char>(i % 256);
-        shipped[2 * i + 1] = static_cast<char>(attributes[i % attributes.size()]);
+        shipped[2 * i + 1] = static_cast<char>((i * 7) % 256);
     }
     return shipped;
 }
@@ -364,11 +359,11 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
             if (wrong && !wrongScreens++)
                 firstWrong = "screen " + std::to_string(wait) + ": " + std::to_string(wrong) +
                              " differences" + report;
-            if (wait >= static_cast<int>(std::size(kKeys))) throw ScriptExhausted{};
+            if (wait >= static_cast<int>(std::size(kKeys))) throw InputEnded{};
             pty.type(kKeys[wait]);
         };
         setConsoleBackend(&watched);
-        EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), kScriptEnded);
+        EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), kInputEnded);
         setConsoleBackend(&keys);
         EXPECT_EQ(wrongScreens, 0)
             << "of " << watched.waits << " screens; the first, " << firstWrong;
