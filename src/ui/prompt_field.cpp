@@ -38,9 +38,11 @@ struct CharacterRule {
 
 // By FieldRule.
 constexpr CharacterRule kRules[] = {
-    {printable, printable, false, false}, {printable, printable, true, true},
-    {letter, printable, true, false},     {nameCharacter, nameCharacter, true, true},
-    {digit, digit, false, false},
+    {printable, printable, false, false},       // AsTyped
+    {printable, printable, true, true},         // UpperCase
+    {letter, printable, true, false},           // LetterFirst
+    {nameCharacter, nameCharacter, true, true}, // FileName
+    {digit, digit, false, false},               // Digits
 };
 static_assert(sizeof kRules / sizeof kRules[0] == static_cast<int>(FieldRule::Digits) + 1,
               "one character rule for each FieldRule");
