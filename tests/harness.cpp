@@ -57,6 +57,15 @@ void ProgramTest::start(std::initializer_list<KeyCode> k) {
     keys.queue(k);
 }
 
+bool ProgramTest::stillWaiting(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const InputEnded&) {
+        return true;
+    }
+    return false;
+}
+
 std::string ProgramTest::text(int y, int x1, int x2) {
     std::string out;
     for (int x = x1; x <= x2; ++x) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class ProgramTest : public ::testing::Test {
     int run(std::vector<std::string> args = {});
     // Queues the key that dismisses the title screen, then these keys.
     void start(std::initializer_list<KeyCode> keys = {});
+    // Runs f with the keys queued; true when it was still waiting for a key as they ran out.
+    static bool stillWaiting(const std::function<void()>& f);
 
     // Screen text of line y, columns x1..x2, as UTF-8.
     static std::string text(int y, int x1 = 1, int x2 = kScreenWidth);

@@ -8,6 +8,7 @@
 #include "chart/view.h"
 #include "console/screen.h"
 #include "shell/startup.h"
+#include "ui/default_box.h"
 #include "ui/help_viewer.h"
 #include "ui/side_panel.h"
 
@@ -99,6 +100,7 @@ constexpr KeyBinding kKeyMap[] = {
     {'^', symbolKey, 16, 0},
     {key::AltT, textKey, 0, 0},
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
+    {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
     {key::F1, helpKey, 0, 0},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},

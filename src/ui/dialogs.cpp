@@ -1,0 +1,86 @@
+#include "ui/dialogs.h"
+
+#include "console/cp437.h"
+#include "shell/colour_scheme.h"
+#include "ui/side_panel.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+template <std::size_t N> using FixedText = std::array<char, N>;
+
+// A screen text of exactly N characters; any other length stops the build.
+template <std::size_t N, std::size_t M> consteval FixedText<N> exactly(const cp437::Text<M>& text) {
+    if (text.size != N) throw "wrong length for a dialog text";
+    FixedText<N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = text.bytes[i];
+    return out;
+}
+
+struct DialogEntry {
+    FixedText<kDialogTitleLength> title;
+    FixedText<kDialogPromptLength> prompt;
+};
+
+// The prompt wraps in the 14-column window: its first 14 characters form line 3, the
+// rest line 4. "·" marks each free position of a field.
+struct DialogTable {
+    DialogEntry entries[kDialogCount];
+};
+
+constexpr DialogTable kDialogTable{{
+    {exactly<11>("│ Set rows│"_cp), exactly<28>("First row [··] Last row [··]"_cp)},
+    {exactly<11>("│  Delete │"_cp), exactly<28>("  [R]ow         [C]olumn    "_cp)},
+    {exactly<11>("│  Insert │"_cp), exactly<28>("  [R]ow         [C]olumn    "_cp)},
+    {exactly<11>("│ Save as │"_cp), exactly<28>("  Enter name    [········]  "_cp)},
+    {exactly<11>("│ New path│"_cp), exactly<28>("  Enter path  [············]"_cp)},
+    {exactly<11>("│  Go to  │"_cp), exactly<28>("  Enter cell      [···]     "_cp)},
+    {exactly<11>("│ Warning │"_cp), exactly<28>("  Save file?    [Y]es [N]o  "_cp)},
+    {exactly<11>("│   Find  │"_cp), exactly<28>("  Enter text  [············]"_cp)},
+    {exactly<11>("│   Wait  │"_cp), exactly<28>("   Printing      Flowchart  "_cp)},
+    {exactly<11>("│ Print to│"_cp), exactly<28>("  [P]rinter     [F]ile      "_cp)},
+    {exactly<11>("│ Default │"_cp), exactly<28>(" Symbol file  [QLW.SYM·····]"_cp)},
+}};
+
+// Line 5 gets the rule; line 6 "ESC cancels", leaving the cursor at (13,6).
+constexpr auto kFooter = " ────────────  ESC cancels"_cp;
+
+const DialogEntry* entry(int n) {
+    if (n < 1 || n > kDialogCount) return nullptr;
+    return &kDialogTable.entries[n - 1];
+}
+
+template <std::size_t N> std::string_view view(const FixedText<N>& text) {
+    return {text.data(), N};
+}
+
+} // namespace
+
+std::string_view dialogTitle(int n) {
+    const DialogEntry* e = entry(n);
+    return e ? view(e->title) : std::string_view{};
+}
+
+std::string_view dialogPrompt(int n) {
+    const DialogEntry* e = entry(n);
+    return e ? view(e->prompt) : std::string_view{};
+}
+
+void showDialog(int n) {
+    const DialogEntry* e = entry(n);
+    if (!e) return;
+    // Nothing is cleared: column 1 of the title line and the end of the last line keep
+    // the panel's background.
+    setWindow(kDialogWindow);
+    moveTo(2, 1);
+    setAttribute(highlightColours());
+    writeText(view(e->title));
+    setAttribute(shadowColours());
+    writeText(titleShadow());
+    setAttribute(panelColours());
+    writeText(view(e->prompt));
+    writeText(kFooter);
+}

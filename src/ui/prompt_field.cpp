@@ -1,0 +1,143 @@
+#include "ui/prompt_field.h"
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "shell/command_loop.h"
+#include "shell/startup.h"
+#include "ui/help_viewer.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool printable(int k) {
+    return k >= 32 && k <= 126;
+}
+bool letter(int k) {
+    return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
+}
+bool digit(int k) {
+    return k >= '0' && k <= '9';
+}
+// A typed file name must stay a bare name in the current directory: no separators,
+// drive colons, wildcards, extension dot or blanks.
+bool nameCharacter(int k) {
+    constexpr std::string_view kRefused = " /\\:*?\"<>|.";
+    return printable(k) && kRefused.find(static_cast<char>(k)) == std::string_view::npos;
+}
+char upper(int k) {
+    return static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
+}
+
+struct CharacterRule {
+    bool (*first)(int); // what position 0 takes
+    bool (*later)(int); // what the positions after it take
+    bool upperFirst, upperLater;
+};
+
+// By FieldRule.
+constexpr CharacterRule kRules[] = {
+    {printable, printable, false, false},       // AsTyped
+    {printable, printable, true, true},         // UpperCase
+    {letter, printable, true, false},           // LetterFirst
+    {nameCharacter, nameCharacter, true, true}, // FileName
+    {digit, digit, false, false},               // Digits
+};
+static_assert(sizeof kRules / sizeof kRules[0] == static_cast<int>(FieldRule::Digits) + 1,
+              "one character rule for each FieldRule");
+
+// "·" marks a free position again; the cursor ends on it.
+constexpr auto kTakeBack = "\b·\b"_cp;
+
+struct FieldInput {
+    char* buffer;
+    int x, line;
+    int maxLength;
+    FieldRule rule;
+    int n = 0; // characters entered; the next goes to buffer[n] at column x + n
+};
+
+void takeBack(FieldInput& f) {
+    if (f.n == 0) return;
+    writeText(kTakeBack);
+    --f.n;
+    f.buffer[f.n] = '\0';
+}
+
+void type(FieldInput& f, KeyCode k) {
+    if (f.n >= f.maxLength) return;
+    const char c = fieldCharacter(f.rule, f.n, k);
+    if (c == 0) return;
+    writeChar(static_cast<std::uint8_t>(c));
+    f.buffer[f.n++] = c;
+}
+
+// Reads keys into the fields until Enter or Esc. Tab moves to the next field, whose
+// input starts again at its first position over what it holds.
+int readFields(FieldInput* fields, int count, int helpPage) {
+    int current = 0;
+    moveTo(fields[0].x, fields[0].line);
+    showCursor();
+    for (;;) {
+        const KeyCode k = readKey();
+        FieldInput& f = fields[current];
+        switch (k) {
+        case key::Backspace:
+            takeBack(f);
+            break;
+        case key::Tab:
+            if (count < 2) break;
+            current = (current + 1) % count;
+            fields[current].n = 0;
+            moveTo(fields[current].x, fields[current].line);
+            break;
+        case key::Enter:
+        case key::Esc:
+            hideCursor();
+            return k;
+        case key::F1:
+            // Help puts back the dialog window, the colours and the visible cursor on
+            // the field's next position.
+            showHelpInPlace(helpPage);
+            break;
+        default:
+            type(f, k);
+            break;
+        }
+    }
+}
+
+constexpr int kFieldLine = 4;
+constexpr int kRowFieldX = 12;
+constexpr int kFirstRowLine = 3, kLastRowLine = 4;
+
+} // namespace
+
+char fieldCharacter(FieldRule rule, int n, int k) {
+    const CharacterRule& r = kRules[static_cast<int>(rule)];
+    const bool first = n == 0;
+    if (!printable(k) || !(first ? r.first : r.later)(k)) return 0;
+    return (first ? r.upperFirst : r.upperLater) ? upper(k) : static_cast<char>(k);
+}
+
+int readPromptField(char* buffer, int x, int maxLength, FieldRule rule, int helpPage) {
+    if (maxLength < 0) maxLength = 0;
+    std::memset(buffer, 0, static_cast<std::size_t>(maxLength) + 1);
+    FieldInput field{buffer, x, kFieldLine, maxLength, rule};
+    return readFields(&field, 1, helpPage);
+}
+
+int readPromptField(char* buffer, const PromptField& field) {
+    return readPromptField(buffer, field.x, field.maxLength, field.rule, field.helpPage);
+}
+
+int readRowFields(char* first, char* last) {
+    std::memset(first, 0, kRowFieldLength + 1);
+    std::memset(last, 0, kRowFieldLength + 1);
+    FieldInput fields[] = {
+        {first, kRowFieldX, kFirstRowLine, kRowFieldLength, FieldRule::Digits},
+        {last, kRowFieldX, kLastRowLine, kRowFieldLength, FieldRule::Digits},
+    };
+    return readFields(fields, 2, helpPage::SetRows);
+}
