@@ -7,6 +7,7 @@
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
+#include "files/save_command.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"
 #include "ui/side_panel.h"
@@ -98,6 +99,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltX, exitKey, 0, kGuard},
     {key::F1, helpKey, 0, 0},
+    {key::F2, plain<saveCommand>, 0, kRedrawPanel},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
     {key::Home, plain<cursorHome>, 0, 0},
     {key::Up, plain<cursorUp>, 0, 0},
