@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kTextOffset = 2;
-constexpr int kColumnOffset = kTextOffset + kCellTextSize;
-constexpr int kRowOffset = kColumnOffset + 2;
-static_assert(kRowOffset + 2 == kChartRecordSize);
+constexpr int kTextAt = 2;
+constexpr int kColumnWordAt = kTextAt + kCellTextSize;
+constexpr int kRowWordAt = kColumnWordAt + 2;
+static_assert(kRowWordAt + 2 == kChartRecordSize);
 
 void putWord(unsigned char* at, std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
@@ -63,18 +63,18 @@ void readRecords(OsFile file, int rowOffset) {
 
 void encodeCellRecord(const CellRecord& cell, unsigned char bytes[kChartRecordSize]) {
     putWord(bytes, cell.symbol);
-    std::memcpy(bytes + kTextOffset, cell.text, kCellTextSize);
-    putWord(bytes + kColumnOffset, cell.column);
-    putWord(bytes + kRowOffset, cell.row);
+    std::memcpy(bytes + kTextAt, cell.text, kCellTextSize);
+    putWord(bytes + kColumnWordAt, cell.column);
+    putWord(bytes + kRowWordAt, cell.row);
 }
 
 bool decodeCellRecord(const unsigned char bytes[kChartRecordSize], int rowOffset,
                       CellRecord& cell) {
-    const int column = getWord(bytes + kColumnOffset);
-    const int row = getWord(bytes + kRowOffset) + rowOffset;
+    const int column = getWord(bytes + kColumnWordAt);
+    const int row = getWord(bytes + kRowWordAt) + rowOffset;
     if (column < 0 || column >= kChartColumns || row < 0 || row >= kChartRows) return false;
     cell.symbol = getWord(bytes);
-    std::memcpy(cell.text, bytes + kTextOffset, kCellTextSize);
+    std::memcpy(cell.text, bytes + kTextAt, kCellTextSize);
     if (!std::memchr(cell.text, '\0', kCellTextSize)) cell.text[kCellTextLength] = '\0';
     cell.column = static_cast<std::int16_t>(column);
     cell.row = static_cast<std::int16_t>(row);
