@@ -2,8 +2,11 @@
 
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/save_as.h"
 
 void saveCommand() {
-    if (currentFileName == kUnnamedChart) return;
-    saveChart();
+    if (currentFileName == kUnnamedChart)
+        saveChartAs();
+    else
+        saveChart();
 }

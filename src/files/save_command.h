@@ -1,5 +1,5 @@
 #pragma once
 // The Save command (F2).
 
-// Saves a named chart. An unnamed chart is left alone until it can be given a name.
+// Saves a named chart; an unnamed one ("NONAME.FLW") is given a name through Save as.
 void saveCommand();

@@ -7,6 +7,9 @@
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
+#include "files/file_commands.h"
+#include "files/save_as.h"
+#include "files/save_changes_prompt.h"
 #include "files/save_command.h"
 #include "shell/startup.h"
 #include "ui/default_box.h"
@@ -22,8 +25,12 @@ KeyCode readKey() {
 }
 
 bool unsavedChangesGuard() {
-    // Until the chart can be saved there is nothing to offer: the command goes ahead.
-    return true;
+    if (chartModified == 0) return true;
+    if (askSaveChanges() == 0) return false;
+    // After Y the command goes ahead only when the chart was in fact saved: Esc or an
+    // empty name in Save as, a name refused, or a failed save keep the changes and the
+    // user in the chart. N has given them up.
+    return chartModified == 0;
 }
 
 namespace {
@@ -105,6 +112,10 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltX, exitKey, 0, kGuard},
     {key::F1, helpKey, 0, 0},
     {key::F2, plain<saveCommand>, 0, kRedrawPanel},
+    {key::F3, plain<loadCommand>, 0, kGuard | kRedrawPanel},
+    {key::F4, plain<newFileCommand>, 0, kGuard},
+    {key::F5, plain<saveChartAs>, 0, kRedrawPanel},
+    {key::F7, plain<mergeCommand>, 0, kRedrawPanel},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
     {key::Home, plain<cursorHome>, 0, 0},
     {key::Up, plain<cursorUp>, 0, 0},

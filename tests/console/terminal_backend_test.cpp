@@ -96,16 +96,16 @@ TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
     CountingBackend counting(terminal);
     setConsoleBackend(&counting);
     // Title key, a process symbol on A1, then Right, Down, Left (inside the view),
-    // End (scrolls A1 out of the view), Alt+X.
-    type(" 1\x1b[C\x1b[B\x1b[D\x1b[F\x1bx");
+    // End (scrolls A1 out of the view), Alt+X and N at "Save file?".
+    type(" 1\x1b[C\x1b[B\x1b[D\x1b[F\x1bxn");
     const int code = runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(chartCursor.column, 5); // the keys arrived and were decoded
     EXPECT_EQ(chartCursor.row, 1);
     const auto& history = counting.history;
-    // title, start-up at rest, the symbol, Right, Down, Left, End, and the cleared
-    // screen at Exit
-    ASSERT_EQ(history.size(), 8u);
+    // title, start-up at rest, the symbol, Right, Down, Left, End, the question, and
+    // the cleared screen at Exit
+    ASSERT_EQ(history.size(), 9u);
     EXPECT_EQ(history[0], 25 * 80); // the first screen is sent whole
     EXPECT_GT(history[1], 100);     // then what start-up changed
     EXPECT_GT(history[2], 30);      // the symbol's picture

@@ -32,13 +32,14 @@ TEST_F(SaveCommandTest, F2SavesANamedChart) {
     EXPECT_EQ(chartModified, 0);
 }
 
-TEST_F(SaveCommandTest, F2OnTheUnnamedChartWritesNothingYet) {
+TEST_F(SaveCommandTest, F2OnTheUnnamedChartAsksForAName) {
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
-    start({'2', key::F2});
+    start({'2', key::F2, 'p', 'l', 'a', 'n', key::Enter});
     ASSERT_EQ(run(), kInputEnded);
-    EXPECT_EQ(lastKey, key::F2);
-    EXPECT_EQ(chartFilesOnDisk(), 0);
-    EXPECT_EQ(chartModified, 1);
+    EXPECT_EQ(readFile("PLAN.FLW").size(), 128u);
+    EXPECT_EQ(chartFilesOnDisk(), 1);
+    EXPECT_EQ(currentFileName, "PLAN.FLW");
+    EXPECT_EQ(chartModified, 0);
 }
 
 TEST_F(SaveCommandTest, F2RedrawsTheSidePanel) {

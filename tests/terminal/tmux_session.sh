@@ -105,7 +105,35 @@ tmuxc send-keys -t q Escape
 wait_gone "PGDN-Foward"
 wait_for "| Hello"
 tmuxc send-keys -t q M-x # as the terminal sends it: ESC x
-expect_exit 0 "Alt+X"
+wait_for "Save file?"
+tmuxc send-keys -t q n
+expect_exit 0 "Alt+X, N"
+
+# --- a chart saved with F5, and opened again from the command line ---
+start_program
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/NONAME.FLW"
+tmuxc send-keys -t q 1 Right 2 M-t
+tmuxc send-keys -t q -l "Ask"
+tmuxc send-keys -t q Enter
+wait_for "Ask"
+tmuxc send-keys -t q F5
+wait_for "Enter name"
+tmuxc send-keys -t q -l "journey"
+tmuxc send-keys -t q Enter
+wait_for "/JOURNEY.FLW"
+tmuxc send-keys -t q M-x
+expect_exit 0 "Alt+X after saving"
+[ "$(stat -c %s JOURNEY.FLW)" -eq 256 ] || fail "JOURNEY.FLW is not two records"
+start_program journey.flw
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/JOURNEY.FLW"
+wait_for "+---------+---------+"
+wait_for "Ask"
+tmuxc send-keys -t q M-x
+expect_exit 0 "Alt+X after loading"
 
 # --- a window that grows back, then one of 80 x 24 left with Alt+X ---
 start_program
@@ -172,4 +200,4 @@ wait_for "exit=1"
 [ "$(wc -l < dumb.err)" -eq 1 ] || fail "TERM=dumb: expected one line on standard error, got: $(cat dumb.err)"
 grep -q "cannot use this terminal" dumb.err || fail "TERM=dumb: $(cat dumb.err)"
 
-echo "PASS: title screen, symbols, text, help, Alt+X, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused"
+echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused"

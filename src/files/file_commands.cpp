@@ -1,0 +1,26 @@
+#include "files/file_commands.h"
+
+#include "chart/grid.h"
+#include "chart/modified.h"
+#include "chart/view.h"
+#include "files/current_file.h"
+#include "files/file_picker.h"
+#include "shell/status_line.h"
+
+void loadCommand() {
+    mergeMode = 0;
+    chooseChartFile();
+}
+
+void mergeCommand() {
+    mergeMode = 1;
+    chooseChartFile();
+}
+
+void newFileCommand() {
+    clearChart();
+    drawChart();
+    currentFileName = kUnnamedChart;
+    showStatusLine(currentFileName);
+    chartModified = 0;
+}

@@ -1,0 +1,35 @@
+#include "files/save_as.h"
+
+#include "files/chart_file.h"
+#include "files/current_file.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+#include "ui/dialogs.h"
+#include "ui/prompt_field.h"
+#include "ui/side_panel.h"
+
+#include <string>
+
+void saveChartAs() {
+    char typed[kSaveAsField.maxLength + 1] = {};
+    showDialog(dialog::SaveAs);
+    const int result = readPromptField(typed, kSaveAsField);
+    hideCursor();
+    if (result == 27) {
+        drawSidePanel();
+        return;
+    }
+    if (typed[0] == '\0') return;
+    const std::string name = std::string(typed) + ".FLW";
+    if (osFileExists(name)) {
+        showMessage(msg::NameExists);
+        return;
+    }
+    osResetError();
+    currentFileName = name;
+    showStatusLine(currentFileName);
+    saveChart();
+}

@@ -1,0 +1,231 @@
+#include "files/chart_file_fixture.h"
+
+#include "chart/cursor.h"
+#include "chart/modified.h"
+#include "files/current_file.h"
+#include "os/directory.h"
+#include "os/errors.h"
+#include "shell/command_loop.h"
+#include "shell/status_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+class FileCommandsTest : public ChartFileFixture {
+  protected:
+    // Chart files one.flw .. n.flw (as "c01.flw"...), each with one cell naming it.
+    void makeCharts(int n) {
+        for (int i = 1; i <= n; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "c%02d.flw", i);
+            writeFile(name, fileRecord(1, name, 0, 0));
+        }
+        order = osFindFiles(".flw");
+        for (std::string& name : order)
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    // The picker's list line k (1..7), the 12 name columns.
+    static std::string listLine(int k) { return text(16 + k, 68, 79); }
+    static std::string padded(const std::string& name) {
+        return name + std::string(12 - name.size(), ' ');
+    }
+    // Whether list line k is highlighted (status colours), in the colour scheme.
+    static bool highlighted(int k) { return attr(68, 16 + k) == 0x17 && attr(79, 16 + k) == 0x17; }
+
+    std::vector<std::string> order; // as the directory delivers the names
+};
+
+TEST_F(FileCommandsTest, ThePickerBoxAsDrawn) {
+    makeCharts(2);
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({key::F3});
+    ASSERT_EQ(run(), kInputEnded);
+    EXPECT_EQ(text(15, 67, 80), " │   Load  │▄ ");
+    EXPECT_EQ(attr(68, 15), 0x47);
+    EXPECT_EQ(text(16, 67, 80), "  ▀▀▀▀▀▀▀▀▀▀▀ ");
+    EXPECT_EQ(text(17, 67, 80), "│" + padded(order[0]) + "│");
+    EXPECT_EQ(text(18, 67, 80), "│" + padded(order[1]) + "│");
+    for (int y = 19; y <= 23; ++y)
+        EXPECT_EQ(text(y, 67, 80), "│            │") << y;
+    EXPECT_EQ(text(24, 67, 80), "└─↑──↓──◄─┘──┘");
+    EXPECT_EQ(text(25, 67, 80), " ESC cancels  ");
+    EXPECT_TRUE(highlighted(1));
+    EXPECT_EQ(attr(68, 18), 0x71);
+}
+
+TEST_F(FileCommandsTest, OneChartFileUpAndDownDoNothingEnterLoadsIt) {
+    makeCharts(1);
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({key::F3, key::Up, key::Down, key::Enter});
+    ASSERT_EQ(run(), kInputEnded);
+    EXPECT_EQ(textAt(0, 0).substr(0, 7), "c01.flw");
+    EXPECT_EQ(currentFileName, "C01.FLW");
+    EXPECT_EQ(text(25, 1, static_cast<int>(dir.size()) + 8), dir + "/C01.FLW");
+    EXPECT_EQ(text(17, 67, 80).substr(0, 3), "   "); // the panel is back
+}
+
+TEST_F(FileCommandsTest, EightFilesScrollDownAndBackUpWithTheFrameUnmoved) {
+    makeCharts(8);
+    struct Case {
+        int downs, ups;
+        int firstShown; // index of the name on list line 1
+        int line;       // the highlighted line
+    } cases[] = {
+        {5, 0, 0, 6}, // Down five times reaches line 6
+        {6, 0, 1, 6}, // the sixth scrolls: names 2 to 7, the seventh highlighted
+        {6, 5, 1, 1}, // Up moves the highlight without scrolling to line 1
+        {6, 6, 0, 1}, // one more Up scrolls back
+        {9, 0, 2, 6}, // past the last name Down does nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.downs << " down, " << c.ups << " up");
+        restart();
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start({key::F3});
+        for (int i = 0; i < c.downs; ++i)
+            keys.queue(key::Down);
+        for (int i = 0; i < c.ups; ++i)
+            keys.queue(key::Up);
+        ASSERT_EQ(run(), kInputEnded);
+        for (int k = 1; k <= 6; ++k) {
+            const std::size_t i = static_cast<std::size_t>(c.firstShown + k - 1);
+            EXPECT_EQ(listLine(k), padded(order[i])) << k;
+            EXPECT_EQ(highlighted(k), k == c.line) << k;
+        }
+        EXPECT_EQ(listLine(7), std::string(12, ' '));
+        for (int y = 17; y <= 23; ++y)
+            EXPECT_EQ(text(y, 80, 80), "│") << y;
+    }
+}
+
+TEST_F(FileCommandsTest, AHundredAndTwentyFilesListOnlyTheFirst99) {
+    makeCharts(120);
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({key::F3});
+    for (int i = 0; i < 130; ++i)
+        keys.queue(key::Down);
+    keys.queue(key::Enter);
+    ASSERT_EQ(run(), kInputEnded);
+    EXPECT_EQ(currentFileName, order[98]);
+}
+
+TEST_F(FileCommandsTest, NoChartFileIsMessage7) {
+    startAtRest();
+    std::vector<std::string> shown = messagesShownBy([] {
+        lastKey = key::F3;
+        dispatchKey();
+    });
+    EXPECT_EQ(shown, std::vector<std::string>{"Unable to access flowchart files."});
+    EXPECT_EQ(osErrorIndicator(), 0);
+}
+
+TEST_F(FileCommandsTest, SaveAsNamesInCapitalsAndNeverOverwrites) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({'1', key::F5, 'p', 'l', 'a', 'n', key::Enter});
+    ASSERT_EQ(run(), kInputEnded);
+    EXPECT_EQ(readFile("PLAN.FLW").size(), 128u);
+    EXPECT_EQ(currentFileName, "PLAN.FLW");
+    EXPECT_EQ(text(25, 1, static_cast<int>(dir.size()) + 9), dir + "/PLAN.FLW");
+    EXPECT_EQ(chartModified, 0);
+
+    keys.queue({key::Right, '2', key::F5});
+    keys.queueText("Plan");
+    keys.queue({key::Enter, ' '});
+    lastKey = key::Right;
+    EXPECT_TRUE(stillWaiting([] {
+        for (;;) {
+            dispatchKey();
+            readKey();
+        }
+    }));
+    EXPECT_TRUE(
+        std::any_of(keys.bottomLines.begin(), keys.bottomLines.end(), [](const std::string& l) {
+            return l.rfind("File name already exist, try another.", 0) == 0;
+        }));
+    EXPECT_EQ(readFile("PLAN.FLW").size(), 128u); // not written again
+    EXPECT_EQ(chartModified, 1);
+}
+
+TEST_F(FileCommandsTest, SaveAsWithEscOrAnEmptyNameSavesNothing) {
+    for (KeyCode end : {key::Esc, key::Enter}) {
+        restart();
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start({'1', key::F5, end});
+        ASSERT_EQ(run(), kInputEnded);
+        EXPECT_EQ(currentFileName, "NONAME.FLW");
+        EXPECT_FALSE(std::filesystem::exists("NONAME.FLW"));
+        EXPECT_EQ(lastKey, end);
+        EXPECT_FALSE(console.cursorVisible);
+    }
+}
+
+TEST_F(FileCommandsTest, NewFileEmptiesTheChartAtOnceWhenNothingChanged) {
+    writeFile("PLAN.FLW", fileRecord(1, "start", 0, 0));
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({key::Down, key::F4});
+    ASSERT_EQ(run({"PLAN.FLW"}), kInputEnded);
+    EXPECT_EQ(cellAt(0, 0), nullptr);
+    EXPECT_EQ(chartCursor.row, 0);
+    EXPECT_EQ(currentFileName, "NONAME.FLW");
+    EXPECT_EQ(text(25, 1, static_cast<int>(dir.size()) + 11), dir + "/NONAME.FLW");
+    EXPECT_EQ(chartModified, 0);
+}
+
+// The unsaved-changes question before Load, New file and Exit, with what each answer
+// leads to. After Y the command goes ahead only when the chart was in fact saved.
+TEST_F(FileCommandsTest, TheUnsavedChangesGuard) {
+    struct Case {
+        const char* what;
+        bool named;                // the chart is PLAN.FLW, else unnamed
+        std::vector<KeyCode> keys; // after a symbol was placed
+        bool failSave;             // the save's write fails
+        int exitCode;              // 0 when the program ended, else kInputEnded
+        bool cellKept;             // the placed symbol is still in the chart
+        int modified;              // chartModified at the end
+    } cases[] = {
+        {"Exit, N", false, {key::AltX, 'n'}, false, 0, true, 0},
+        {"Exit, Esc", false, {key::AltX, key::Esc}, false, kInputEnded, true, 1},
+        {"Exit, F1 and x ignored, then Esc",
+         false,
+         {key::AltX, key::F1, 'x', key::Esc},
+         false,
+         kInputEnded,
+         true,
+         1},
+        {"Exit, Y, Esc in Save as", false, {key::AltX, 'Y', key::Esc}, false, kInputEnded, true, 1},
+        {"Exit, Y, empty name", false, {key::AltX, 'y', key::Enter}, false, kInputEnded, true, 1},
+        {"Exit, Y, a name", false, {key::AltX, 'y', 'a', key::Enter}, false, 0, true, 0},
+        {"Exit, Y on a named chart", true, {key::AltX, 'y'}, false, 0, true, 0},
+        {"Exit, Y, the save fails", true, {key::AltX, 'y', ' '}, true, kInputEnded, true, 1},
+        {"New file, N", true, {key::F4, 'N'}, false, kInputEnded, false, 0},
+        {"New file, Esc", true, {key::F4, key::Esc}, false, kInputEnded, true, 1},
+        {"New file, Y", true, {key::F4, 'Y'}, false, kInputEnded, false, 0},
+        {"Load, N, Esc in the picker", true, {key::F3, 'n', key::Esc}, false, kInputEnded, true, 0},
+        {"Merge asks nothing", true, {key::F7, key::Esc}, false, kInputEnded, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        std::filesystem::remove("PLAN.FLW");
+        std::filesystem::remove("A.FLW");
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        if (c.named) writeFile("PLAN.FLW", "");
+        if (c.failSave) osInjectFault(OsCall::Write, EIO, "PLAN");
+        start({'1'});
+        for (KeyCode k : c.keys)
+            keys.queue(k);
+        EXPECT_EQ(run(c.named ? std::vector<std::string>{"PLAN.FLW"} : std::vector<std::string>{}),
+                  c.exitCode);
+        EXPECT_EQ(chartModified, c.modified);
+        if (c.exitCode != 0) {
+            EXPECT_EQ(cellAt(0, 0) != nullptr, c.cellKept);
+        }
+    }
+}
+
+} // namespace
