@@ -4,6 +4,7 @@
 #include "chart/cursor.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
+#include "chart/transfer.h"
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
@@ -52,6 +53,15 @@ template <void (*F)()> int plain(int) {
     return 1;
 }
 
+template <int (*F)()> int result(int) {
+    return F();
+}
+
+int markSourceKey(int mode) {
+    markTransferSource(mode);
+    return 1;
+}
+
 int symbolKey(int n) {
     placeSymbol(n);
     return 1;
@@ -78,6 +88,8 @@ int exitKey(int) {
 
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
+    {key::Enter, result<completeTransfer>, 0, kMarkModified}, // also when refused
+    {key::Esc, plain<cancelTransfer>, 0, 0},
     {'!', symbolKey, 11, 0},
     {'#', symbolKey, 13, 0},
     {'$', symbolKey, 14, 0},
@@ -102,6 +114,8 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
+    {key::AltC, markSourceKey, kCopy, 0},
+    {key::AltM, markSourceKey, kMove, 0},
     {key::F1, helpKey, 0, 0},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
     {key::Home, plain<cursorHome>, 0, 0},
@@ -112,6 +126,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::End, plain<cursorEnd>, 0, 0},
     {key::Down, plain<cursorDown>, 0, 0},
     {key::PgDn, plain<pageDown>, 0, 0},
+    {key::Del, result<clearCurrentCell>, 0, kMarkModified},
     {key::CtrlEnd, plain<cursorBottom>, 0, 0},
     {key::CtrlHome, plain<cursorTop>, 0, 0},
     {key::altDigit(1), symbolKey, 21, 0},
