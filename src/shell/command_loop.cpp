@@ -4,6 +4,7 @@
 #include "chart/cursor.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
+#include "chart/rows_columns.h"
 #include "chart/transfer.h"
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
@@ -111,6 +112,9 @@ constexpr KeyBinding kKeyMap[] = {
     {'@', symbolKey, 12, 0},
     {'^', symbolKey, 16, 0},
     {key::AltT, textKey, 0, 0},
+    {key::AltI, result<insertRowOrColumn>, 0, kRedrawPanel | kRedrawChartIfDone | kMarkModified},
+    {key::AltD, result<deleteRowOrColumn>, 0,
+     kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified}, // Esc redraws the panel itself
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},

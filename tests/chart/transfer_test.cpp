@@ -125,6 +125,14 @@ TEST_F(TransferTest, ASourceEmptiedMeanwhileEndsTheTransferWithoutFillingTheTarg
     EXPECT_TRUE(messagesShown().empty());
 }
 
+TEST_F(TransferTest, TheSourceIsAPositionThatAShiftRefills) {
+    putCells("A1 B1");
+    press({key::AltC, key::AltD, 'c'}); // B1 moves into the source position A1
+    EXPECT_EQ(marker(), "A1 Copy ");
+    press({key::Down, key::Enter});
+    EXPECT_EQ(listing(), "A1:B1 A2:B1");
+}
+
 TEST_F(TransferTest, MarkingNeedsAnOccupiedCellAndTheLastMarkWins) {
     putCells("B1 C1");
     const Console before = console;
