@@ -2,6 +2,8 @@
 
 #include "chart/cell_contents.h"
 #include "chart/cursor.h"
+#include "chart/find.h"
+#include "chart/go_to.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
 #include "chart/rows_columns.h"
@@ -111,10 +113,13 @@ constexpr KeyBinding kKeyMap[] = {
     {'9', symbolKey, 9, 0},
     {'@', symbolKey, 12, 0},
     {'^', symbolKey, 16, 0},
+    {key::AltR, plain<repeatFind>, 0, 0},
     {key::AltT, textKey, 0, 0},
     {key::AltI, result<insertRowOrColumn>, 0, kRedrawPanel | kRedrawChartIfDone | kMarkModified},
     {key::AltD, result<deleteRowOrColumn>, 0,
      kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified}, // Esc redraws the panel itself
+    {key::AltF, plain<findCommand>, 0, kRedrawPanel},
+    {key::AltG, plain<goToCell>, 0, kRedrawPanel},
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
