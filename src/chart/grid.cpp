@@ -33,6 +33,14 @@ void emptyCell(int column, int row) {
     slot = nullptr;
 }
 
+void moveCell(int fromColumn, int fromRow, int toColumn, int toRow) {
+    if (fromColumn == toColumn && fromRow == toRow) return;
+    emptyCell(toColumn, toRow);
+    CellRecord*& from = chartGrid.slots[fromColumn][fromRow];
+    chartGrid.slots[toColumn][toRow] = from;
+    from = nullptr;
+}
+
 void clearChart() {
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)

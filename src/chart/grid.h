@@ -3,6 +3,8 @@
 // 128-byte cell record. The record is also the unit of the chart file.
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 inline constexpr int kChartColumns = 6;
 inline constexpr int kChartRows = 99;
@@ -23,6 +25,11 @@ struct ChartGrid {
 
 extern ChartGrid chartGrid;
 
+// A record's text up to its NUL, or all 122 bytes when a record from a file has none.
+inline std::string_view cellText(const CellRecord& cell) {
+    return {cell.text, ::strnlen(cell.text, kCellTextSize)};
+}
+
 // The record in the slot at (column, row), or nullptr for an empty cell.
 CellRecord* cellAt(int column, int row);
 // A fresh record from the record memory, or nullptr when none is left. Its contents
@@ -32,6 +39,9 @@ CellRecord* allocateCellRecord();
 void putCell(int column, int row, CellRecord* record);
 // Empties a slot, freeing its record.
 void emptyCell(int column, int row);
+// Hands the record of one slot (or its emptiness) to another slot, whose own record is
+// freed first; the first slot ends empty. Nothing is allocated, so it cannot fail.
+void moveCell(int fromColumn, int fromRow, int toColumn, int toRow);
 // Empties the whole chart and puts the cursor on A1 with the view at its origin.
 void clearChart();
 // Makes sure the current cell has a record: 1 when it has one afterwards, 0 (after

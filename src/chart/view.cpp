@@ -6,9 +6,6 @@
 #include "console/screen.h"
 #include "shell/colour_scheme.h"
 
-#include <cstring>
-#include <string_view>
-
 namespace {
 
 const char* transferWord() {
@@ -45,7 +42,7 @@ void drawChart() {
             const CellRecord* cell = cellAt(chartCursor.firstColumn + i, chartCursor.firstRow + j);
             if (!cell) continue;
             setWindow(viewCellRect(i, j));
-            writeText(std::string_view(cell->text, ::strnlen(cell->text, kCellTextSize)));
+            writeText(cellText(*cell));
         }
     }
     markCurrentCell(1);

@@ -2,8 +2,12 @@
 
 #include "chart/cell_contents.h"
 #include "chart/cursor.h"
+#include "chart/find.h"
+#include "chart/go_to.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
+#include "chart/rows_columns.h"
+#include "chart/transfer.h"
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
@@ -60,6 +64,15 @@ template <void (*F)()> int plain(int) {
     return 1;
 }
 
+template <int (*F)()> int result(int) {
+    return F();
+}
+
+int markSourceKey(int mode) {
+    markTransferSource(mode);
+    return 1;
+}
+
 int symbolKey(int n) {
     placeSymbol(n);
     return 1;
@@ -86,6 +99,8 @@ int exitKey(int) {
 
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
+    {key::Enter, result<completeTransfer>, 0, kMarkModified}, // also when refused
+    {key::Esc, plain<cancelTransfer>, 0, 0},
     {'!', symbolKey, 11, 0},
     {'#', symbolKey, 13, 0},
     {'$', symbolKey, 14, 0},
@@ -106,10 +121,18 @@ constexpr KeyBinding kKeyMap[] = {
     {'9', symbolKey, 9, 0},
     {'@', symbolKey, 12, 0},
     {'^', symbolKey, 16, 0},
+    {key::AltR, plain<repeatFind>, 0, 0},
     {key::AltT, textKey, 0, 0},
+    {key::AltI, result<insertRowOrColumn>, 0, kRedrawPanel | kRedrawChartIfDone | kMarkModified},
+    {key::AltD, result<deleteRowOrColumn>, 0,
+     kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified}, // Esc redraws the panel itself
+    {key::AltF, plain<findCommand>, 0, kRedrawPanel},
+    {key::AltG, plain<goToCell>, 0, kRedrawPanel},
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
+    {key::AltC, markSourceKey, kCopy, 0},
+    {key::AltM, markSourceKey, kMove, 0},
     {key::F1, helpKey, 0, 0},
     {key::F2, plain<saveCommand>, 0, kRedrawPanel},
     {key::F3, plain<loadCommand>, 0, kGuard | kRedrawPanel},
@@ -125,6 +148,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::End, plain<cursorEnd>, 0, 0},
     {key::Down, plain<cursorDown>, 0, 0},
     {key::PgDn, plain<pageDown>, 0, 0},
+    {key::Del, result<clearCurrentCell>, 0, kMarkModified},
     {key::CtrlEnd, plain<cursorBottom>, 0, 0},
     {key::CtrlHome, plain<cursorTop>, 0, 0},
     {key::altDigit(1), symbolKey, 21, 0},

@@ -1,6 +1,7 @@
 #include "shell/program_state.h"
 
 #include "chart/cursor.h"
+#include "chart/find.h"
 #include "chart/grid.h"
 #include "chart/modified.h"
 #include "chart/symbols.h"
@@ -31,6 +32,7 @@ void resetProgramState() {
             chartGrid.slots[column][row] = nullptr;
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};
+    findText[0] = '\0';
     resetSymbolTable();
     chartModified = 0;
     currentFileName.clear();

@@ -1,0 +1,102 @@
+#include "chart/rows_columns.h"
+
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "shell/command_loop.h"
+#include "shell/messages.h"
+#include "ui/dialogs.h"
+#include "ui/help_viewer.h"
+#include "ui/side_panel.h"
+
+namespace {
+
+// Rows and columns are the same operation along different axes: a line is a row or a
+// column, numbered along the axis, and `i` counts the slots across it.
+struct Axis {
+    bool rows;
+    int lines;       // 99 rows or 6 columns
+    int across;      // the slots of one line
+    int lostMessage; // why an insert is refused while the last line holds cells
+};
+
+constexpr Axis kRows{true, kChartRows, kChartColumns, msg::LastRowLost};
+constexpr Axis kColumns{false, kChartColumns, kChartRows, msg::LastColumnLost};
+
+struct Choice {
+    KeyCode key;
+    const Axis* axis;
+};
+constexpr Choice kChoices[] = {{'R', &kRows}, {'r', &kRows}, {'C', &kColumns}, {'c', &kColumns}};
+
+int columnOf(const Axis& a, int line, int i) {
+    return a.rows ? i : line;
+}
+int rowOf(const Axis& a, int line, int i) {
+    return a.rows ? line : i;
+}
+int pivot(const Axis& a) {
+    return a.rows ? chartCursor.row : chartCursor.column;
+}
+
+// Hands the slot `i` of line `from` to the same slot of line `to`.
+void moveAcross(const Axis& a, int from, int to, int i) {
+    moveCell(columnOf(a, from, i), rowOf(a, from, i), columnOf(a, to, i), rowOf(a, to, i));
+}
+
+void deleteLine(const Axis& a, int pivotLine) {
+    const int last = a.lines - 1;
+    for (int line = pivotLine; line < last; ++line)
+        for (int i = 0; i < a.across; ++i)
+            moveAcross(a, line + 1, line, i); // frees the pivot's records on the first line
+    for (int i = 0; i < a.across; ++i)
+        emptyCell(columnOf(a, last, i), rowOf(a, last, i));
+}
+
+int insertLine(const Axis& a, int pivotLine) {
+    const int last = a.lines - 1;
+    if (pivotLine == last) return 1;
+    for (int i = 0; i < a.across; ++i) {
+        if (cellAt(columnOf(a, last, i), rowOf(a, last, i))) {
+            showMessage(a.lostMessage);
+            return 0;
+        }
+    }
+    for (int line = last; line > pivotLine; --line)
+        for (int i = 0; i < a.across; ++i)
+            moveAcross(a, line - 1, line, i);
+    return 1;
+}
+
+// Shows dialog n and waits for R or C (either case); nullptr for Esc. F1 shows the help
+// page over the box, which stays; every other key is ignored.
+const Axis* chooseRowOrColumn(int n) {
+    showDialog(n);
+    for (;;) {
+        const KeyCode k = readKey();
+        if (k == key::Esc) return nullptr;
+        if (k == key::F1) {
+            showHelpInPlace(helpPage::InsertDelete);
+            continue;
+        }
+        for (const Choice& c : kChoices)
+            if (c.key == k) return c.axis;
+    }
+}
+
+} // namespace
+
+int deleteRowOrColumn() {
+    const Axis* axis = chooseRowOrColumn(dialog::Delete);
+    if (!axis) {
+        drawSidePanel();
+        return 0;
+    }
+    deleteLine(*axis, pivot(*axis));
+    return 1;
+}
+
+int insertRowOrColumn() {
+    const Axis* axis = chooseRowOrColumn(dialog::Insert);
+    if (!axis) return 0;
+    return insertLine(*axis, pivot(*axis));
+}

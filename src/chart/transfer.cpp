@@ -1,0 +1,56 @@
+#include "chart/transfer.h"
+
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "chart/transfer_mode.h"
+#include "chart/view.h"
+#include "console/screen.h"
+#include "shell/messages.h"
+
+#include <cstring>
+
+void markTransferSource(int mode) {
+    if (!currentCell()) return;
+    transferMode = TransferMode{mode, chartCursor.column, chartCursor.row};
+    markCurrentCell(1);
+}
+
+void cancelTransfer() {
+    transferMode.mode = kNoTransfer;
+    markCurrentCell(1);
+}
+
+int completeTransfer() {
+    if (transferMode.mode == kNoTransfer) return 0;
+    if (currentCell()) {
+        showMessage(msg::OnlyEmptyCells);
+        return 1;
+    }
+    // The source is a position: since it was marked it may have been cleared, or a shift
+    // may have left it empty. With nothing to copy the transfer ends and the target stays.
+    const CellRecord* source = cellAt(transferMode.column, transferMode.row);
+    if (source) {
+        if (!ensureCurrentCell()) return 1;
+        CellRecord* target = currentCell();
+        std::memcpy(target, source, sizeof(CellRecord));
+        setCurrentCellWindow();
+        moveTo(1, 1);
+        writeText(cellText(*target));
+        if (transferMode.mode == kMove) {
+            emptyCell(transferMode.column, transferMode.row);
+            drawChart();
+        }
+    }
+    transferMode.mode = kNoTransfer;
+    markCurrentCell(1);
+    return 1;
+}
+
+int clearCurrentCell() {
+    if (!currentCell()) return 0;
+    setCurrentCellWindow();
+    clearWindow();
+    markCurrentCell(1);
+    emptyCell(chartCursor.column, chartCursor.row);
+    return 1;
+}
