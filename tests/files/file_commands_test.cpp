@@ -176,6 +176,16 @@ TEST_F(FileCommandsTest, NewFileEmptiesTheChartAtOnceWhenNothingChanged) {
     EXPECT_EQ(chartModified, 0);
 }
 
+TEST_F(FileCommandsTest, ASaveAfterAMoveStoresTheNewPosition) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({'1', key::AltM, key::Right, key::Down, key::Enter, key::F5, 'm', 'v', key::Enter});
+    ASSERT_EQ(run(), kInputEnded);
+    const std::string saved = readFile("MV.FLW");
+    ASSERT_EQ(saved.size(), 128u);
+    EXPECT_EQ(saved.substr(124), fileWord(1) + fileWord(1)); // B2
+    EXPECT_EQ(cellAt(0, 0), nullptr);
+}
+
 // The unsaved-changes question before Load, New file and Exit, with what each answer
 // leads to. After Y the command goes ahead only when the chart was in fact saved.
 TEST_F(FileCommandsTest, TheUnsavedChangesGuard) {
