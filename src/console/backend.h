@@ -29,7 +29,8 @@ class ConsoleBackend {
     virtual void bell() {}
     // 7 for a display without colours, else 3.
     virtual int displayMode() = 0;
-    // Gives the terminal back to a child program and takes it again afterwards.
+    // Gives the terminal back, in its normal modes and cleared, to a child program, and
+    // takes it again afterwards, showing the whole screen anew.
     virtual void suspend() {}
     virtual void resume() {}
 };

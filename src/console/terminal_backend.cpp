@@ -265,6 +265,11 @@ void TerminalBackend::suspend() {
     def_prog_mode();
     curs_set(1);
     endwin();
+    // The child program starts on a clear screen, at its top-left.
+    if (const char* clear = tigetstr(const_cast<char*>("clear"));
+        clear && clear != reinterpret_cast<const char*>(-1))
+        putp(clear);
+    std::fflush(stdout);
 }
 
 void TerminalBackend::resume() {

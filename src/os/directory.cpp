@@ -23,6 +23,26 @@ bool osGetCurrentDirectory(std::string& directory) {
     return true;
 }
 
+std::string osResolvePath(const std::string& path) {
+    std::string resolved;
+    std::size_t i = 0;
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+        resolved = "/";
+        i = 1;
+    }
+    while (i <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", i);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(i, end - i);
+        i = end + 1;
+        if (part.empty()) continue;
+        const bool atRoot = resolved.empty() || resolved == "/";
+        const std::string joined = resolved + (atRoot ? "" : "/") + part;
+        resolved = part == "." || part == ".." ? joined : osResolveName(joined);
+    }
+    return resolved.empty() ? path : resolved;
+}
+
 bool osChangeDirectory(const std::string& path) {
     const std::string target = osResolveName(path);
     if (const int fault = os_detail::takeFault(OsCall::ChDir, target)) {

@@ -7,6 +7,10 @@
 // The absolute current directory; false (indicator set) when it cannot be read.
 bool osGetCurrentDirectory(std::string& directory);
 bool osChangeDirectory(const std::string& path);
+// A path as it is on disk: each component that has no entry of exactly that name takes
+// the entry that matches it regardless of case. "/" and "\\" both separate components.
+// Components that match nothing are kept as given (the path then fails to open).
+std::string osResolvePath(const std::string& path);
 // Regular, not hidden files of the current directory whose names end in suffix, in
 // any case, in the order the directory delivers them. Empty with the indicator set
 // when the directory cannot be searched.

@@ -11,6 +11,7 @@
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
+#include "files/change_directory.h"
 #include "files/file_commands.h"
 #include "files/save_as.h"
 #include "files/save_changes_prompt.h"
@@ -138,6 +139,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::F3, plain<loadCommand>, 0, kGuard | kRedrawPanel},
     {key::F4, plain<newFileCommand>, 0, kGuard},
     {key::F5, plain<saveChartAs>, 0, kRedrawPanel},
+    {key::F6, plain<changeDirectory>, 0, kRedrawPanel},
     {key::F7, plain<mergeCommand>, 0, kRedrawPanel},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
     {key::Home, plain<cursorHome>, 0, 0},

@@ -1,0 +1,36 @@
+#include "files/change_directory.h"
+
+#include "files/current_file.h"
+#include "os/directory.h"
+#include "os/errors.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "shell/status_line.h"
+#include "ui/dialogs.h"
+#include "ui/prompt_field.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+// "B:", "C:\\CHARTS": a drive this system does not have.
+bool hasDriveForm(const char* path) {
+    return std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+} // namespace
+
+void changeDirectory() {
+    char typed[kNewPathField.maxLength + 1] = {};
+    showDialog(dialog::NewPath);
+    const int result = readPromptField(typed, kNewPathField);
+    hideCursor();
+    if (result == 27 || typed[0] == '\0') return;
+    if (hasDriveForm(typed) || !osChangeDirectory(osResolvePath(typed))) {
+        osResetError();
+        showMessage(msg::InvalidDirectory);
+        return;
+    }
+    showStatusLine(currentFileName);
+}
