@@ -12,6 +12,7 @@ struct Fault {
     OsCall call;
     int error;
     std::string name;
+    int passFirst;
 };
 std::vector<Fault> faults;
 
@@ -61,8 +62,8 @@ void osSetCriticalErrorHook(CriticalErrorHook hook) {
     criticalHook = hook;
 }
 
-void osInjectFault(OsCall call, int error, const std::string& nameContains) {
-    faults.push_back({call, error, nameContains});
+void osInjectFault(OsCall call, int error, const std::string& nameContains, int passFirst) {
+    faults.push_back({call, error, nameContains, passFirst});
 }
 
 void osClearFaults() {
@@ -75,6 +76,10 @@ int takeFault(OsCall call, const std::string& name) {
     for (auto it = faults.begin(); it != faults.end(); ++it) {
         if (it->call != call && it->call != OsCall::Any) continue;
         if (!it->name.empty() && name.find(it->name) == std::string::npos) continue;
+        if (it->passFirst > 0) {
+            --it->passFirst;
+            continue;
+        }
         const int error = it->error;
         faults.erase(it);
         return error;

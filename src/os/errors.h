@@ -7,7 +7,7 @@
 #include <string>
 
 // Which os/ operation a fault is injected into.
-enum class OsCall { Open, Read, Write, Seek, Close, Find, GetCwd, ChDir, Run, Any };
+enum class OsCall { Open, Read, Write, Seek, Close, Find, GetCwd, ChDir, Run, Flush, Rename, Stat, Any };
 
 int osErrorIndicator();
 void osResetError();
@@ -25,8 +25,10 @@ using CriticalErrorHook = void (*)(int errorCode, int deviceInfo);
 void osSetCriticalErrorHook(CriticalErrorHook hook);
 
 // Makes the next call of the given kind whose file name contains nameContains (any
-// name when empty) fail with error. Handles without a name match on "".
-void osInjectFault(OsCall call, int error, const std::string& nameContains = "");
+// name when empty) fail with error. Handles without a name match on "". With passFirst,
+// that many matching calls succeed before the one that fails.
+void osInjectFault(OsCall call, int error, const std::string& nameContains = "",
+                   int passFirst = 0);
 void osClearFaults();
 
 namespace os_detail {

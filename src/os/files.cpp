@@ -215,3 +215,23 @@ int osOpenFileCount() {
         n += f.fd >= 0;
     return n;
 }
+
+namespace os_detail {
+
+OsFile adoptDescriptor(int fd, const std::string& name) {
+    for (int index = 0; index < kMaxOpenFiles; ++index) {
+        if (openFiles[index].fd >= 0) continue;
+        openFiles[index] = {fd, false, name};
+        return index;
+    }
+    return kNoFile;
+}
+
+int descriptorOf(OsFile file, std::string& name) {
+    const OpenFile* f = slot(file);
+    if (!f) return -1;
+    name = f->name;
+    return f->fd;
+}
+
+} // namespace os_detail

@@ -28,3 +28,11 @@ bool osRegularFileExists(const std::string& name);
 // The name as it is on disk: the entry that matches exactly, else the one that matches
 // regardless of case, else the name unchanged.
 std::string osResolveName(const std::string& name);
+
+namespace os_detail {
+// Puts a descriptor opened elsewhere in os/ into the list of open files; kNoFile (the
+// descriptor left to the caller) when the list is full.
+OsFile adoptDescriptor(int fd, const std::string& name);
+// The descriptor of an open file and the name it was opened by; -1 when not open.
+int descriptorOf(OsFile file, std::string& name);
+} // namespace os_detail

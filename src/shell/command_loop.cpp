@@ -7,6 +7,7 @@
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
+#include "files/save_command.h"
 #include "shell/startup.h"
 #include "ui/default_box.h"
 #include "ui/help_viewer.h"
@@ -103,6 +104,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
     {key::F1, helpKey, 0, 0},
+    {key::F2, plain<saveCommand>, 0, kRedrawPanel},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
     {key::Home, plain<cursorHome>, 0, 0},
     {key::Up, plain<cursorUp>, 0, 0},

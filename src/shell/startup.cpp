@@ -6,13 +6,12 @@
 #include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
-#include "files/current_file.h"
+#include "files/command_line_chart.h"
 #include "os/errors.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
 #include "shell/configuration.h"
 #include "shell/critical_error.h"
-#include "shell/status_line.h"
 #include "ui/side_panel.h"
 
 void showCursor() {
@@ -43,7 +42,7 @@ bool chartHasChanges() {
     return chartModified != 0;
 }
 
-void startUp(int /*argc*/, const char* const* /*argv*/) {
+void startUp(int argc, const char* const* argv) {
     osSetCriticalErrorHook(criticalErrorHandler);
     setUnsavedChangesProbe(chartHasChanges);
     setDirectVideo(0);
@@ -58,9 +57,7 @@ void startUp(int /*argc*/, const char* const* /*argv*/) {
     clearWindow();
     drawSidePanel();
     clearChart();
-    currentFileName = kUnnamedChart;
-    chartModified = 0;
-    showStatusLine(currentFileName);
+    openCommandLineChart(argc > 1 ? argv[1] : nullptr);
     markCurrentCell(1);
     resetPrintRange();
     loadSymbolTable();

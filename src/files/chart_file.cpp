@@ -1,0 +1,144 @@
+#include "files/chart_file.h"
+
+#include "chart/cursor.h"
+#include "chart/modified.h"
+#include "chart/view.h"
+#include "console/screen.h"
+#include "files/current_file.h"
+#include "os/errors.h"
+#include "os/file_replace.h"
+#include "os/files.h"
+#include "shell/colour_scheme.h"
+#include "shell/messages.h"
+#include "shell/status_line.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kTextAt = 2;
+constexpr int kColumnWordAt = kTextAt + kCellTextSize;
+constexpr int kRowWordAt = kColumnWordAt + 2;
+static_assert(kRowWordAt + 2 == kChartRecordSize);
+
+void putWord(unsigned char* at, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<unsigned char>(bits & 0xFF);
+    at[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+std::int16_t getWord(const unsigned char* at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
+}
+
+// Places the file's records until its end, a read error or no room for a record.
+void readRecords(OsFile file, int rowOffset) {
+    for (;;) {
+        unsigned char bytes[kChartRecordSize];
+        const long got = osRead(file, bytes, sizeof bytes);
+        if (got < 0) {
+            osResetError();
+            showMessage(msg::ReadError);
+            return;
+        }
+        // A trailing piece shorter than a record is no record.
+        if (got < kChartRecordSize) return;
+        CellRecord scratch;
+        if (!decodeCellRecord(bytes, rowOffset, scratch)) continue;
+        CellRecord* cell = cellAt(scratch.column, scratch.row);
+        if (!cell) {
+            cell = allocateCellRecord();
+            if (!cell) {
+                showMessage(msg::NoRoomForCells);
+                return;
+            }
+            putCell(scratch.column, scratch.row, cell);
+        }
+        // A later record for the same place replaces the earlier one whole.
+        *cell = scratch;
+    }
+}
+
+} // namespace
+
+void encodeCellRecord(const CellRecord& cell, unsigned char bytes[kChartRecordSize]) {
+    putWord(bytes, cell.symbol);
+    std::memcpy(bytes + kTextAt, cell.text, kCellTextSize);
+    putWord(bytes + kColumnWordAt, cell.column);
+    putWord(bytes + kRowWordAt, cell.row);
+}
+
+bool decodeCellRecord(const unsigned char bytes[kChartRecordSize], int rowOffset,
+                      CellRecord& cell) {
+    const int column = getWord(bytes + kColumnWordAt);
+    const int row = getWord(bytes + kRowWordAt) + rowOffset;
+    if (column < 0 || column >= kChartColumns || row < 0 || row >= kChartRows) return false;
+    cell.symbol = getWord(bytes);
+    std::memcpy(cell.text, bytes + kTextAt, kCellTextSize);
+    if (!std::memchr(cell.text, '\0', kCellTextSize)) cell.text[kCellTextLength] = '\0';
+    cell.column = static_cast<std::int16_t>(column);
+    cell.row = static_cast<std::int16_t>(row);
+    return true;
+}
+
+bool writeChartFile(const std::string& path) {
+    OsReplacement out;
+    if (!osBeginReplace(path, out)) return false;
+    for (int column = 0; column < kChartColumns; ++column) {
+        for (int row = 0; row < kChartRows; ++row) {
+            CellRecord* cell = cellAt(column, row);
+            if (!cell) continue;
+            cell->column = static_cast<std::int16_t>(column);
+            cell->row = static_cast<std::int16_t>(row);
+            unsigned char bytes[kChartRecordSize];
+            encodeCellRecord(*cell, bytes);
+            if (osWrite(out.file, bytes, sizeof bytes) != kChartRecordSize) {
+                osAbandonReplace(out);
+                return false;
+            }
+        }
+    }
+    return osCommitReplace(out);
+}
+
+void saveChart() {
+    if (savePath.empty() || !writeChartFile(savePath)) {
+        osResetError();
+        showMessage(msg::CannotSave);
+        return;
+    }
+    chartModified = 0;
+}
+
+int loadChart(const std::string& name) {
+    // Only a regular file is read: a pipe or device of that name could block the
+    // program, a directory holds no chart.
+    OsEntryInfo info;
+    OsFile file = kNoFile;
+    if (osEntryInfo(name, info) && info.kind == OsEntryKind::Regular)
+        file = osOpen(info.path, OpenMode::Read);
+    if (file == kNoFile) {
+        osResetError();
+        showMessage(msg::CannotAccessFile);
+        return 1;
+    }
+    int rowOffset = 0;
+    if (mergeMode)
+        rowOffset = chartCursor.row;
+    else
+        clearChart();
+    readRecords(file, rowOffset);
+    osClose(file);
+    osResetError();
+
+    setAttribute(chartColours());
+    drawChart();
+    if (mergeMode) {
+        chartModified = 1;
+    } else {
+        currentFileName = name;
+        showStatusLine(currentFileName);
+        chartModified = 0;
+    }
+    return 0;
+}

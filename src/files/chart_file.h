@@ -1,0 +1,28 @@
+#pragma once
+// The .FLW chart file: one 128-byte record for each occupied cell, column by column
+// and within a column row by row, with nothing else in the file. Words are 16 bits,
+// least significant byte first; each record carries its cell's column and row.
+
+#include "chart/grid.h"
+
+#include <string>
+
+inline constexpr int kChartRecordSize = 128;
+
+// The record's bytes as the file holds them, its position words included.
+void encodeCellRecord(const CellRecord& cell, unsigned char bytes[kChartRecordSize]);
+// A record read from a file, its row moved down by rowOffset. False when its place
+// falls outside the grid. A text without its ending zero is cut to 121 characters;
+// everything else is taken as it stands.
+bool decodeCellRecord(const unsigned char bytes[kChartRecordSize], int rowOffset, CellRecord& cell);
+
+// Writes the whole chart to the file at path. The old file is replaced only when every
+// record is written and on the disk; false (old file as it was) otherwise.
+bool writeChartFile(const std::string& path);
+// Writes the chart to the save path and clears chartModified; message 5 (chartModified
+// kept) when it cannot be saved.
+void saveChart();
+// Reads the file name into an emptied chart (Load, mergeMode 0) or over the current
+// chart from the cursor's row down (Merge), then redraws. 1 (after message 6, nothing
+// changed) when the file cannot be opened, else 0.
+int loadChart(const std::string& name);

@@ -1,0 +1,83 @@
+#include "files/command_line_chart.h"
+
+#include "chart/modified.h"
+#include "files/chart_file.h"
+#include "files/current_file.h"
+#include "os/directory.h"
+#include "os/errors.h"
+#include "shell/messages.h"
+#include "shell/status_line.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kBaseLength = 8;
+constexpr int kExtensionLength = 3;
+// Besides letters and digits, the characters a DOS name may hold.
+constexpr const char* kDosNameMarks = "!#$%&'()-@^_`{}~";
+
+bool isDosNameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) return true;
+    return u != 0 && std::strchr(kDosNameMarks, c) != nullptr;
+}
+
+bool isDosNamePart(const std::string& part, std::size_t maxLength) {
+    if (part.empty() || part.size() > maxLength) return false;
+    for (char c : part)
+        if (!isDosNameChar(c)) return false;
+    return true;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+void startUnnamed() {
+    currentFileName = kUnnamedChart;
+    chartModified = 0;
+    showStatusLine(currentFileName);
+}
+
+void refuse() {
+    osResetError();
+    showMessage(msg::CannotAccessFile);
+    startUnnamed();
+}
+
+} // namespace
+
+bool isDosFileName(const std::string& name) {
+    const auto dot = name.find('.');
+    if (dot == std::string::npos) return isDosNamePart(name, kBaseLength);
+    return isDosNamePart(name.substr(0, dot), kBaseLength) &&
+           isDosNamePart(name.substr(dot + 1), kExtensionLength);
+}
+
+void openCommandLineChart(const char* argument) {
+    if (!argument) {
+        startUnnamed();
+        return;
+    }
+    const std::string path = argument;
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The name is checked first, so that a refused argument changes nothing.
+    if (!isDosFileName(name)) {
+        refuse();
+        return;
+    }
+    if (slash != std::string::npos) {
+        const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+        if (!osChangeDirectory(directory)) {
+            refuse();
+            return;
+        }
+    }
+    currentFileName = upperCase(name);
+    mergeMode = 0;
+    if (loadChart(currentFileName) == 1) startUnnamed();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Replacing a file without risking it: the new contents go to a new file beside it,
+// which takes the old file's place in one step only once every byte is written and on
+// the disk. Until then, and after any failure, the old file stays as it was.
+
+#include "os/files.h"
+
+#include <string>
+
+enum class OsEntryKind { Missing, Regular, Other };
+
+struct OsEntryInfo {
+    OsEntryKind kind = OsEntryKind::Missing;
+    bool isDirectory = false;
+    unsigned permissions = 0; // the rwx bits of owner, group and others
+    std::string path;         // the entry's path as it is on disk
+};
+
+// What a name stands for, found case-blind as osOpen finds it and following symbolic
+// links. A missing entry is an answer, not a failure; false (indicator set) only when
+// the system cannot be asked.
+bool osEntryInfo(const std::string& name, OsEntryInfo& info);
+
+inline constexpr int kNewFilePermissions = -1; // as any new file gets them
+// A new, empty file in the directory of path under a hidden name of its own, open for
+// writing; tempPath receives its path.
+OsFile osCreateBeside(const std::string& path, int permissions, std::string& tempPath);
+// Puts what was written to the file onto the disk.
+bool osFlush(OsFile file);
+// Puts the entry at from in the place of to, in one step.
+bool osRename(const std::string& from, const std::string& to);
+
+struct OsReplacement {
+    OsFile file = kNoFile; // the new file, to be written with osWrite
+    std::string target;    // the entry it will replace (or create)
+    std::string temp;      // the new file's own path until then
+};
+
+// Starts replacing the regular file name stands for (case-blind: plan.flw for
+// PLAN.FLW), or creating it when there is none. The new file gets the old one's
+// permission bits. Fails (indicator set) when the name stands for anything but a
+// regular file, or the new file cannot be made.
+bool osBeginReplace(const std::string& name, OsReplacement& replacement);
+// Flushes and closes the new file and puts it in the target's place. On failure the
+// new file is removed and the target stays as it was.
+bool osCommitReplace(OsReplacement& replacement);
+// Closes and removes the new file; the target stays as it was.
+void osAbandonReplace(OsReplacement& replacement);

@@ -1,0 +1,100 @@
+#include "files/chart_file_fixture.h"
+
+#include "chart/modified.h"
+#include "files/command_line_chart.h"
+#include "files/current_file.h"
+#include "os/errors.h"
+#include "shell/messages.h"
+#include "shell/status_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLineTest : public ChartFileFixture {};
+
+struct CommandLineCase {
+    const char* what;
+    const char* from; // the directory the program starts in, below the test's own
+    std::string argument;
+    const char* name; // currentFileName afterwards
+    const char* in;   // the current directory afterwards, below the test's own
+    bool refused;     // message 6 was shown
+    const char* a1;   // A1's text afterwards
+};
+
+TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
+    const std::string root = dir;
+    fs::create_directories(root + "/charts");
+    fs::create_directories(root + "/x");
+    fs::create_directories(root + "/a");
+    writeFile(root + "/plan.flw", fileRecord(1, "here", 0, 0));
+    writeFile(root + "/charts/plan.flw", fileRecord(1, "charts", 0, 0));
+    writeFile(root + "/x/plan.flw", fileRecord(1, "x", 0, 0));
+    writeFile(root + "/plan", fileRecord(1, "bare", 0, 0));
+    writeFile(root + "/verylongname.flw", fileRecord(1, "long", 0, 0));
+    writeFile(root + "/charts/verylongname.flw", fileRecord(1, "long", 0, 0));
+
+    const CommandLineCase cases[] = {
+        {"lower case is upper-cased", "", "plan.flw", "PLAN.FLW", "", false, "here"},
+        {"no extension", "", "plan", "PLAN", "", false, "bare"},
+        {"missing file", "", "MISSING.FLW", "NONAME.FLW", "", true, "(empty)"},
+        {"directory part", "", "charts/plan.flw", "PLAN.FLW", "/charts", false, "charts"},
+        {"parent directory", "/a", "../x/plan.flw", "PLAN.FLW", "/x", false, "x"},
+        {"absolute path", "/a", root + "/charts/plan.flw", "PLAN.FLW", "/charts", false, "charts"},
+        {"missing in the directory named", "", "charts/gone.flw", "NONAME.FLW", "/charts", true,
+         "(empty)"},
+        {"directory that cannot be entered", "", "nowhere/plan.flw", "NONAME.FLW", "", true,
+         "(empty)"},
+        {"name longer than 8.3", "", "verylongname.flw", "NONAME.FLW", "", true, "(empty)"},
+        {"long name: no directory change", "", "charts/verylongname.flw", "NONAME.FLW", "", true,
+         "(empty)"},
+        {"extension too long", "", "plan.flws", "NONAME.FLW", "", true, "(empty)"},
+        {"blank in the name", "", "my plan.flw", "NONAME.FLW", "", true, "(empty)"},
+        {"no last component", "", "charts/", "NONAME.FLW", "", true, "(empty)"},
+        {"empty argument", "", "", "NONAME.FLW", "", true, "(empty)"},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        keys.bottomLines.clear();
+        fs::current_path(root + c.from);
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start();
+        if (c.refused) keys.queue(key::Enter);
+        EXPECT_EQ(run({c.argument}), kInputEnded);
+        EXPECT_EQ(currentFileName, c.name);
+        EXPECT_EQ(fs::current_path().string(), root + c.in);
+        bool shown = false;
+        for (const std::string& line : keys.bottomLines)
+            shown = shown || line.rfind(messageText(msg::CannotAccessFile), 0) == 0;
+        EXPECT_EQ(shown, c.refused);
+        EXPECT_EQ(textAt(0, 0), c.a1);
+        EXPECT_EQ(savePath, root + c.in + "/" + c.name);
+        EXPECT_EQ(text(25, 1, static_cast<int>(statusLine.size())), statusLine);
+        EXPECT_EQ(statusLine.substr(statusLine.size() - std::string(c.name).size()), c.name);
+        EXPECT_EQ(chartModified, 0);
+        EXPECT_EQ(osErrorIndicator(), 0);
+        EXPECT_EQ(keys.pending(), 0u);
+    }
+    fs::current_path(root);
+}
+
+TEST_F(CommandLineTest, DosFileNames) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"PLAN.FLW", true}, {"ABCDEFGH.ABC", true}, {"A", true},
+        {"A~1.F$", true},   {"(X)_-@.{}!", true},   {"ABCDEFGHI", false},
+        {"A.ABCD", false},  {"A.", false},          {".FLW", false},
+        {"A..B", false},    {"A.B.C", false},       {"A+B.FLW", false},
+        {"A*.FLW", false},  {"A?.FLW", false},      {"A\\B.FLW", false},
+        {"A:B", false},     {"A\x01.FLW", false},   {"\xC3\xA9T\xC3\xA9.FLW", false},
+        {"A B.FLW", false}, {"A;B", false},         {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isDosFileName(c.name), c.valid) << c.name;
+}
+
+} // namespace
