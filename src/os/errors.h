@@ -7,7 +7,21 @@
 #include <string>
 
 // Which os/ operation a fault is injected into.
-enum class OsCall { Open, Read, Write, Seek, Close, Find, GetCwd, ChDir, Run, Flush, Rename, Stat, Any };
+enum class OsCall {
+    Open,
+    Read,
+    Write,
+    Seek,
+    Close,
+    Find,
+    GetCwd,
+    ChDir,
+    Run,
+    Flush,
+    Rename,
+    Stat,
+    Any
+};
 
 int osErrorIndicator();
 void osResetError();
@@ -23,12 +37,14 @@ inline constexpr int kGeneralFailure = 12;
 
 using CriticalErrorHook = void (*)(int errorCode, int deviceInfo);
 void osSetCriticalErrorHook(CriticalErrorHook hook);
+// How many failures the hook has reported so far: an operation compares it before and
+// after its work to know whether the user has already been told.
+int osCriticalErrorCount();
 
 // Makes the next call of the given kind whose file name contains nameContains (any
 // name when empty) fail with error. Handles without a name match on "". With passFirst,
 // that many matching calls succeed before the one that fails.
-void osInjectFault(OsCall call, int error, const std::string& nameContains = "",
-                   int passFirst = 0);
+void osInjectFault(OsCall call, int error, const std::string& nameContains = "", int passFirst = 0);
 void osClearFaults();
 
 namespace os_detail {
