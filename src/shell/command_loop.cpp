@@ -8,6 +8,8 @@
 #include "chart/view.h"
 #include "console/screen.h"
 #include "files/save_command.h"
+#include "output/print_command.h"
+#include "output/print_range.h"
 #include "shell/startup.h"
 #include "ui/default_box.h"
 #include "ui/help_viewer.h"
@@ -100,6 +102,9 @@ constexpr KeyBinding kKeyMap[] = {
     {'@', symbolKey, 12, 0},
     {'^', symbolKey, 16, 0},
     {key::AltT, textKey, 0, 0},
+    {key::AltP, plain<printCommand>, 0, 0}, // redraws the side panel itself
+    {key::AltA, plain<advancePaper>, 0, 0},
+    {key::AltS, plain<setPrintRows>, 0, kRedrawPanel},
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
