@@ -8,6 +8,7 @@
 #include "chart/view.h"
 #include "console/screen.h"
 #include "files/save_command.h"
+#include "output/chart_overview.h"
 #include "output/print_command.h"
 #include "output/print_range.h"
 #include "shell/startup.h"
@@ -108,6 +109,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0},
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
+    {key::AltV, plain<viewChart>, 0, 0}, // redraws the chart itself
     {key::F1, helpKey, 0, 0},
     {key::F2, plain<saveCommand>, 0, kRedrawPanel},
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
