@@ -39,12 +39,16 @@ const PrintChoice* findChoice(KeyCode k) {
     return nullptr;
 }
 
-// Ends a printout on the printer. A printout that did not get through is message 10,
-// unless the critical-error handler has already told the user why, or the program is
-// about to end.
+// Whether a failure needs no message of its own: the critical-error handler has shown
+// one since the count was taken, or a signal is ending the program.
+bool alreadyTold(int criticalErrorsBefore) {
+    return osCriticalErrorCount() != criticalErrorsBefore || osTerminationSignal() != 0;
+}
+
+// Ends a printout on the printer; one that did not get through is message 10.
 void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
     const bool delivered = osClosePrinter(sink);
-    const bool told = osCriticalErrorCount() != criticalErrorsBefore || osTerminationSignal();
+    const bool told = alreadyTold(criticalErrorsBefore);
     osResetError();
     if (!delivered && !told) showMessage(msg::NoPrinterPort);
 }
@@ -102,9 +106,8 @@ void printCommand() {
 void printToFile() {
     const int before = osCriticalErrorCount();
     const bool written = writePrintFile(printFileName(currentFileName));
-    const bool told = osCriticalErrorCount() != before;
+    const bool told = alreadyTold(before);
     osResetError();
-    // A failure the critical-error handler reported needs no second message.
     if (!written && !told) showMessage(msg::CannotSave);
 }
 

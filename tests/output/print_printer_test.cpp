@@ -155,6 +155,24 @@ TEST_F(PrinterTest, TheReaderGoingAwayIsAPrinterFault) {
     EXPECT_EQ(console.window, currentCellRect());
 }
 
+TEST_F(PrinterTest, APrinterFaultAtTheFirstBytesEndsAtOnce) {
+    openReader();
+    bool waitBox = false;
+    keys.beforeEachKey = [&] { waitBox = waitBox || waitBoxShown(); };
+    // Print, then Advance: the printer fails at once; Enter acknowledges its message.
+    for (const std::vector<KeyCode>& k : {std::vector<KeyCode>{key::AltP, 'p', key::Enter},
+                                          std::vector<KeyCode>{key::AltA, key::Enter}}) {
+        osInjectFault(OsCall::Write, EIO, "PIPE");
+        EXPECT_FALSE(command(k[0], std::vector<KeyCode>(k.begin() + 1, k.end())));
+        EXPECT_EQ(messages(), std::vector<std::string>{kCheckPrinter});
+        EXPECT_EQ(polling.polls, 0);
+        EXPECT_FALSE(waitBox);
+        EXPECT_EQ(drain(), "");
+        EXPECT_EQ(osOpenFileCount(), 0);
+        EXPECT_EQ(osErrorIndicator(), 0);
+    }
+}
+
 TEST_F(PrinterTest, APipeWithoutAReaderIsNoPrinterPortAndNeverWaits) {
     // Should opening wait for a reader, this one comes after a while and the test fails.
     std::atomic<bool> done{false};
