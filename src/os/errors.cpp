@@ -7,6 +7,7 @@ namespace {
 
 int errorIndicator = 0;
 CriticalErrorHook criticalHook = nullptr;
+int criticalErrors = 0;
 
 struct Fault {
     OsCall call;
@@ -62,6 +63,10 @@ void osSetCriticalErrorHook(CriticalErrorHook hook) {
     criticalHook = hook;
 }
 
+int osCriticalErrorCount() {
+    return criticalErrors;
+}
+
 void osInjectFault(OsCall call, int error, const std::string& nameContains, int passFirst) {
     faults.push_back({call, error, nameContains, passFirst});
 }
@@ -90,6 +95,7 @@ int takeFault(OsCall call, const std::string& name) {
 int fail(int error, bool isDevice) {
     const int code = criticalCode(error, isDevice);
     if (code >= 0 && criticalHook) {
+        ++criticalErrors;
         criticalHook(code, isDevice ? kNotADisk : 0);
         error = ENOENT;
     }

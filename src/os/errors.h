@@ -37,6 +37,9 @@ inline constexpr int kGeneralFailure = 12;
 
 using CriticalErrorHook = void (*)(int errorCode, int deviceInfo);
 void osSetCriticalErrorHook(CriticalErrorHook hook);
+// How many failures the hook has reported so far: an operation compares it before and
+// after its work to know whether the user has already been told.
+int osCriticalErrorCount();
 
 // Makes the next call of the given kind whose file name contains nameContains (any
 // name when empty) fail with error. Handles without a name match on "". With passFirst,

@@ -218,10 +218,10 @@ int osOpenFileCount() {
 
 namespace os_detail {
 
-OsFile adoptDescriptor(int fd, const std::string& name) {
+OsFile adoptDescriptor(int fd, const std::string& name, bool device) {
     for (int index = 0; index < kMaxOpenFiles; ++index) {
         if (openFiles[index].fd >= 0) continue;
-        openFiles[index] = {fd, false, name};
+        openFiles[index] = {fd, device, name};
         return index;
     }
     return kNoFile;

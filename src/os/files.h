@@ -31,8 +31,9 @@ std::string osResolveName(const std::string& name);
 
 namespace os_detail {
 // Puts a descriptor opened elsewhere in os/ into the list of open files; kNoFile (the
-// descriptor left to the caller) when the list is full.
-OsFile adoptDescriptor(int fd, const std::string& name);
+// descriptor left to the caller) when the list is full. device: a character device or
+// pipe, whose failures are printer faults.
+OsFile adoptDescriptor(int fd, const std::string& name, bool device = false);
 // The descriptor of an open file and the name it was opened by; -1 when not open.
 int descriptorOf(OsFile file, std::string& name);
 } // namespace os_detail

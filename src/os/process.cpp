@@ -13,7 +13,7 @@
 namespace {
 
 // A pipe whose ends close on exec; pipe2 where the system has it, else pipe and fcntl.
-bool openReportPipe(int fds[2]) {
+bool openCloseOnExecPipe(int fds[2]) {
 #if defined(__linux__)
     return ::pipe2(fds, O_CLOEXEC) == 0;
 #else
@@ -22,6 +22,30 @@ bool openReportPipe(int fds[2]) {
     ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
     return true;
 #endif
+}
+
+// Waits for pid; false when the wait was given up for a signal that ends the program.
+bool waitFor(pid_t pid, int& status) {
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR || osTerminationSignal()) return false;
+    }
+    return true;
+}
+
+int exitStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The errno a child reported through the report pipe after a failed exec, or 0 when
+// the exec succeeded (the pipe closed without a word).
+int execFailure(int reportEnd) {
+    int execError = 0;
+    ssize_t n;
+    do {
+        n = ::read(reportEnd, &execError, sizeof execError);
+    } while (n < 0 && errno == EINTR && !osTerminationSignal());
+    ::close(reportEnd);
+    return n == sizeof execError ? execError : 0;
 }
 
 } // namespace
@@ -44,7 +68,7 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     // The child reports a failed exec through this pipe, so "could not start" is told
     // apart from a program that ran and failed.
     int report[2];
-    if (!openReportPipe(report)) {
+    if (!openCloseOnExecPipe(report)) {
         os_detail::fail(errno, false);
         return -1;
     }
@@ -64,18 +88,93 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         ::_exit(127);
     }
     ::close(report[1]);
-    int execError = 0;
-    ssize_t n;
-    do {
-        n = ::read(report[0], &execError, sizeof execError);
-    } while (n < 0 && errno == EINTR && !osTerminationSignal());
-    ::close(report[0]);
+    const int execError = execFailure(report[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR && !osTerminationSignal()) {
-    }
-    if (n == sizeof execError) {
+    waitFor(pid, status);
+    if (execError) {
         os_detail::fail(execError, false);
         return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitStatus(status);
+}
+
+OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
+    pid = 0;
+    const std::string first = programs.empty() ? std::string() : programs.front();
+    if (const int fault = os_detail::takeFault(OsCall::Run, first)) {
+        os_detail::fail(fault, false);
+        return kNoFile;
+    }
+    int feed[2], report[2];
+    if (!openCloseOnExecPipe(feed)) {
+        os_detail::fail(errno, false);
+        return kNoFile;
+    }
+    if (!openCloseOnExecPipe(report)) {
+        const int error = errno;
+        ::close(feed[0]);
+        ::close(feed[1]);
+        os_detail::fail(error, false);
+        return kNoFile;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        for (int fd : {feed[0], feed[1], report[0], report[1]})
+            ::close(fd);
+        os_detail::fail(error, false);
+        return kNoFile;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        ::close(feed[1]);
+        // What the program prints (a job number, a complaint) must not land on the
+        // program's screen.
+        ::dup2(feed[0], STDIN_FILENO);
+        ::fcntl(STDIN_FILENO, F_SETFD, 0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        std::signal(SIGPIPE, SIG_DFL);
+        int error = ENOENT;
+        for (const std::string& program : programs) {
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            ::execvp(program.c_str(), argv);
+            error = errno;
+            if (error != ENOENT) break;
+        }
+        (void)!::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(feed[0]);
+    ::close(report[1]);
+    if (const int execError = execFailure(report[0])) {
+        ::close(feed[1]);
+        int status = 0;
+        waitFor(child, status);
+        // The program is missing or refused: an ordinary failure, never a device fault.
+        osSetError(execError);
+        return kNoFile;
+    }
+    const OsFile file = os_detail::adoptDescriptor(feed[1], first);
+    if (file == kNoFile) {
+        ::close(feed[1]);
+        int status = 0;
+        waitFor(child, status);
+        os_detail::fail(EMFILE, false);
+        return kNoFile;
+    }
+    pid = child;
+    return file;
+}
+
+int osWaitFor(int pid) {
+    int status = 0;
+    if (!waitFor(pid, status)) {
+        osSetError(EINTR);
+        return -1;
+    }
+    return exitStatus(status);
 }

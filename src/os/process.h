@@ -1,6 +1,8 @@
 #pragma once
 // The environment and running another program.
 
+#include "os/files.h"
+
 #include <string>
 #include <vector>
 
@@ -9,3 +11,12 @@ const char* osGetEnvironment(const char* name);
 // Runs program with args (no shell involved) and waits for it. Returns its exit
 // status, or -1 (indicator set) when it could not be started.
 int osRunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Starts the first of `programs` that exists (no shell involved, no arguments), its
+// standard input fed through a pipe and its output thrown away. Returns the pipe's
+// writing end as an open file, to be written with osWrite and closed before osWaitFor,
+// and the program's process id in pid; kNoFile (indicator set) when none could start.
+OsFile osStartFed(const std::vector<std::string>& programs, int& pid);
+// Waits for a started program. Its exit status, or -1 (indicator set) when the wait
+// was given up because a signal asks the program to end.
+int osWaitFor(int pid);

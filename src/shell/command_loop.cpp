@@ -16,6 +16,9 @@
 #include "files/save_as.h"
 #include "files/save_changes_prompt.h"
 #include "files/save_command.h"
+#include "output/chart_overview.h"
+#include "output/print_command.h"
+#include "output/print_range.h"
 #include "shell/startup.h"
 #include "ui/default_box.h"
 #include "ui/help_viewer.h"
@@ -125,6 +128,9 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltR, plain<repeatFind>, 0, 0},
     {key::AltT, textKey, 0, 0},
     {key::AltI, result<insertRowOrColumn>, 0, kRedrawPanel | kRedrawChartIfDone | kMarkModified},
+    {key::AltP, plain<printCommand>, 0, 0}, // redraws the side panel itself
+    {key::AltA, plain<advancePaper>, 0, 0},
+    {key::AltS, plain<setPrintRows>, 0, kRedrawPanel},
     {key::AltD, result<deleteRowOrColumn>, 0,
      kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified}, // Esc redraws the panel itself
     {key::AltF, plain<findCommand>, 0, kRedrawPanel},
@@ -133,6 +139,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::AltL, plain<showDefaultBox>, 0, 0}, // redraws the side panel itself
     {key::AltX, exitKey, 0, kGuard},
     {key::AltC, markSourceKey, kCopy, 0},
+    {key::AltV, plain<viewChart>, 0, 0}, // redraws the chart itself
     {key::AltM, markSourceKey, kMove, 0},
     {key::F1, helpKey, 0, 0},
     {key::F2, plain<saveCommand>, 0, kRedrawPanel},

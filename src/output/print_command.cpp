@@ -1,0 +1,138 @@
+#include "output/print_command.h"
+
+#include "console/screen.h"
+#include "files/current_file.h"
+#include "os/errors.h"
+#include "os/file_replace.h"
+#include "os/print_sink.h"
+#include "os/signals.h"
+#include "output/print_range.h"
+#include "output/print_text.h"
+#include "shell/command_loop.h"
+#include "shell/configuration.h"
+#include "shell/messages.h"
+#include "ui/dialogs.h"
+#include "ui/help_viewer.h"
+#include "ui/side_panel.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr char kFormFeed = 12;
+
+struct PrintChoice {
+    KeyCode key;
+    void (*run)();
+};
+
+constexpr PrintChoice kPrintChoices[] = {
+    {'P', printToPrinter},
+    {'p', printToPrinter},
+    {'F', printToFile},
+    {'f', printToFile},
+};
+
+const PrintChoice* findChoice(KeyCode k) {
+    for (const PrintChoice& c : kPrintChoices)
+        if (c.key == k) return &c;
+    return nullptr;
+}
+
+// Whether a failure needs no message of its own: the critical-error handler has shown
+// one since the count was taken, or a signal is ending the program.
+bool alreadyTold(int criticalErrorsBefore) {
+    return osCriticalErrorCount() != criticalErrorsBefore || osTerminationSignal() != 0;
+}
+
+// Ends a printout on the printer; one that did not get through is message 10.
+void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
+    const bool delivered = osClosePrinter(sink);
+    const bool told = alreadyTold(criticalErrorsBefore);
+    osResetError();
+    if (!delivered && !told) showMessage(msg::NoPrinterPort);
+}
+
+bool openPrinter(PrintSink& sink) {
+    if (osOpenPrinter(configuration.printerDevice, sink)) {
+        osResetError();
+        return true;
+    }
+    showMessage(msg::NoPrinterPort);
+    osResetError();
+    return false;
+}
+
+// Writes the print range to a new file beside the print file, which takes the old one's
+// place only when every line is on the disk.
+bool writePrintFile(const std::string& name) {
+    // A chart that is itself named .ASC would be overwritten by its own printout.
+    if (::strcasecmp(name.c_str(), currentFileName.c_str()) == 0) return false;
+    OsReplacement out;
+    if (!osBeginReplace(name, out)) return false;
+    PrintSink sink = osFileSink(out.file);
+    for (int row = printFirstRow; row < printEndRow; ++row) {
+        if (!printRow(sink, row)) {
+            osAbandonReplace(out);
+            return false;
+        }
+    }
+    return osCommitReplace(out);
+}
+
+} // namespace
+
+std::string printFileName(const std::string& chartName) {
+    const std::size_t size = chartName.size();
+    if (size >= 5 && chartName[size - 4] == '.') return chartName.substr(0, size - 4) + ".ASC";
+    return chartName + ".ASC";
+}
+
+void printCommand() {
+    showDialog(dialog::PrintTo);
+    for (;;) {
+        const KeyCode k = readKey();
+        if (const PrintChoice* choice = findChoice(k)) {
+            choice->run();
+            lastKey = key::Esc;
+            break;
+        }
+        if (k == key::Esc) break;
+        if (k == key::F1) showHelpInPlace(helpPage::Print);
+    }
+    drawSidePanel();
+}
+
+void printToFile() {
+    const int before = osCriticalErrorCount();
+    const bool written = writePrintFile(printFileName(currentFileName));
+    const bool told = alreadyTold(before);
+    osResetError();
+    if (!written && !told) showMessage(msg::CannotSave);
+}
+
+void printToPrinter() {
+    const int before = osCriticalErrorCount();
+    PrintSink sink;
+    if (!openPrinter(sink)) return;
+    const char start[] = {static_cast<char>(configuration.printerInitChar), '\r'};
+    if (!osPrint(sink, start, sizeof start)) {
+        closePrinter(sink, before);
+        return;
+    }
+    showDialog(dialog::Wait);
+    for (int row = printFirstRow; row < printEndRow; ++row) {
+        // The key is not read: it stays for the command loop.
+        if (keyAvailable()) break;
+        if (!printRow(sink, row)) break;
+    }
+    closePrinter(sink, before);
+}
+
+void advancePaper() {
+    const int before = osCriticalErrorCount();
+    PrintSink sink;
+    if (!openPrinter(sink)) return;
+    osPrint(sink, &kFormFeed, 1);
+    closePrinter(sink, before);
+}

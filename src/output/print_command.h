@@ -1,0 +1,20 @@
+#pragma once
+// The Print command and what it starts: printing the print range to the printer or to
+// the chart's .ASC file, and Advance, one form feed to the printer.
+
+#include <string>
+
+// Print (Alt+P): the "Print to" dialog, then the printer or the file.
+void printCommand();
+// Writes the print range to the print file, replacing an old one only once the new one
+// is whole.
+void printToFile();
+// Sends the print range to the configured printer; a waiting key stops it between rows
+// and is left for the command loop.
+void printToPrinter();
+// Advance (Alt+A): one form feed to the printer.
+void advancePaper();
+
+// The print file of a chart: its name with the extension replaced by ".ASC"; a name
+// without a three-letter extension gets ".ASC" added.
+std::string printFileName(const std::string& chartName);

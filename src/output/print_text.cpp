@@ -1,0 +1,45 @@
+#include "output/print_text.h"
+
+#include <cstring>
+
+namespace {
+
+// A short piece is followed by this many blanks: the last line of a full text is half
+// a cell wide.
+constexpr int kShortPiece = 11;
+
+} // namespace
+
+int printLine(int row, int line, char (&out)[kPrintLineMax]) {
+    int n = 0;
+    for (int column = 0; column < kChartColumns; ++column) {
+        const CellRecord* cell = cellAt(column, row);
+        if (!cell) {
+            std::memset(out + n, ' ', kPrintPieceWidth);
+            n += kPrintPieceWidth;
+            continue;
+        }
+        const int length = static_cast<int>(::strnlen(cell->text, kCellTextSize));
+        const int from = kPrintPieceWidth * line;
+        int piece = length > from ? length - from : 0;
+        if (piece > kPrintPieceWidth) piece = kPrintPieceWidth;
+        std::memcpy(out + n, cell->text + from, static_cast<std::size_t>(piece));
+        n += piece;
+        if (piece <= kShortPiece) {
+            std::memset(out + n, ' ', kShortPiece);
+            n += kShortPiece;
+        }
+    }
+    out[n++] = '\r';
+    out[n++] = '\n';
+    return n;
+}
+
+bool printRow(PrintSink& sink, int row) {
+    for (int line = 0; line < kPrintLinesPerRow; ++line) {
+        char text[kPrintLineMax];
+        const int length = printLine(row, line, text);
+        if (!osPrint(sink, text, static_cast<std::size_t>(length))) return false;
+    }
+    return true;
+}

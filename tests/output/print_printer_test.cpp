@@ -1,0 +1,337 @@
+#include "output_fixture.h"
+
+#include "chart/cursor.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "os/signals.h"
+#include "shell/configuration.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kRowBytes = 804;
+constexpr std::size_t kWholeChart = 99 * kRowBytes;
+const std::string kNoPort = "Can't access the printer port.";
+const std::string kCheckPrinter = "Please check your printer.";
+
+// The printer is a named pipe in the test's directory, read by the test itself.
+class PrinterTest : public OutputTest {
+  protected:
+    void SetUp() override {
+        OutputTest::SetUp();
+        std::signal(SIGPIPE, SIG_IGN);
+        ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+        std::strcpy(configuration.printerDevice, "PIPE");
+    }
+    void TearDown() override {
+        closeReader();
+        OutputTest::TearDown();
+    }
+
+    void openReader() { reader = ::open("PIPE", O_RDONLY | O_NONBLOCK); }
+    void closeReader() {
+        if (reader >= 0) ::close(reader);
+        reader = -1;
+    }
+    // Everything the pipe holds now; the printer writes without holding anything back,
+    // so this is everything sent so far.
+    std::string drain() {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
+            received.append(buffer, static_cast<std::size_t>(n));
+        return received;
+    }
+
+    // The Wait box as it stands.
+    bool waitBoxShown() {
+        return boxText(20) == " │   Wait  │▄ " && boxText(22) == "   Printing   " &&
+               boxText(23) == "   Flowchart  ";
+    }
+
+    int reader = -1;
+    std::string received;
+};
+
+std::string streamStart() {
+    return std::string{'\x0f', '\r'};
+}
+
+TEST_F(PrinterTest, TheStreamStartsWithTheInitialCharacterAndComesLineByLine) {
+    putText(1, 1, std::string(121, 'q'));
+    openReader();
+    bool boxAtEveryRow = true;
+    bool onTime = true;
+    polling.onPoll = [&](int n) {
+        // Before row n everything up to row n - 1 has reached the printer.
+        onTime = onTime && drain().size() == 2 + kRowBytes * static_cast<std::size_t>(n - 1);
+        boxAtEveryRow = boxAtEveryRow && waitBoxShown();
+        return false;
+    };
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    EXPECT_EQ(polling.polls, 99);
+    EXPECT_TRUE(onTime);
+    EXPECT_TRUE(boxAtEveryRow);
+    const std::string stream = drain();
+    ASSERT_EQ(stream.size(), 2 + kWholeChart);
+    EXPECT_EQ(stream.substr(0, 2), streamStart());
+    // The same text as the print file.
+    EXPECT_EQ(stream.substr(2), printToFile());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(boxText(22), "              "); // the Wait box goes with the panel's redraw
+    EXPECT_EQ(console.window, currentCellRect());
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+TEST_F(PrinterTest, AnEmptyRangeSendsOnlyTheTwoBytes) {
+    setRows({'5'});
+    openReader();
+    EXPECT_FALSE(command(key::AltP, {'P'}));
+    EXPECT_EQ(drain(), streamStart());
+    EXPECT_EQ(polling.polls, 0);
+}
+
+TEST_F(PrinterTest, AKeyPressedDuringRow10StopsBeforeRow11AndActsInTheChart) {
+    openReader();
+    polling.onPoll = [&](int n) {
+        drain();
+        if (n == 11) keys.queue('4'); // typed while row 10 was printing
+        return keys.pending() > 0;
+    };
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    EXPECT_EQ(drain().size(), 2 + 10 * kRowBytes);
+    EXPECT_EQ(polling.polls, 11);
+    // The key was left waiting; the command loop reads it next and places symbol 4.
+    EXPECT_EQ(lastKey, key::Esc);
+    EXPECT_EQ(keys.pending(), 1u);
+    EXPECT_EQ(cellAt(0, 0), nullptr);
+    readKey();
+    dispatchKey();
+    ASSERT_NE(cellAt(0, 0), nullptr);
+    EXPECT_EQ(cellAt(0, 0)->symbol, 4);
+}
+
+TEST_F(PrinterTest, AKeyWaitingWhenPrintingBeginsStopsBeforeTheFirstRow) {
+    openReader();
+    bool boxShown = false;
+    polling.onPoll = [&](int) {
+        boxShown = waitBoxShown();
+        return keys.pending() > 0;
+    };
+    EXPECT_FALSE(command(key::AltP, {'p', '7'}));
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(drain(), streamStart());
+    EXPECT_EQ(keys.pending(), 1u);
+}
+
+TEST_F(PrinterTest, TheReaderGoingAwayIsAPrinterFault) {
+    openReader();
+    polling.onPoll = [&](int n) {
+        drain();
+        if (n == 4) {
+            closeReader();
+            keys.queue(key::Enter); // acknowledges the message
+        }
+        return false;
+    };
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    EXPECT_EQ(received.size(), 2 + 3 * kRowBytes);
+    EXPECT_EQ(polling.polls, 4); // the rest of the range is not tried
+    EXPECT_EQ(messages(), std::vector<std::string>{kCheckPrinter});
+    EXPECT_EQ(osOpenFileCount(), 0);
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(boxText(22), "              ");
+    EXPECT_EQ(console.window, currentCellRect());
+}
+
+TEST_F(PrinterTest, APrinterFaultAtTheFirstBytesEndsAtOnce) {
+    openReader();
+    bool waitBox = false;
+    keys.beforeEachKey = [&] { waitBox = waitBox || waitBoxShown(); };
+    // Print, then Advance: the printer fails at once; Enter acknowledges its message.
+    for (const std::vector<KeyCode>& k : {std::vector<KeyCode>{key::AltP, 'p', key::Enter},
+                                          std::vector<KeyCode>{key::AltA, key::Enter}}) {
+        osInjectFault(OsCall::Write, EIO, "PIPE");
+        EXPECT_FALSE(command(k[0], std::vector<KeyCode>(k.begin() + 1, k.end())));
+        EXPECT_EQ(messages(), std::vector<std::string>{kCheckPrinter});
+        EXPECT_EQ(polling.polls, 0);
+        EXPECT_FALSE(waitBox);
+        EXPECT_EQ(drain(), "");
+        EXPECT_EQ(osOpenFileCount(), 0);
+        EXPECT_EQ(osErrorIndicator(), 0);
+    }
+}
+
+TEST_F(PrinterTest, APipeWithoutAReaderIsNoPrinterPortAndNeverWaits) {
+    // Should opening wait for a reader, this one comes after a while and the test fails.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) ::close(::open("PIPE", O_RDONLY | O_NONBLOCK));
+    });
+    // Print, then Advance; Enter acknowledges the message.
+    EXPECT_FALSE(command(key::AltP, {'p', key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_FALSE(command(key::AltA, {key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_FALSE(done.exchange(true)) << "opening the pipe waited";
+    watchdog.join();
+}
+
+TEST_F(PrinterTest, AdvanceSendsOneFormFeed) {
+    openReader();
+    EXPECT_FALSE(command(key::AltA));
+    EXPECT_EQ(drain(), "\f");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+TEST_F(PrinterTest, AMissingPrinterPortIsMessage10AndNothingIsSent) {
+    for (const char* path : {"/dev/usb/lp0", "/dev/lp0"})
+        if (std::filesystem::exists(path)) GTEST_SKIP() << path << " exists here";
+    std::strcpy(configuration.printerDevice, "lpt1");
+    EXPECT_FALSE(command(key::AltP, {'p', key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_FALSE(command(key::AltA, {key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+}
+
+TEST_F(PrinterTest, ADeviceNameThatLeavesTheDirectoryIsRefused) {
+    std::filesystem::create_directory(dir + "/sub");
+    std::filesystem::current_path(dir + "/sub");
+    std::strcpy(configuration.printerDevice, "../X");
+    EXPECT_FALSE(command(key::AltA, {key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_FALSE(std::filesystem::exists(dir + "/X"));
+}
+
+TEST_F(PrinterTest, AnyOtherNameIsAFileInTheCurrentDirectory) {
+    std::strcpy(configuration.printerDevice, "OUT");
+    writeFile("out", "older printout, longer than a form feed");
+    EXPECT_FALSE(command(key::AltA));
+    EXPECT_EQ(readFile("out"), "\f"); // found regardless of case, and replaced
+    EXPECT_FALSE(std::filesystem::exists(dir + "/OUT"));
+}
+
+TEST_F(PrinterTest, ASignalGivesUpAWriteThePrinterDoesNotTake) {
+    // The reader never reads: once the pipe is full the printout has to wait.
+    openReader();
+#ifdef F_SETPIPE_SZ
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+#endif
+    struct sigaction note {
+    }, before{};
+    note.sa_handler = [](int signal) { osNoteTerminationSignal(signal); };
+    sigemptyset(&note.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &note, &before), 0);
+    const pthread_t printing = ::pthread_self();
+    std::atomic<bool> finished{false}, hung{false};
+    std::thread sender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!finished) ::pthread_kill(printing, SIGUSR1);
+        for (int i = 0; i < 100 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Still printing: read the pipe empty until it ends, so the test can fail.
+        hung = !finished;
+        char buffer[4096];
+        while (!finished)
+            if (::read(reader, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    polling.onPoll = [](int) { return false; };
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    finished = true;
+    sender.join();
+    EXPECT_FALSE(hung) << "the write kept waiting after the signal";
+    ::sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(osTerminationSignal(), SIGUSR1);
+    EXPECT_LT(drain().size(), 2 + kWholeChart);
+    EXPECT_TRUE(messages().empty()); // the program is ending: nothing to wait for
+    osNoteTerminationSignal(0);
+}
+
+// "LP" is the system's spooler: here stand-ins for lp and lpr in a PATH of their own.
+class SpoolerTest : public OutputTest {
+  protected:
+    void SetUp() override {
+        OutputTest::SetUp();
+        std::signal(SIGPIPE, SIG_IGN);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        std::filesystem::create_directory(dir + "/bin");
+        ::setenv("PATH", (dir + "/bin").c_str(), 1);
+        std::strcpy(configuration.printerDevice, "LP");
+    }
+    void TearDown() override {
+        ::setenv("PATH", oldPath.c_str(), 1);
+        OutputTest::TearDown();
+    }
+    // A spooler that keeps what it is fed in the file of its name, says something on
+    // both its outputs, and ends with `status`.
+    // Without `reads` it ends at once, reading nothing.
+    void spooler(const std::string& name, int status = 0, bool reads = true) {
+        const std::string script = dir + "/bin/" + name;
+        const std::string keep = reads ? "/bin/cat > '" + dir + "/" + name + ".job'\n" : "";
+        writeFile(script, "#!/bin/sh\n" + keep + "echo request id is 1\necho complaint >&2\nexit " +
+                              std::to_string(status) + "\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    std::string job(const std::string& name) { return readFile(dir + "/" + name + ".job"); }
+
+    std::string oldPath;
+};
+
+TEST_F(SpoolerTest, LpGetsThePrintoutThroughAPipe) {
+    spooler("lp");
+    spooler("lpr");
+    setRows({'2', key::Tab, '3'});
+    const Console before = console;
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    EXPECT_EQ(job("lp"), streamStart() + printToFile());
+    EXPECT_EQ(job("lp").size(), 2 + 2 * kRowBytes);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/lpr.job"));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+TEST_F(SpoolerTest, LprWhereLpIsMissing) {
+    spooler("lpr");
+    EXPECT_FALSE(command(key::AltA));
+    EXPECT_EQ(job("lpr"), "\f");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SpoolerTest, NoSpoolerOrAFailingOneIsNoPrinterPort) {
+    EXPECT_FALSE(command(key::AltP, {'p', key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    spooler("lp", 1);
+    EXPECT_FALSE(command(key::AltP, {'p', key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_FALSE(command(key::AltA, {key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    // One that stops reading: the writes fail, and that is the same message once.
+    spooler("lp", 0, false);
+    polling.onPoll = [](int) { return false; }; // Enter waits for the message, not to stop
+    EXPECT_FALSE(command(key::AltP, {'p', key::Enter}));
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+} // namespace
