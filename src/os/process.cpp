@@ -50,6 +50,17 @@ int execFailure(int reportEnd) {
 
 } // namespace
 
+bool osWriteStandardOutput(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR && !osTerminationSignal()) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 const char* osGetEnvironment(const char* name) {
     return std::getenv(name);
 }
@@ -72,16 +83,29 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         os_detail::fail(errno, false);
         return -1;
     }
+    // While the program runs, Ctrl+C and Ctrl+\ typed at the terminal are its own: the
+    // whole foreground group gets them, and they must not end this program meanwhile.
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
     const pid_t pid = ::fork();
     if (pid < 0) {
+        const int error = errno;
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
         ::close(report[0]);
         ::close(report[1]);
-        os_detail::fail(errno, false);
+        os_detail::fail(error, false);
         return -1;
     }
     if (pid == 0) {
         ::close(report[0]);
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGQUIT, SIG_DFL);
         ::execvp(program.c_str(), argv.data());
         const int error = errno;
         (void)!::write(report[1], &error, sizeof error);
@@ -91,6 +115,8 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     const int execError = execFailure(report[0]);
     int status = 0;
     waitFor(pid, status);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
     if (execError) {
         os_detail::fail(execError, false);
         return -1;

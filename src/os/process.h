@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+// Writes text to the program's standard output (the terminal, while it is handed back).
+bool osWriteStandardOutput(const std::string& text);
 // The value of an environment variable, or nullptr.
 const char* osGetEnvironment(const char* name);
-// Runs program with args (no shell involved) and waits for it. Returns its exit
-// status, or -1 (indicator set) when it could not be started.
+// Runs program with args (no shell involved) and waits for it, with the terminal's
+// interrupt keys going to it alone meanwhile. Returns its exit status, or -1
+// (indicator set) when it could not be started.
 int osRunProgram(const std::string& program, const std::vector<std::string>& args);
 
 // Starts the first of `programs` that exists (no shell involved, no arguments), its

@@ -12,6 +12,7 @@
 #include "chart/view.h"
 #include "console/screen.h"
 #include "files/change_directory.h"
+#include "files/dos_shell.h"
 #include "files/file_commands.h"
 #include "files/save_as.h"
 #include "files/save_changes_prompt.h"
@@ -148,6 +149,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::F5, plain<saveChartAs>, 0, kRedrawPanel},
     {key::F6, plain<changeDirectory>, 0, kRedrawPanel},
     {key::F7, plain<mergeCommand>, 0, kRedrawPanel},
+    {key::F8, plain<runDosShell>, 0, 0}, // draws the whole screen again itself
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
     {key::Home, plain<cursorHome>, 0, 0},
     {key::Up, plain<cursorUp>, 0, 0},

@@ -135,6 +135,27 @@ wait_for "Ask"
 tmuxc send-keys -t q M-x
 expect_exit 0 "Alt+X after loading"
 
+# --- F8: the command interpreter, exit, and the chart comes back intact ---
+tmuxc send-keys -t q "export COMSPEC=/bin/sh" Enter
+start_program journey.flw
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/JOURNEY.FLW"
+wait_for "Ask"
+before=$(screen)
+tmuxc send-keys -t q F8
+wait_for "Type 'exit' to return to program."
+wait_for "ready>"
+tmuxc send-keys -t q "echo inside-the-shell" Enter
+wait_for "inside-the-shell"
+tmuxc send-keys -t q "exit" Enter
+wait_gone "inside-the-shell"
+wait_for "/JOURNEY.FLW"
+sleep 0.3
+[ "$(screen)" = "$before" ] || { diff <(echo "$before") <(screen) || true; fail "the screen after F8 differs"; }
+tmuxc send-keys -t q M-x
+expect_exit 0 "Alt+X after F8"
+
 # --- a window that grows back, then one of 80 x 24 left with Alt+X ---
 start_program
 wait_for "Welcome to QUILLOW ver 1.0"
@@ -200,4 +221,4 @@ wait_for "exit=1"
 [ "$(wc -l < dumb.err)" -eq 1 ] || fail "TERM=dumb: expected one line on standard error, got: $(cat dumb.err)"
 grep -q "cannot use this terminal" dumb.err || fail "TERM=dumb: $(cat dumb.err)"
 
-echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused"
+echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, F8 and exit, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused"
