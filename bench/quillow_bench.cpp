@@ -1,0 +1,489 @@
+// Runs the built program on a pseudo-terminal of 80 x 25 through a scripted session and
+// reports, for each step, the bytes it sent to the terminal against the cells that
+// changed and the fewest bytes those cells need; then the times users wait for
+// start-up, load, save and print, and the peak memory. The editors a user would
+// compare with run on the same terminal for a cursor step and a full-screen redraw.
+//
+//   quillow_bench PATH/TO/quillow [RUNS]
+//
+// The report goes to standard output as Markdown; the exit status is 3 when a target
+// is missed.
+
+#include "file_watch.h"
+#include "ideal_bytes.h"
+#include "pty_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kQuiet = 150ms; // longer than the program's 50 ms wait for a lone Esc
+constexpr auto kLimit = 10s;
+
+constexpr int kTargetMarkerBytes = 48;
+constexpr double kTargetRatio = 1.3;
+constexpr double kTargetStartMs = 10;
+constexpr double kTargetFileMs = 5;
+constexpr long kTargetMemoryKb = 6 * 1024;
+
+// Keys as an xterm sends them.
+namespace keys {
+const std::string Right = "\x1b[C", Down = "\x1b[B", PgDn = "\x1b[6~", Home = "\x1b[H";
+const std::string CtrlEnd = "\x1b[1;5F", CtrlHome = "\x1b[1;5H";
+const std::string F1 = "\x1bOP", F2 = "\x1bOQ", F3 = "\x1bOR", F4 = "\x1bOS";
+const std::string F5 = "\x1b[15~", F8 = "\x1b[19~", F10 = "\x1b[21~";
+const std::string Esc = "\x1b", Enter = "\r", AltG = "\x1bg", AltP = "\x1bp", AltX = "\x1bx";
+} // namespace keys
+
+struct Step {
+    std::string program, name;
+    bool measured = false;
+    std::size_t bytes = 0;
+    ScreenChange change;
+    // The target: at most this many bytes, or else at most kTargetRatio x the ideal.
+    int maxBytes = 0;
+    bool compared = true; // held to a target
+};
+
+struct Timing {
+    std::string name;
+    std::vector<double> ms;
+    double target = 0;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double maximum(const std::vector<double>& v) {
+    return v.empty() ? NAN : *std::max_element(v.begin(), v.end());
+}
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+Step named(const std::string& program, const std::string& name) {
+    Step s;
+    s.program = program;
+    s.name = name;
+    return s;
+}
+
+bool met(const Step& s) {
+    if (!s.measured) return true;
+    if (s.maxBytes) return s.bytes <= std::size_t(s.maxBytes);
+    return double(s.bytes) <= kTargetRatio * double(s.change.ideal);
+}
+
+// With QUILLOW_BENCH_SHOW set, each step's bytes go to standard error, escaped.
+void showBytes(const std::string& title, const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c == 0x1b) {
+            text += "\\e";
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            text += hex;
+        } else {
+            text += char(c);
+        }
+    }
+    std::fprintf(stderr, "%s (%zu bytes):\n%s\n\n", title.c_str(), bytes.size(), text.c_str());
+}
+
+// Types keys and waits for the program to finish answering them: what it sent.
+Step measure(PtySession& session, const std::string& program, const std::string& name,
+             const std::string& keys) {
+    Step s = named(program, name);
+    const Snapshot before = session.screen();
+    const std::size_t offset = session.received();
+    session.type(keys);
+    session.settle(kQuiet, kLimit);
+    const std::string sent = session.receivedSince(offset);
+    s.bytes = sent.size();
+    s.change = idealChange(before, session.screen());
+    s.measured = true;
+    if (std::getenv("QUILLOW_BENCH_SHOW")) showBytes(program + ": " + name, sent);
+    return s;
+}
+
+void press(PtySession& session, const std::string& keys) {
+    session.type(keys);
+    session.settle(kQuiet, kLimit);
+}
+
+bool sameScreen(const Snapshot& a, const Snapshot& b) {
+    for (std::size_t i = 0; i < a.cells.size(); ++i)
+        if (looksDifferent(a.cells[i], b.cells[i])) return false;
+    return true;
+}
+
+std::string makeDirectory() {
+    char path[] = "/tmp/quillow-bench-XXXXXX";
+    return ::mkdtemp(path) ? path : "";
+}
+
+void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), mode);
+}
+
+long fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
+std::string findProgram(const std::string& name) {
+    for (const char* dir : {"/usr/local/bin", "/usr/bin", "/bin"}) {
+        const std::string path = std::string(dir) + "/" + name;
+        if (::access(path.c_str(), X_OK) == 0) return path;
+    }
+    return "";
+}
+
+// The key that places symbol s (1 to 30).
+std::string symbolKey(int s) {
+    static const char digits[] = "1234567890", shifted[] = "!@#$%^&*()";
+    if (s <= 10) return std::string(1, digits[s - 1]);
+    if (s <= 20) return std::string(1, shifted[s - 11]);
+    std::string alt = "\x1b";
+    alt += digits[s - 21];
+    return alt;
+}
+
+// Fills all 594 cells through the program itself with symbols that follow no pattern a
+// scroll could reuse, and saves the chart as FULL.FLW.
+bool makeFullChart(const std::string& quillow, const std::string& dir) {
+    PtySession session({{quillow}, dir, {}});
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return false;
+    press(session, " ");
+    unsigned seed = 12345;
+    for (int row = 0; row < 99; ++row) {
+        std::string keys;
+        for (int column = 0; column < 6; ++column) {
+            seed = seed * 1103515245u + 12345u;
+            keys += symbolKey(int(seed >> 16) % 30 + 1);
+            if (column < 5) keys += keys::Right;
+        }
+        keys += keys::Down + keys::Home;
+        session.type(keys);
+    }
+    session.settle(kQuiet, 60s);
+    press(session, keys::F5);
+    press(session, "FULL" + keys::Enter);
+    session.type(keys::AltX);
+    return session.finish(kLimit) >= 0 && fileSize(dir + "/FULL.FLW") == 594 * 128;
+}
+
+std::vector<Step> quillowSteps(const std::string& quillow, const std::string& dir,
+                               std::vector<Timing>& timings, long& peakKb, int runs) {
+    std::vector<Step> steps;
+    const std::string mark = "\x1b]2;quillow-bench-shell-done\x07";
+    writeFile(dir + "/shell.sh", "#!/bin/sh\nprintf '\\033]2;quillow-bench-shell-done\\007'\n",
+              0755);
+    PtySession session({{quillow, "FULL.FLW"}, dir, {"COMSPEC=" + dir + "/shell.sh"}});
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return steps;
+    session.settle(kQuiet, kLimit);
+    press(session, " ");
+    const std::string me = "quillow";
+
+    Step marker = measure(session, me, "marker step inside the view (Right)", keys::Right);
+    marker.maxBytes = kTargetMarkerBytes;
+    steps.push_back(marker);
+    press(session, keys::Down);
+    press(session, keys::Down);
+    press(session, keys::Down);
+    steps.push_back(measure(session, me, "step that scrolls the view (Down)", keys::Down));
+    steps.push_back(measure(session, me, "PgDn", keys::PgDn));
+    steps.push_back(measure(session, me, "Ctrl+End", keys::CtrlEnd));
+    press(session, keys::CtrlHome);
+    steps.push_back(measure(session, me, "help viewer opens (F1)", keys::F1));
+    steps.push_back(measure(session, me, "help viewer closes (Esc)", keys::Esc));
+    steps.push_back(measure(session, me, "dialog opens (Alt+G)", keys::AltG));
+    steps.push_back(measure(session, me, "dialog closes (Esc)", keys::Esc));
+
+    // The menu counts only where F10 opens one.
+    const Snapshot beforeMenu = session.screen();
+    Step bar = measure(session, me, "menu bar opens (F10)", keys::F10);
+    if (bar.change.cells > 0) {
+        steps.push_back(bar);
+        steps.push_back(measure(session, me, "menu pulls down (Enter)", keys::Enter));
+        Step close = named(me, "menu closes (Esc, Esc)");
+        close.measured = true;
+        const std::size_t offset = session.received();
+        const Snapshot open = session.screen();
+        for (int i = 0; i < 3 && !sameScreen(session.screen(), beforeMenu); ++i)
+            press(session, keys::Esc);
+        close.bytes = session.receivedSince(offset).size();
+        close.change = idealChange(open, session.screen());
+        steps.push_back(close);
+    } else {
+        steps.push_back(named(me, "menu (F10)"));
+    }
+
+    // The whole screen again once the command interpreter is done: what follows the
+    // mark the interpreter prints as it ends.
+    session.watchFor(mark);
+    session.type(keys::F8);
+    Step redraw = named(me, "full redraw after the command interpreter (F8)");
+    Snapshot atMark;
+    std::size_t offset = 0;
+    if (session.watched(atMark, offset, kLimit)) {
+        session.settle(kQuiet, kLimit);
+        redraw.measured = true;
+        redraw.bytes = session.receivedSince(offset).size();
+        redraw.change = idealChange(atMark, session.screen());
+    }
+    steps.push_back(redraw);
+
+    // Load, after New file has emptied the chart, until the chart is drawn.
+    FileWatch watch(dir);
+    Timing load{"load a full chart (F3, Enter) until it is drawn", {}, kTargetFileMs};
+    Timing save{"save a full chart (F2) until the file is in place", {}, kTargetFileMs};
+    Timing print{"print all 99 rows to a file (Alt+P, F) until it is in place", {}, 0};
+    for (int i = 0; i < runs; ++i) {
+        press(session, keys::F4);
+        press(session, keys::F3);
+        const Clock::time_point sent = session.type(keys::Enter);
+        session.settle(kQuiet, kLimit);
+        load.ms.push_back(msBetween(sent, session.lastOutput()));
+
+        watch.clear();
+        Clock::time_point placed;
+        const Clock::time_point saveSent = session.type(keys::F2);
+        if (watch.waitFor("FULL.FLW", kLimit, placed)) {
+            session.settle(kQuiet, kLimit);
+            save.ms.push_back(msBetween(saveSent, std::max(placed, session.lastOutput())));
+        }
+
+        press(session, keys::AltP);
+        watch.clear();
+        const Clock::time_point printSent = session.type("f");
+        if (watch.waitFor("FULL.ASC", kLimit, placed)) {
+            session.settle(kQuiet, kLimit);
+            print.ms.push_back(msBetween(printSent, std::max(placed, session.lastOutput())));
+        }
+    }
+    if (fileSize(dir + "/FULL.ASC") != 99 * 6 * 134) print.ms.clear();
+    timings.push_back(load);
+    timings.push_back(save);
+    timings.push_back(print);
+
+    session.type(keys::AltX);
+    peakKb = session.finish(kLimit);
+    return steps;
+}
+
+// Exec to the title screen, in an empty directory, over several runs.
+Timing startUp(const std::string& quillow, const std::string& dir, int runs) {
+    Timing t{"exec to the title screen", {}, kTargetStartMs};
+    for (int i = 0; i < runs; ++i) {
+        PtySession session({{quillow}, dir, {}});
+        Clock::time_point shown;
+        if (!session.ok() || !session.waitFor("Press any key", kLimit, &shown)) continue;
+        t.ms.push_back(msBetween(session.startedAt(), shown));
+        session.settle(20ms, kLimit);
+        session.type(" ");
+        session.settle(20ms, kLimit);
+        session.type(keys::AltX);
+        session.finish(kLimit);
+    }
+    return t;
+}
+
+std::string peerText() {
+    static const char* words[] = {"the",  "quick", "brown", "fox",    "jumps",  "over",
+                                  "lazy", "dog",   "while", "editor", "draws",  "every",
+                                  "line", "of",    "text",  "on",     "screen", "again"};
+    std::string text;
+    for (int line = 1; line <= 300; ++line) {
+        std::string l = "line " + std::to_string(line) + ":";
+        for (int w = 0; l.size() < std::size_t(30 + line * 13 % 45); ++w)
+            l += std::string(" ") + words[(line * 5 + w * 3) % 18];
+        text += l + "\n";
+    }
+    return text;
+}
+
+struct Peer {
+    std::string name;
+    std::vector<std::string> argv;
+    std::string quit;
+};
+
+std::vector<Step> peerSteps(const Peer& peer, const std::string& dir, long& peakKb) {
+    std::vector<Step> steps;
+    PtySession session({peer.argv, dir, {}});
+    if (!session.ok()) return steps;
+    session.settle(500ms, kLimit);
+    Step step = measure(session, peer.name, "cursor step (Right)", keys::Right);
+    step.compared = false;
+    steps.push_back(step);
+    Step page = measure(session, peer.name, "full-screen redraw (PgDn)", keys::PgDn);
+    page.compared = false;
+    steps.push_back(page);
+    session.type(peer.quit);
+    peakKb = session.finish(kLimit);
+    return steps;
+}
+
+std::string fixed(double v, int decimals) {
+    if (std::isnan(v)) return "n/a";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+// The value of the first line of a file that starts with name, after its separator.
+std::string valueOf(const char* path, const std::string& name, char separator) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name, 0) != 0) continue;
+        const auto at = line.find(separator);
+        if (at == std::string::npos) continue;
+        std::string value = line.substr(at + 1);
+        value.erase(0, value.find_first_not_of(" \t\""));
+        value.erase(value.find_last_not_of(" \t\"") + 1);
+        return value;
+    }
+    return "unknown";
+}
+
+std::string machine() {
+    utsname u{};
+    ::uname(&u);
+    std::ostringstream s;
+    s << valueOf("/proc/cpuinfo", "model name", ':') << ", " << ::sysconf(_SC_NPROCESSORS_ONLN)
+      << " CPUs, " << (::sysconf(_SC_PHYS_PAGES) * ::sysconf(_SC_PAGESIZE) >> 20) << " MB; "
+      << u.sysname << " " << u.release << " " << u.machine << "; "
+      << valueOf("/etc/os-release", "PRETTY_NAME", '=');
+    return s.str();
+}
+
+std::string stepRow(const Step& s) {
+    if (!s.measured) return "| " + s.program + " | " + s.name + " | n/a | | | | | |\n";
+    const double perCell = s.change.cells ? double(s.bytes) / s.change.cells : NAN;
+    const double ratio = s.change.ideal ? double(s.bytes) / double(s.change.ideal) : NAN;
+    std::string target = !s.compared  ? ""
+                         : s.maxBytes ? "<= " + std::to_string(s.maxBytes) + " bytes"
+                                      : "<= " + fixed(kTargetRatio, 1) + " x ideal";
+    return "| " + s.program + " | " + s.name + " | " + std::to_string(s.bytes) + " | " +
+           std::to_string(s.change.cells) + " | " + std::to_string(s.change.ideal) + " | " +
+           fixed(ratio, 2) + " | " + fixed(perCell, 1) + " | " + target +
+           (s.compared ? (met(s) ? " met" : " **missed**") : "") + " |\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quillow_bench PATH/TO/quillow [RUNS]\n");
+        return 2;
+    }
+    char resolved[4096];
+    if (!::realpath(argv[1], resolved)) {
+        std::fprintf(stderr, "quillow_bench: %s: not found\n", argv[1]);
+        return 2;
+    }
+    const std::string quillow = resolved;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+
+    const std::string dir = makeDirectory();
+    const std::string empty = makeDirectory();
+    if (dir.empty() || empty.empty() || !makeFullChart(quillow, dir)) {
+        std::fprintf(stderr, "quillow_bench: could not make the full chart with %s\n",
+                     quillow.c_str());
+        return 1;
+    }
+    std::vector<Timing> timings;
+    timings.push_back(startUp(quillow, empty, runs));
+    long peakKb = -1;
+    std::vector<Step> steps = quillowSteps(quillow, dir, timings, peakKb, runs);
+
+    writeFile(dir + "/peer.txt", peerText());
+    std::vector<Peer> peers;
+    if (const std::string vim = findProgram("vim"); !vim.empty())
+        peers.push_back(
+            {"vim", {vim, "-u", "DEFAULTS", "-i", "NONE", "-n", "peer.txt"}, "\x1b:q!\r"});
+    if (const std::string nano = findProgram("nano"); !nano.empty())
+        peers.push_back({"nano", {nano, "--ignorercfiles", "peer.txt"}, "\x18"});
+    std::vector<Step> compared;
+    for (const Step& s : steps)
+        if (s.name.rfind("marker step", 0) == 0 || s.name == "PgDn") compared.push_back(s);
+    std::vector<std::pair<std::string, long>> peerMemory;
+    for (const Peer& p : peers) {
+        long kb = -1;
+        for (const Step& s : peerSteps(p, dir, kb))
+            compared.push_back(s);
+        peerMemory.emplace_back(p.name, kb);
+    }
+
+    bool allMet = peakKb >= 0 && peakKb <= kTargetMemoryKb;
+    for (const Step& s : steps)
+        allMet &= met(s);
+    for (const Timing& t : timings)
+        allMet &= !t.ms.empty() && (!t.target || maximum(t.ms) < t.target);
+
+    char date[64];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    std::printf("# Benchmark results\n\n");
+    std::printf("Run on %s, %s.\n\n", date, machine().c_str());
+    std::printf("The program is the Release build at `%s`, on a pseudo-terminal of 80 x 25 "
+                "with TERM=xterm-256color and a UTF-8 locale, working on a chart with all 594 "
+                "cells filled. Times are the median and the longest of %d runs.\n\n",
+                quillow.c_str(), runs);
+    std::printf("## Terminal output\n\n");
+    std::printf("Bytes: everything the program wrote to the terminal for the keys. Changed "
+                "cells: cells that look different afterwards (a blank's colour of text does "
+                "not show). Ideal: the changed cells' characters in UTF-8 plus the cheapest "
+                "cursor moves and colour changes that reach them in reading order, and the "
+                "cursor's last move and shown/hidden change.\n\n");
+    std::printf("| Program | Step | Bytes | Changed cells | Ideal | Bytes / ideal | Bytes / "
+                "cell | Target |\n|---|---|---|---|---|---|---|---|\n");
+    for (const Step& s : steps)
+        std::printf("%s", stepRow(s).c_str());
+    std::printf("\n## Beside other editors\n\nThe same terminal and harness; the editors open a "
+                "300-line text file (vim with its defaults.vim, nano without rc files).\n\n");
+    std::printf("| Program | Step | Bytes | Changed cells | Ideal | Bytes / ideal | Bytes / "
+                "cell | Target |\n|---|---|---|---|---|---|---|---|\n");
+    for (Step s : compared) {
+        s.compared = false;
+        std::printf("%s", stepRow(s).c_str());
+    }
+    if (peers.empty()) std::printf("\nNo other editor is installed.\n");
+    std::printf("\n## Times and memory\n\n| What | Median ms | Longest ms | Target |\n"
+                "|---|---|---|---|\n");
+    for (const Timing& t : timings) {
+        const bool ok = !t.ms.empty() && maximum(t.ms) < t.target;
+        std::printf(
+            "| %s | %s | %s | %s |\n", t.name.c_str(), fixed(median(t.ms), 2).c_str(),
+            fixed(maximum(t.ms), 2).c_str(),
+            t.target ? ("< " + fixed(t.target, 0) + " ms" + (ok ? " met" : " **missed**")).c_str()
+                     : "");
+    }
+    std::printf("\n| Program | Peak memory (resident) | Target |\n|---|---|---|\n");
+    std::printf("| quillow | %s MB | < 6 MB%s |\n", fixed(peakKb / 1024.0, 2).c_str(),
+                peakKb >= 0 && peakKb <= kTargetMemoryKb ? " met" : " **missed**");
+    for (const auto& [name, kb] : peerMemory)
+        std::printf("| %s | %s MB | |\n", name.c_str(), fixed(kb / 1024.0, 2).c_str());
+    std::printf("\n%s\n", allMet ? "Every target is met." : "**Some targets are missed.**");
+    return allMet ? 0 : 3;
+}
