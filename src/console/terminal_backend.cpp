@@ -3,12 +3,14 @@
 #include "console/cp437.h"
 #include "console/key_decoder.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <iterator>
 #include <langinfo.h>
+#include <unistd.h>
 
 struct ScreenImpl {
     SCREEN* screen;
@@ -19,6 +21,21 @@ namespace {
 // CGA colour numbers to ANSI: red and blue trade places.
 constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+std::string utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | c >> 6);
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | c >> 12);
+        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
 
 // Asks the terminal to make its window 80 x 25; terminals that cannot ignore it.
 constexpr const char* kResizeRequest = "\033[8;25;80t";
@@ -62,18 +79,24 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         return;
     }
     screen_ = new ScreenImpl{s};
+    outFd_ = fileno(out);
+    for (int code = 0; code < 256; ++code)
+        glyphs_[code] =
+            utf8_ ? utf8(cp437::kGlyphs[code])
+                  : std::string(1, cp437::asciiLookAlike(static_cast<unsigned char>(code)));
     raw();
     noecho();
     nonl();
     keypad(stdscr, FALSE); // keys are decoded from the raw bytes
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
+    // Cells are drawn by output_ with the terminal's own colour and attribute
+    // sequences, so ncurses needs no colour pairs.
     if (has_colors()) {
-        start_color();
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         colours_ = true;
-        colourCount_ = COLORS;
+        colourCount_ = tigetnum(const_cast<char*>("colors"));
     }
+    output_.setUp();
     curs_set(0);
     if (!fits()) {
         std::fputs(kResizeRequest, out);
@@ -83,6 +106,8 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
 
 TerminalBackend::~TerminalBackend() {
     if (!screen_) return;
+    output_.resetPen();
+    send();
     curs_set(1);
     endwin();
     delscreen(screen_->screen);
@@ -98,48 +123,78 @@ bool TerminalBackend::fits() const {
     return LINES >= kScreenHeight && COLS >= kScreenWidth;
 }
 
-// Pairs are made per pair of terminal colours, not per attribute: on an 8-colour
-// terminal the bright attributes share the pairs of their base colours, so the 64
-// combinations fit its 64 pairs (grey on black is pair 0, the default colours).
-short TerminalBackend::pairFor(std::uint8_t attribute) {
-    const bool many = colourCount_ >= 16;
+TerminalPen TerminalBackend::penFor(std::uint8_t attribute) const {
+    TerminalPen pen;
     const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x0F;
-    const short f = static_cast<short>(kAnsi[fg & 7] + (many && (fg & 8) ? 8 : 0));
-    const short b = static_cast<short>(kAnsi[bg & 7] + (many && (bg & 8) ? 8 : 0));
-    if (f == COLOR_WHITE && b == COLOR_BLACK) return 0;
-    short& pair = pairs_[f * 16 + b];
-    if (pair) return pair;
-    if (nextPair_ >= COLOR_PAIRS) return 0;
-    init_pair(nextPair_, f, b);
-    pair = nextPair_;
-    return nextPair_++;
+    if (colours_) {
+        const bool many = colourCount_ >= 16;
+        pen.fg = static_cast<short>(kAnsi[fg & 7] + (many && (fg & 8) ? 8 : 0));
+        pen.bg = static_cast<short>(kAnsi[bg & 7] + (many && (bg & 8) ? 8 : 0));
+        pen.bold = (fg & 8) && !many;
+    } else {
+        // Without colours: light backgrounds show reversed, bright text bold.
+        pen.reverse = bg != 0;
+        pen.bold = (fg & 8) != 0;
+    }
+    return pen;
 }
 
 void TerminalBackend::drawCell(int x, int y, const ScreenCell& cell) {
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
-    if (colours_) {
-        pair = pairFor(cell.attr);
-        if ((fg & 8) && colourCount_ < 16) attrs |= A_BOLD;
-    } else {
-        // Without colours: light backgrounds show reversed, bright text bold.
-        if (bg != 0) attrs |= A_REVERSE;
-        if (fg & 8) attrs |= A_BOLD;
+    output_.moveTo(y - 1, x - 1);
+    output_.setPen(penFor(cell.attr));
+    output_.put(glyphs_[cell.ch]);
+}
+
+// Cells that did not change, between the cursor and the next cell to draw on its line,
+// are written again when that is cheaper than moving over them: they must take the
+// pen the cursor writes with.
+void TerminalBackend::fillGapBefore(int x, int y, const Console& screen) {
+    const int from = output_.column();
+    if (output_.row() != y - 1 || from < 0 || from >= x - 1) return;
+    std::size_t bytes = 0;
+    for (int i = from; i < x - 1; ++i) {
+        const ScreenCell& cell = screen.cells[y - 1][i];
+        if (!output_.penIs(penFor(cell.attr))) return;
+        bytes += glyphs_[cell.ch].size();
     }
-    if (utf8_) {
-        wchar_t text[2] = {static_cast<wchar_t>(cp437::kGlyphs[cell.ch]), 0};
-        cchar_t cc;
-        setcchar(&cc, text, attrs, pair, nullptr);
-        mvadd_wch(y - 1, x - 1, &cc);
-    } else {
-        const chtype c = static_cast<unsigned char>(cp437::asciiLookAlike(cell.ch));
-        mvaddch(y - 1, x - 1, c | attrs | COLOR_PAIR(pair));
+    if (bytes >= output_.moveCost(y - 1, x - 1)) return;
+    for (int i = from; i < x - 1; ++i)
+        output_.put(glyphs_[screen.cells[y - 1][i].ch]);
+}
+
+void TerminalBackend::send() {
+    const std::string bytes = output_.take();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            bytesSent_ += n;
+            continue;
+        }
+        // A signal that ends the program is acted on at the next read; then the rest
+        // of the screen no longer matters.
+        if (n < 0 && errno == EINTR && !(pendingSignal_ && pendingSignal_())) continue;
+        shadowValid_ = false;
+        return;
     }
-    ++totalSent_;
+}
+
+// ncurses clears the terminal (and after a child program or a resize puts its modes
+// back); every cell is drawn afterwards.
+void TerminalBackend::startAfresh() {
+    output_.resetPen();
+    send();
+    output_.setSize(LINES, COLS);
+    erase();
+    clearok(curscr, TRUE);
+    refresh();
+    output_.forget();
 }
 
 void TerminalBackend::showTooSmallNotice() {
+    output_.resetPen();
+    send();
     erase();
     const bool unsaved = leaveAsked_ && hasUnsavedChanges();
     const char* const* lines = unsaved ? kTooSmallUnsaved : kTooSmall;
@@ -148,6 +203,7 @@ void TerminalBackend::showTooSmallNotice() {
         mvaddnstr(i, 0, lines[i], COLS > 0 ? COLS : 1);
     curs_set(0);
     refresh();
+    output_.forget();
     noticeShown_ = true;
 }
 
@@ -160,29 +216,30 @@ void TerminalBackend::present(const Console& screen) {
         shadowValid_ = false;
         return;
     }
-    if (tooSmall_ || !shadowValid_) {
-        erase();
-        clearok(curscr, TRUE);
-    }
+    const bool whole = tooSmall_ || !shadowValid_;
+    if (whole) startAfresh();
     tooSmall_ = false;
     leaveAsked_ = false;
+    shadowValid_ = true;
+    // The cursor is hidden before drawing and shown after it, so that it never runs
+    // across the screen.
+    const int cursorRow = screen.window.top + screen.cursorY - 2;
+    const int cursorColumn = screen.window.left + screen.cursorX - 2;
+    const bool cursorShown = screen.cursorVisible && cursorRow >= 0 && cursorRow < kScreenHeight &&
+                             cursorColumn >= 0 && cursorColumn < kScreenWidth;
+    if (!cursorShown) curs_set(0);
     for (int y = 1; y <= kScreenHeight; ++y)
         for (int x = 1; x <= kScreenWidth; ++x) {
             const ScreenCell& cell = screen.cells[y - 1][x - 1];
-            if (shadowValid_ && shadow_[y - 1][x - 1] == cell) continue;
+            if (!whole && shadow_[y - 1][x - 1] == cell) continue;
+            if (!whole) fillGapBefore(x, y, screen);
             drawCell(x, y, cell);
             shadow_[y - 1][x - 1] = cell;
+            ++totalSent_;
         }
-    shadowValid_ = true;
-    if (screen.cursorVisible) {
-        const int x = screen.window.left + screen.cursorX - 1;
-        const int y = screen.window.top + screen.cursorY - 1;
-        move(y - 1, x - 1);
-        curs_set(1);
-    } else {
-        curs_set(0);
-    }
-    refresh();
+    if (cursorShown) output_.moveTo(cursorRow, cursorColumn);
+    send();
+    if (cursorShown) curs_set(1);
 }
 
 int TerminalBackend::readByte(int timeoutMs) {
@@ -262,19 +319,19 @@ void TerminalBackend::bell() {
 
 void TerminalBackend::suspend() {
     if (!screen_) return;
+    output_.resetPen();
+    send();
     def_prog_mode();
     curs_set(1);
     endwin();
     // The child program starts on a clear screen, at its top-left.
-    if (const char* clear = tigetstr(const_cast<char*>("clear"));
-        clear && clear != reinterpret_cast<const char*>(-1))
-        putp(clear);
-    std::fflush(stdout);
+    output_.clearScreen();
+    send();
 }
 
 void TerminalBackend::resume() {
     if (!screen_) return;
     reset_prog_mode();
+    // The next present draws the whole screen, once the program has drawn it anew.
     shadowValid_ = false;
-    if (last_) present(*last_);
 }

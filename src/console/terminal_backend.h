@@ -3,6 +3,7 @@
 // last flush are sent, and only when the program waits for or tests for a key.
 
 #include "console/backend.h"
+#include "console/terminal_output.h"
 
 #include <cstdio>
 #include <string>
@@ -31,15 +32,19 @@ class TerminalBackend : public ConsoleBackend {
     void suspend() override;
     void resume() override;
 
-    // Cells sent to the terminal since start.
+    // Changed cells sent to the terminal since start, and the bytes that drew them.
     long cellsSentTotal() const { return totalSent_; }
+    long bytesSentTotal() const { return bytesSent_; }
 
   private:
     int readByte(int timeoutMs);
     bool decodePending(int firstTimeoutMs);
     bool fits() const;
+    TerminalPen penFor(std::uint8_t attribute) const;
     void drawCell(int x, int y, const ScreenCell& cell);
-    short pairFor(std::uint8_t attribute);
+    void fillGapBefore(int x, int y, const Console& screen);
+    void startAfresh();
+    void send();
     void showTooSmallNotice();
     void checkSignals();
     void keyWhileTooSmall(KeyCode k);
@@ -52,14 +57,16 @@ class TerminalBackend : public ConsoleBackend {
     bool shadowValid_ = false;
     bool tooSmall_ = false;
     ScreenCell shadow_[kScreenHeight][kScreenWidth];
-    short pairs_[256] = {};
-    short nextPair_ = 1;
+    TerminalOutput output_;
+    std::string glyphs_[256]; // each code's character as the terminal takes it
+    int outFd_ = -1;
     bool noticeShown_ = false;
     bool leaveAsked_ = false; // Alt+X was pressed once at the notice with unsaved changes
     std::string pending_;     // bytes read but not yet decoded
     KeyCode ready_ = 0;       // a key decoded by keyWaiting, not yet taken
     const Console* last_ = nullptr;
     long totalSent_ = 0;
+    long bytesSent_ = 0;
     int (*pendingSignal_)() = nullptr;
     const char* failure_ = nullptr;
 };

@@ -70,19 +70,21 @@ class TerminalBackendTest : public ProgramTest {
     std::string output_;
 };
 
-// Forwards to the terminal backend and notes the cells each present() sent.
+// Forwards to the terminal backend and notes the cells and bytes each present() sent.
 class CountingBackend : public ConsoleBackend {
   public:
     explicit CountingBackend(TerminalBackend& terminal) : terminal_(terminal) {}
     void present(const Console& screen) override {
-        const long before = terminal_.cellsSentTotal();
+        const long before = terminal_.cellsSentTotal(), bytesBefore = terminal_.bytesSentTotal();
         terminal_.present(screen);
         history.push_back(terminal_.cellsSentTotal() - before);
+        bytes.push_back(terminal_.bytesSentTotal() - bytesBefore);
     }
     KeyCode waitKey() override { return terminal_.waitKey(); }
     bool keyWaiting() override { return terminal_.keyWaiting(); }
     int displayMode() override { return terminal_.displayMode(); }
     std::vector<long> history;
+    std::vector<long> bytes;
 
   private:
     TerminalBackend& terminal_;
@@ -109,9 +111,12 @@ TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {
     EXPECT_EQ(history[0], 25 * 80); // the first screen is sent whole
     EXPECT_GT(history[1], 100);     // then what start-up changed
     EXPECT_GT(history[2], 30);      // the symbol's picture
-    for (int i = 3; i <= 5; ++i) {
-        EXPECT_GT(history[static_cast<std::size_t>(i)], 0) << i;
-        EXPECT_LE(history[static_cast<std::size_t>(i)], 16) << i;
+    for (std::size_t i = 3; i <= 5; ++i) {
+        EXPECT_GT(history[i], 0) << i;
+        EXPECT_LE(history[i], 16) << i;
+        // The two markers' cells, a move to each and one change of colours each: the
+        // update leaves the terminal's colours as they are for the next one.
+        EXPECT_LE(counting.bytes[i], 48) << i;
     }
     EXPECT_GT(history[6], 30); // a scroll redraws the chart area
     setConsoleBackend(&keys);

@@ -15,12 +15,15 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <random>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -67,6 +70,14 @@ class Pty {
     }
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
+
+    // The terminal's window takes a new size, as when the user drags its edge.
+    void resize(int lines, int columns) const {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(lines);
+        size.ws_col = static_cast<unsigned short>(columns);
+        EXPECT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
+    }
 
     // Keys typed on the terminal's keyboard.
     void type(std::string_view bytes) const {
@@ -275,11 +286,44 @@ const RenderCase kRenderCases[] = {
     {"ASCII look-alikes, no colours", kMonochromeCnf, "vt100", "C", {false, 0}, false},
 };
 
+// The cells (at most 4 reported) and the cursor where the emulator differs from the
+// screen buffer; their count.
+int differences(const Emulator& emulator, const Console& shown, const RenderCase& c,
+                std::string& report) {
+    int wrong = 0;
+    for (int y = 1; y <= kScreenHeight; ++y)
+        for (int x = 1; x <= kScreenWidth; ++x) {
+            const ScreenCell& cell = shown.cells[y - 1][x - 1];
+            const Look want = expectedLook(cell, c.kind);
+            const Look got = emulator.look(x, y);
+            if (got == want || ++wrong > 4) continue;
+            char where[64];
+            std::snprintf(where, sizeof where, "\n  (%d,%d) code 0x%02X attr 0x%02X: ", x, y,
+                          cell.ch, cell.attr);
+            report += where + describe(got) + ", want " + describe(want);
+        }
+    // The cursor stands where the program puts it, and only while it shows it.
+    const std::pair<int, int> at{shown.window.left + shown.cursorX - 1,
+                                 shown.window.top + shown.cursorY - 1};
+    if ((shown.cursorVisible && (!emulator.cursorShown() || emulator.cursor() != at)) ||
+        (!shown.cursorVisible && c.hidesCursor && emulator.cursorShown())) {
+        ++wrong;
+        report += "\n  cursor " + cursorPlace(emulator.cursorShown(), emulator.cursor()) +
+                  ", want " + cursorPlace(shown.cursorVisible, at);
+    }
+    return wrong;
+}
+
 // One key typed each time the program waits: title, a process on A1, Right, a
 // decision on B1, Down, a multi-document on B2 (Alt+1), text typed into it (Alt+T, "Hi",
-// Enter), help (F1), its next page, Esc, the symbol keys page (Alt+K), Esc.
-const char* const kKeys[] = {" ", "1",  "\x1b[C", "2",       "\x1b[B", "\0331", "\x1bt", "H",
-                             "i", "\r", "\x1bOP", "\x1b[6~", "\x1b",   "\x1bk", "\x1b"};
+// Enter), help (F1), its next page, Esc, the symbol keys page (Alt+K), Esc, and the
+// command interpreter (F8), after which the whole screen is drawn again.
+const char* const kKeys[] = {" ",     "1",     "\x1b[C", "2",       "\x1b[B", "\0331",
+                             "\x1bt", "H",     "i",      "\r",      "\x1bOP", "\x1b[6~",
+                             "\x1b",  "\x1bk", "\x1b",   "\x1b[19~"};
+// Before this key the window shrinks to 80 x 24, which shows the notice, and then
+// grows back, which shows the screen again.
+constexpr int kResizeBeforeKey = 13;
 
 // The shipped help with a first page of every code page 437 character in all 256
 // attributes: bright text, the red/blue exchange and each glyph reach the terminal
@@ -296,12 +340,13 @@ class TerminalRenderTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        for (const char* name : {"LC_ALL", "ESCDELAY"})
+        for (const char* name : {"LC_ALL", "ESCDELAY", "COMSPEC"})
             if (const char* value = std::getenv(name)) savedEnv_.emplace_back(name, value);
     }
     void TearDown() override {
         ::unsetenv("LC_ALL");
         ::unsetenv("ESCDELAY");
+        ::unsetenv("COMSPEC");
         for (const auto& [name, value] : savedEnv_)
             ::setenv(name.c_str(), value.c_str(), 1);
         ProgramTest::TearDown();
@@ -326,45 +371,44 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         ASSERT_EQ(terminal.displayMode(), c.kind.colours ? 3 : 7);
         WatchedTerminal watched(terminal);
 
+        ::setenv("COMSPEC", "/bin/true", 1);
+        std::thread resizer;
         std::array<bool, 256> attributesSeen{};
         int wrongScreens = 0, cursorScreens = 0;
         std::string firstWrong;
         watched.beforeEachKey = [&](int wait) {
             emulator.feed(pty.takeSent());
-            int wrong = 0;
-            std::string report;
-            for (int y = 1; y <= kScreenHeight; ++y)
-                for (int x = 1; x <= kScreenWidth; ++x) {
-                    const ScreenCell& cell = watched.shown.cells[y - 1][x - 1];
-                    attributesSeen[cell.attr] = true;
-                    const Look want = expectedLook(cell, c.kind);
-                    const Look got = emulator.look(x, y);
-                    if (got == want || ++wrong > 4) continue;
-                    char where[64];
-                    std::snprintf(where, sizeof where, "\n  (%d,%d) code 0x%02X attr 0x%02X: ", x,
-                                  y, cell.ch, cell.attr);
-                    report += where + describe(got) + ", want " + describe(want);
-                }
-            // The cursor stands where the program puts it, and only while it shows it.
             const Console& shown = watched.shown;
-            const std::pair<int, int> at{shown.window.left + shown.cursorX - 1,
-                                         shown.window.top + shown.cursorY - 1};
-            if ((shown.cursorVisible && (!emulator.cursorShown() || emulator.cursor() != at)) ||
-                (!shown.cursorVisible && c.hidesCursor && emulator.cursorShown())) {
-                ++wrong;
-                report += "\n  cursor " + cursorPlace(emulator.cursorShown(), emulator.cursor()) +
-                          ", want " + cursorPlace(shown.cursorVisible, at);
-            }
+            for (const auto& row : shown.cells)
+                for (const ScreenCell& cell : row)
+                    attributesSeen[cell.attr] = true;
+            std::string report;
+            const int wrong = differences(emulator, shown, c, report);
             if (shown.cursorVisible) ++cursorScreens;
             if (wrong && !wrongScreens++)
                 firstWrong = "screen " + std::to_string(wait) + ": " + std::to_string(wrong) +
                              " differences" + report;
             if (wait >= static_cast<int>(std::size(kKeys))) throw InputEnded{};
-            pty.type(kKeys[wait]);
+            if (wait != kResizeBeforeKey) {
+                pty.type(kKeys[wait]);
+                return;
+            }
+            // ncurses learns of a new size from SIGWINCH, which must reach the thread
+            // that waits for the key.
+            pty.resize(kScreenHeight - 1, kScreenWidth);
+            ::raise(SIGWINCH);
+            resizer = std::thread([&pty, waiter = ::pthread_self(), key = kKeys[wait]] {
+                std::this_thread::sleep_for(300ms);
+                pty.resize(kScreenHeight, kScreenWidth);
+                ::pthread_kill(waiter, SIGWINCH);
+                std::this_thread::sleep_for(300ms);
+                pty.type(key);
+            });
         };
         setConsoleBackend(&watched);
         EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), kInputEnded);
         setConsoleBackend(&keys);
+        if (resizer.joinable()) resizer.join();
         EXPECT_EQ(wrongScreens, 0)
             << "of " << watched.waits << " screens; the first, " << firstWrong;
 
@@ -373,6 +417,7 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         ASSERT_GE(watched.keys.size(), 13u);
         EXPECT_EQ(watched.keys[5], key::altDigit(1));
         EXPECT_EQ(watched.keys[10], key::F1);
+        EXPECT_EQ(watched.keys.back(), key::F8);
         // The screens held the cursor, bright text, light backgrounds, red and blue.
         bool bright = false, light = false, red = false, blue = false;
         for (int a = 0; a < 256; ++a) {
@@ -387,6 +432,56 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         EXPECT_TRUE(light);
         EXPECT_TRUE(red);
         EXPECT_TRUE(blue);
+    }
+}
+
+// The backend sends only what changed, and that with the fewest moves and colour
+// changes: screens of scattered changes check every way it takes. Runs of cells
+// change between unchanged ones of the same or another look (which may be written
+// again, or not), at the right margin and in the bottom-right corner, through bright
+// and light colours that switch attributes on and off; the cursor comes and goes.
+TEST_F(TerminalRenderTest, ScatteredChangesAreShownExactly) {
+    constexpr std::uint8_t kFewAttributes[] = {0x07, 0x17, 0x71, 0x4F, 0x0F, 0x70};
+    for (const RenderCase& c : kRenderCases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("LC_ALL", c.locale, 1);
+        Pty pty;
+        ASSERT_TRUE(pty.ok);
+        Emulator emulator(c.kind.utf8);
+        TerminalBackend terminal(pty.out, pty.in, c.term);
+        ASSERT_TRUE(terminal.ok());
+        Console screen{};
+        std::mt19937 random(7);
+        auto below = [&random](int n) { return static_cast<int>(random() % unsigned(n)); };
+        int wrongScreens = 0;
+        std::string firstWrong;
+        for (int round = 0; round < 60; ++round) {
+            for (int run = below(40) + 1; run > 0; --run) {
+                const int y = below(kScreenHeight), length = below(6) + 1;
+                const int x = round % 5 == 0 ? kScreenWidth - length : below(kScreenWidth);
+                const int gap = below(4);
+                const std::uint8_t attr = below(3) ? kFewAttributes[below(6)] : below(256);
+                for (int i = 0; i < length && x + i < kScreenWidth; ++i) {
+                    // Every other stretch leaves cells between the changed ones.
+                    if (gap && i % (gap + 1) == gap) continue;
+                    screen.cells[y][x + i] = {static_cast<std::uint8_t>(below(256)), attr};
+                }
+            }
+            if (round % 7 == 0)
+                screen.cells[kScreenHeight - 1][kScreenWidth - 1] = {
+                    static_cast<std::uint8_t>(below(256)), kFewAttributes[below(6)]};
+            screen.cursorVisible = below(2);
+            screen.cursorX = below(kScreenWidth) + 1;
+            screen.cursorY = below(kScreenHeight) + 1;
+            terminal.present(screen);
+            emulator.feed(pty.takeSent());
+            std::string report;
+            const int wrong = differences(emulator, screen, c, report);
+            if (wrong && !wrongScreens++)
+                firstWrong = "screen " + std::to_string(round) + ": " + std::to_string(wrong) +
+                             " differences" + report;
+        }
+        EXPECT_EQ(wrongScreens, 0) << "of 60 screens; the first, " << firstWrong;
     }
 }
 
