@@ -58,7 +58,8 @@ constexpr const char* kTooSmallUnsaved[] = {
 } // namespace
 
 TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term) {
-    std::setlocale(LC_ALL, "");
+    // Only the character set matters; the other categories would cost start-up time.
+    std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (const char* delay = std::getenv("ESCDELAY")) {
         const int ms = std::atoi(delay);
