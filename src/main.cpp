@@ -1,6 +1,7 @@
 #include "console/terminal_backend.h"
 #include "os/data_files.h"
 #include "os/signals.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
 #include <csignal>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     // A printer pipe that closes is an error to report, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
+    if (const int code = runCommandLine(argc, argv); code != kRunEditor) return code;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "quillow: needs a terminal\n");
         return 1;

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +69,24 @@ struct Symbol {
     int number = 0;
     std::string label;
     int length = 0, x = 0, y = 0;
+    std::string ports; // of "NSEW"; empty until the ports line is read
+    bool portsGiven = false;
     std::vector<std::string> picture;
+};
+
+// Where flow lines cross the cell border: a column of cells joins line 6 to the line 1
+// below it at the vertical axis, a row joins column 22 to column 1 of the next cell on
+// the middle line. The characters a line may meet there.
+struct Port {
+    char name;
+    int x, y;
+    const char* lineCharacters;
+};
+constexpr Port kPorts[] = {
+    {'N', 11, 1, "|+^V"},
+    {'S', 11, 6, "|+^V"},
+    {'W', 1, 3, "-|+<>()"},
+    {'E', kWindowWidth, 3, "-|+<>()"},
 };
 
 // The cells of a text field as the text entry lays them out: one line of L positions,
@@ -106,6 +124,20 @@ void checkSymbol(const Symbol& s, const std::string& where) {
             if (!printable(c))
                 fail(where,
                      "picture line " + std::to_string(y) + " holds a character outside 32..126");
+    }
+    if (!s.portsGiven) fail(where, "expected a ports line");
+    for (const Port& port : kPorts) {
+        const std::string& line = s.picture[static_cast<std::size_t>(port.y - 1)];
+        const char c = port.x <= static_cast<int>(line.size())
+                           ? line[static_cast<std::size_t>(port.x - 1)]
+                           : ' ';
+        const std::string at = std::string(1, port.name) + " (column " + std::to_string(port.x) +
+                               ", line " + std::to_string(port.y) + ")";
+        if (s.ports.find(port.name) == std::string::npos) {
+            if (c != ' ') fail(where, "the edge " + at + " is no port but the picture reaches it");
+        } else if (std::string(port.lineCharacters).find(c) == std::string::npos) {
+            fail(where, "the port " + at + " holds no line for a flow line to meet");
+        }
     }
     for (auto [x, y] : fieldCells(s, true))
         if (!kept(x, y)) fail(where, "the text field leaves the cells a cell keeps");
@@ -153,6 +185,8 @@ int symbols(const std::string& source, const std::string& target) {
             current.label.clear();
             current.picture.clear();
             current.length = current.x = current.y = 0;
+            current.ports.clear();
+            current.portsGiven = false;
             inRecord = true;
             continue;
         }
@@ -165,6 +199,17 @@ int symbols(const std::string& source, const std::string& target) {
             std::istringstream in(line.substr(6));
             if (!(in >> current.length >> current.x >> current.y))
                 fail(where, "expected field L X Y");
+        } else if (line.rfind("ports ", 0) == 0) {
+            std::istringstream in(line.substr(6));
+            std::string ports;
+            in >> ports;
+            if (ports == "-") ports.clear();
+            for (char c : ports)
+                if (std::string("NSEW").find(c) == std::string::npos ||
+                    std::count(ports.begin(), ports.end(), c) > 1)
+                    fail(where, "expected ports of N, S, E and W, or -");
+            current.ports = ports;
+            current.portsGiven = true;
         } else if (!line.empty() && line[0] == ':') {
             current.picture.push_back(line.substr(1));
         } else if (line == "end") {

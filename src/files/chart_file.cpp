@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 #include "shell/status_line.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -29,34 +30,6 @@ void putWord(unsigned char* at, std::int16_t value) {
 
 std::int16_t getWord(const unsigned char* at) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
-}
-
-// Places the file's records until its end, a read error or no room for a record.
-void readRecords(OsFile file, int rowOffset) {
-    for (;;) {
-        unsigned char bytes[kChartRecordSize];
-        const long got = osRead(file, bytes, sizeof bytes);
-        if (got < 0) {
-            osResetError();
-            showMessage(msg::ReadError);
-            return;
-        }
-        // A trailing piece shorter than a record is no record.
-        if (got < kChartRecordSize) return;
-        CellRecord scratch;
-        if (!decodeCellRecord(bytes, rowOffset, scratch)) continue;
-        CellRecord* cell = cellAt(scratch.column, scratch.row);
-        if (!cell) {
-            cell = allocateCellRecord();
-            if (!cell) {
-                showMessage(msg::NoRoomForCells);
-                return;
-            }
-            putCell(scratch.column, scratch.row, cell);
-        }
-        // A later record for the same place replaces the earlier one whole.
-        *cell = scratch;
-    }
 }
 
 } // namespace
@@ -79,6 +52,38 @@ bool decodeCellRecord(const unsigned char bytes[kChartRecordSize], int rowOffset
     cell.column = static_cast<std::int16_t>(column);
     cell.row = static_cast<std::int16_t>(row);
     return true;
+}
+
+OsFile openChartFile(const std::string& name) {
+    // Only a regular file is read: a pipe or device of that name could block the
+    // program, a directory holds no chart.
+    OsEntryInfo info;
+    if (!osEntryInfo(name, info)) return kNoFile;
+    if (info.kind != OsEntryKind::Regular) {
+        osSetError(info.kind == OsEntryKind::Missing ? ENOENT : info.isDirectory ? EISDIR : 0);
+        return kNoFile;
+    }
+    return osOpen(info.path, OpenMode::Read);
+}
+
+ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
+    for (;;) {
+        unsigned char bytes[kChartRecordSize];
+        const long got = osRead(file, bytes, sizeof bytes);
+        if (got < 0) return ChartReadEnd::ReadError;
+        // A trailing piece shorter than a record is no record.
+        if (got < kChartRecordSize) return ChartReadEnd::EndOfFile;
+        CellRecord scratch;
+        if (!decodeCellRecord(bytes, rowOffset, scratch)) continue;
+        CellRecord* cell = cellAt(scratch.column, scratch.row);
+        if (!cell) {
+            cell = allocateCellRecord();
+            if (!cell) return ChartReadEnd::NoRoom;
+            putCell(scratch.column, scratch.row, cell);
+        }
+        // A later record for the same place replaces the earlier one whole.
+        *cell = scratch;
+    }
 }
 
 bool writeChartFile(const std::string& path) {
@@ -111,12 +116,7 @@ void saveChart() {
 }
 
 int loadChart(const std::string& name) {
-    // Only a regular file is read: a pipe or device of that name could block the
-    // program, a directory holds no chart.
-    OsEntryInfo info;
-    OsFile file = kNoFile;
-    if (osEntryInfo(name, info) && info.kind == OsEntryKind::Regular)
-        file = osOpen(info.path, OpenMode::Read);
+    const OsFile file = openChartFile(name);
     if (file == kNoFile) {
         osResetError();
         showMessage(msg::CannotAccessFile);
@@ -127,7 +127,17 @@ int loadChart(const std::string& name) {
         rowOffset = chartCursor.row;
     else
         clearChart();
-    readRecords(file, rowOffset);
+    switch (readChartRecords(file, rowOffset)) {
+    case ChartReadEnd::EndOfFile:
+        break;
+    case ChartReadEnd::ReadError:
+        osResetError();
+        showMessage(msg::ReadError);
+        break;
+    case ChartReadEnd::NoRoom:
+        showMessage(msg::NoRoomForCells);
+        break;
+    }
     osClose(file);
     osResetError();
 

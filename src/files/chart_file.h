@@ -4,6 +4,7 @@
 // least significant byte first; each record carries its cell's column and row.
 
 #include "chart/grid.h"
+#include "os/files.h"
 
 #include <string>
 
@@ -15,6 +16,19 @@ void encodeCellRecord(const CellRecord& cell, unsigned char bytes[kChartRecordSi
 // falls outside the grid. A text without its ending zero is cut to 121 characters;
 // everything else is taken as it stands.
 bool decodeCellRecord(const unsigned char bytes[kChartRecordSize], int rowOffset, CellRecord& cell);
+
+// Opens a chart file for reading: only a regular file, its name found case-blind.
+// kNoFile when it cannot be read; the indicator then holds the reason (ENOENT for a
+// missing file, EISDIR for a directory), or 0 for a pipe or device.
+OsFile openChartFile(const std::string& name);
+
+enum class ChartReadEnd { EndOfFile, ReadError, NoRoom };
+// Places the records of an open chart file into the grid, their rows moved down by
+// rowOffset, until the end of the file (a trailing piece shorter than a record is
+// ignored), a read error or no room for a record; records placed so far stay. A record
+// replaces an occupied cell whole; one whose place falls outside the grid is skipped.
+// Shows nothing.
+ChartReadEnd readChartRecords(OsFile file, int rowOffset);
 
 // Writes the whole chart to the file at path. The old file is replaced only when every
 // record is written and on the disk; false (old file as it was) otherwise.

@@ -5,9 +5,11 @@
 #include "files/current_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
+#include "os/files.h"
 #include "shell/messages.h"
 #include "shell/status_line.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -80,4 +82,20 @@ void openCommandLineChart(const char* argument) {
     currentFileName = upperCase(name);
     mergeMode = 0;
     if (loadChart(currentFileName) == 1) startUnnamed();
+}
+
+bool readCommandLineChart(const std::string& argument) {
+    const auto slash = argument.find_last_of('/');
+    const std::string name =
+        upperCase(slash == std::string::npos ? argument : argument.substr(slash + 1));
+    std::string path = name;
+    if (slash != std::string::npos)
+        path = osResolveName(slash == 0 ? "/" : argument.substr(0, slash)) + "/" + name;
+    const OsFile file = openChartFile(path);
+    if (file == kNoFile) return false;
+    clearChart();
+    const ChartReadEnd end = readChartRecords(file, 0);
+    if (end == ChartReadEnd::NoRoom) osSetError(ENOMEM);
+    osClose(file);
+    return end == ChartReadEnd::EndOfFile;
 }

@@ -11,3 +11,9 @@ bool isDosFileName(const std::string& name);
 // or when it cannot be used (message 6), the chart is the unnamed one. Ends with the
 // status line shown.
 void openCommandLineChart(const char* argument);
+// Reads the chart named by argument into an emptied grid, found as start-up finds it
+// (the name part upper-cased, then the file looked up case-blind in the directory part)
+// but without changing into its directory and without showing anything. False when it
+// cannot be opened or read whole; the indicator then holds the reason (0: the entry is
+// not a file).
+bool readCommandLineChart(const std::string& argument);

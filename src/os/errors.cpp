@@ -1,6 +1,7 @@
 #include "os/errors.h"
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -52,6 +53,10 @@ int criticalCode(int error, bool isDevice) {
 int osErrorIndicator() {
     return errorIndicator;
 }
+std::string osErrorText(int error) {
+    return std::strerror(error);
+}
+
 void osResetError() {
     errorIndicator = 0;
 }

@@ -24,6 +24,8 @@ enum class OsCall {
 };
 
 int osErrorIndicator();
+// A short description of an error indicator's value, for a message outside the screen.
+std::string osErrorText(int error);
 void osResetError();
 void osSetError(int error);
 

@@ -48,17 +48,25 @@ int execFailure(int reportEnd) {
     return n == sizeof execError ? execError : 0;
 }
 
-} // namespace
-
-bool osWriteStandardOutput(const std::string& text) {
+bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR && !osTerminationSignal()) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+} // namespace
+
+bool osWriteStandardOutput(const std::string& text) {
+    return writeAll(STDOUT_FILENO, text);
+}
+
+bool osWriteStandardError(const std::string& text) {
+    return writeAll(STDERR_FILENO, text);
 }
 
 const char* osGetEnvironment(const char* name) {

@@ -8,6 +8,8 @@
 
 // Writes text to the program's standard output (the terminal, while it is handed back).
 bool osWriteStandardOutput(const std::string& text);
+// Writes text to the program's standard error.
+bool osWriteStandardError(const std::string& text);
 // The value of an environment variable, or nullptr.
 const char* osGetEnvironment(const char* name);
 // Runs program with args (no shell involved) and waits for it, with the terminal's

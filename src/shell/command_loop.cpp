@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "ui/default_box.h"
 #include "ui/help_viewer.h"
+#include "ui/menus.h"
 #include "ui/side_panel.h"
 
 KeyCode lastKey = 0;
@@ -151,6 +152,7 @@ constexpr KeyBinding kKeyMap[] = {
     {key::F7, plain<mergeCommand>, 0, kRedrawPanel},
     {key::F8, plain<runDosShell>, 0, 0}, // draws the whole screen again itself
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0},
+    {key::F10, plain<openMenu>, 0, kRedispatch}, // the menu redraws the side panel itself
     {key::Home, plain<cursorHome>, 0, 0},
     {key::Up, plain<cursorUp>, 0, 0},
     {key::PgUp, plain<pageUp>, 0, 0},

@@ -91,7 +91,7 @@ case "$line25" in
     *) fail "status line was: $line25" ;;
 esac
 tmuxc send-keys -t q 1
-wait_for "+---------+---------+"
+wait_for "+---------+----------+"
 tmuxc send-keys -t q M-t
 tmuxc send-keys -t q -l "Hello"
 tmuxc send-keys -t q Enter
@@ -130,7 +130,7 @@ start_program journey.flw
 wait_for "Welcome to QUILLOW ver 1.0"
 tmuxc send-keys -t q " "
 wait_for "/JOURNEY.FLW"
-wait_for "+---------+---------+"
+wait_for "+---------+----------+"
 wait_for "Ask"
 tmuxc send-keys -t q M-x
 expect_exit 0 "Alt+X after loading"

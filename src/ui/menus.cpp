@@ -1,0 +1,223 @@
+#include "ui/menus.h"
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "shell/colour_scheme.h"
+#include "shell/command_loop.h"
+#include "ui/help_pages.h"
+#include "ui/help_viewer.h"
+#include "ui/side_panel.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+constexpr ScreenRect kPanelWindow{kPanelLeft, 1, kScreenWidth, kScreenHeight};
+constexpr int kFirstTitleLine = 5;
+// A pull-down menu reaches at most this line; the rectangle down to it is saved.
+constexpr int kLastMenuLine = 22;
+constexpr int kMaxItems = 8;
+
+// An item's label must be exactly 11 characters; any other length stops the build.
+template <std::size_t N> consteval MenuItem item(const cp437::Text<N>& label, KeyCode key) {
+    if (label.size != kMenuLabelLength) throw "a menu label is 11 characters";
+    MenuItem out{{}, key};
+    for (int i = 0; i < kMenuLabelLength; ++i)
+        out.label[i] = label.bytes[i];
+    return out;
+}
+
+constexpr MenuItem kFileItems[] = {
+    item("│   Load  │"_cp, key::F3), item("│   Save  │"_cp, key::F2),
+    item("│ Save as │"_cp, key::F5), item("│ New file│"_cp, key::F4),
+    item("│  Merge  │"_cp, key::F7), item("│ New path│"_cp, key::F6),
+    item("│   DOS   │"_cp, key::F8), item("│   Exit  │"_cp, key::AltX),
+};
+constexpr MenuItem kEditItems[] = {
+    item("│   Text  │"_cp, key::AltT), item("│   Move  │"_cp, key::AltM),
+    item("│   Copy  │"_cp, key::AltC), item("│  Clear  │"_cp, key::Del),
+    item("│  Insert │"_cp, key::AltI), item("│  Delete │"_cp, key::AltD),
+};
+constexpr MenuItem kPrintItems[] = {
+    item("│  Print  │"_cp, key::AltP),
+    item("│Set rows │"_cp, key::AltS),
+    item("│  View   │"_cp, key::AltV),
+    item("│ Advance │"_cp, key::AltA),
+};
+constexpr MenuItem kFindItems[] = {
+    item("│   Find  │"_cp, key::AltF),
+    item("│  Repeat │"_cp, key::AltR),
+    item("│  Go to  │"_cp, key::AltG),
+};
+constexpr MenuItem kSymbolsItems[] = {
+    item("│   Load  │"_cp, key::F9),
+    item("│ Default │"_cp, key::AltL),
+    item("│   Keys  │"_cp, key::AltK),
+};
+
+struct Menu {
+    const MenuItem* items;
+    int count;
+};
+
+template <std::size_t N> constexpr Menu menu(const MenuItem (&items)[N]) {
+    return {items, static_cast<int>(N)};
+}
+
+// In the order of the titles on the bar.
+constexpr Menu kMenus[kMenuTitleCount] = {
+    menu(kFileItems), menu(kEditItems), menu(kPrintItems), menu(kFindItems), menu(kSymbolsItems),
+};
+
+// Title k stands on line 5 + 2k; its menu opens two lines lower.
+constexpr int titleLine(int k) {
+    return kFirstTitleLine + 2 * k;
+}
+constexpr int menuTop(int k) {
+    return titleLine(k) + 2;
+}
+
+constexpr bool menusFitAboveTheirSavedBottom() {
+    for (int k = 0; k < kMenuTitleCount; ++k)
+        if (kMenus[k].count > kMaxItems || menuTop(k) + 2 * kMenus[k].count - 1 > kLastMenuLine)
+            return false;
+    return true;
+}
+static_assert(menusFitAboveTheirSavedBottom(),
+              "every menu and its last shadow lie in the saved rectangle");
+
+constexpr auto kMenuHelpTitle = "│Menu help│"_cp;
+// The last blank of the key line wraps to column 1 of the next line, before "◄─┘".
+constexpr auto kMenuHelpKeys = "  ↑ Up ↓ Down  "_cp;
+constexpr auto kMenuHelpSelect = " ◄─┘ Select  "_cp;
+constexpr auto kMenuHelpFooter = " ────────────  ESC cancels"_cp;
+constexpr auto kLeftMarker = "►"_cp;
+constexpr auto kRightMarker = "◄"_cp;
+
+// A column of labels, one every other line from `top`, with one of them highlighted.
+struct Selection {
+    std::string_view labels[kMaxItems];
+    int count = 0;
+    int top = 0;
+    int selected = 0;
+    constexpr int line(int i) const { return top + 2 * i; }
+};
+
+void drawPlain(const Selection& s, int i) {
+    setAttribute(statusColours());
+    moveTo(2, s.line(i));
+    writeText(s.labels[i]);
+}
+
+// The markers replace the label's box edges.
+void drawSelected(const Selection& s, int i) {
+    const int y = s.line(i);
+    setAttribute(highlightColours());
+    moveTo(2, y);
+    writeText(s.labels[i]);
+    moveTo(2, y);
+    writeText(kLeftMarker);
+    moveTo(kMenuLabelLength + 1, y);
+    writeText(kRightMarker);
+}
+
+// Down and Up move the highlight one label on, wrapping at either end.
+void step(Selection& s, KeyCode k) {
+    drawPlain(s, s.selected);
+    s.selected = (s.selected + (k == key::Down ? 1 : s.count - 1)) % s.count;
+    drawSelected(s, s.selected);
+}
+
+// The box at the panel's foot listing the keys the menus take; column 1 of its title
+// line and the end of its last line keep what the panel had there.
+void drawMenuHelp() {
+    setAttribute(highlightColours());
+    moveTo(2, 20);
+    writeText(kMenuHelpTitle);
+    setAttribute(shadowColours());
+    writeText(titleShadow());
+    setAttribute(panelColours());
+    writeText(kMenuHelpKeys);
+    writeText(kMenuHelpSelect);
+    writeText(kMenuHelpFooter);
+}
+
+} // namespace
+
+void openSubmenu(const MenuItem* items, int count, int top) {
+    if (count < 1 || count > kMaxItems) {
+        lastKey = key::Esc; // nothing to choose from
+        return;
+    }
+    const ScreenImage under = saveRect({kPanelLeft, top, kScreenWidth, kLastMenuLine});
+    Selection s;
+    s.count = count;
+    s.top = top;
+    moveTo(1, top);
+    for (int i = 0; i < count; ++i) {
+        s.labels[i] = {items[i].label.data(), items[i].label.size()};
+        setBackground(colourScheme.panelBackground);
+        writeChar(' ');
+        setAttribute(statusColours());
+        writeText(s.labels[i]);
+        setAttribute(shadowColours());
+        writeText(titleShadow()); // wraps: the next item starts two lines lower
+    }
+    drawSelected(s, 0);
+    for (;;) {
+        switch (readKey()) {
+        case key::Down:
+        case key::Up:
+            step(s, lastKey);
+            break;
+        case key::Enter:
+            lastKey = items[s.selected].key;
+            restoreRect(under);
+            drawSidePanel();
+            return;
+        case key::F1:
+            showHelpInPlace(helpPage::Menus);
+            break;
+        case key::Esc:
+            restoreRect(under);
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+void openMenu() {
+    setWindow(kPanelWindow);
+    Selection bar;
+    bar.count = kMenuTitleCount;
+    bar.top = kFirstTitleLine;
+    for (int k = 0; k < kMenuTitleCount; ++k)
+        bar.labels[k] = menuTitle(k);
+    drawSelected(bar, 0);
+    drawMenuHelp();
+    for (;;) {
+        switch (readKey()) {
+        case key::Down:
+        case key::Up:
+            step(bar, lastKey);
+            break;
+        case key::Enter: {
+            const Menu& m = kMenus[bar.selected];
+            openSubmenu(m.items, m.count, menuTop(bar.selected));
+            if (lastKey != key::Esc) return; // the side panel is already redrawn
+            lastKey = 0;
+            break;
+        }
+        case key::F1:
+            showHelpInPlace(helpPage::Menus);
+            break;
+        case key::Esc:
+            drawSidePanel(); // lastKey stays Esc, which the loop acts on as in the chart
+            return;
+        default:
+            break;
+        }
+    }
+}

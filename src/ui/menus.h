@@ -1,0 +1,24 @@
+#pragma once
+// The pull-down menus: F10 makes the side panel's five titles a menu bar, Enter pulls
+// down a title's menu of commands. Choosing an item runs nothing: the item's KeyCode is
+// left in lastKey for the command loop to dispatch as if it had been typed.
+
+#include "console/keys.h"
+
+#include <array>
+
+inline constexpr int kMenuLabelLength = 11;
+
+struct MenuItem {
+    std::array<char, kMenuLabelLength> label; // CP437, box edges included
+    KeyCode key;                              // handed back when the item is chosen
+};
+
+// Runs the menu bar. Returns with the side panel redrawn (the chart's resting state)
+// and lastKey holding the chosen item's KeyCode, or Esc when the bar was left.
+void openMenu();
+
+// Runs one pull-down menu of `count` items, the first on panel line `top`. Returns with
+// lastKey the chosen item's KeyCode and the side panel redrawn, or with lastKey Esc and
+// only the screen under the menu put back.
+void openSubmenu(const MenuItem* items, int count, int top);

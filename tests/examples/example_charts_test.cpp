@@ -1,0 +1,324 @@
+// The example charts in examples/, drawn from keys with the shipped library: the chart
+// each set of keys saves is the committed file, byte for byte, and it prints as the
+// fixture shows. Set QUILLOW_UPDATE_EXAMPLES=1 to write the files from the keys instead.
+
+#include "harness.h"
+
+#include "files/command_line_chart.h"
+#include "output/chart_export.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One cell of an example: where, the symbol key, and the text typed into it.
+struct Put {
+    const char* cell;
+    KeyCode key;
+    const char* text;
+};
+
+struct Example {
+    const char* name; // typed into Save as
+    std::vector<Put> cells;
+    const char* printed; // chartText of the chart, after a first line feed
+};
+
+const Example kExamples[] = {
+    {"decision",
+     {{"A1", '3', "      Start"},
+      {"A2", '4', "  Read order"},
+      {"A3", '2', "In stock?"},
+      {"B3", '9', "    yes"},
+      {"C3", '1', "   Pack and ship"},
+      {"A4", '8', "no"},
+      {"C4", '(', ""},
+      {"A5", '1', "    Order from         supplier"},
+      {"C5", '(', ""},
+      {"A6", key::altDigit(5), ""},
+      {"B6", key::altDigit(9), ""},
+      {"C6", key::altDigit(4), ""},
+      {"A7", '3', "       End"}},
+     R"(
+  .-------+--------.
+ /       Start      \
+(                    )
+ \                  /
+  '-------+--------'
+          |
+    +-----+----------+
+   /   Read order   /
+--/                /--
+ /                /
++---------+------+
+          |
+    _.--''+''--._                           +---------+----------+
+ _.-' In stock? '-._           yes          |    Pack and ship   |
+-<                 >----------------------->|                    |
+ '-._           _.-'                        |                    |
+    '--..___..--'                           +---------+----------+
+          |                                           |
+          |                                           |
+          |                                           |
+          | no                                        |
+          |                                           |
+          |                                           |
+          V                                           |
++---------+----------+                                |
+|     Order from     |                                |
+|      supplier      |                                |
+|                    |                                |
++---------+----------+                                |
+          |                                           |
+          |                                           |
+          |                                           |
+          +-------------------------------------------+
+          |
+          |
+          |
+  .-------+--------.
+ /        End       \
+(                    )
+ \                  /
+  '-------+--------'
+          |
+)"},
+    {"loop",
+     {{"A1", '3', "      Start"},
+      {"A2", '1', "     Set n to 1"},
+      {"A3", '4', "   Print n"},
+      {"B3", '0', ""},
+      {"C3", key::altDigit(2), ""},
+      {"A4", '1', "    Add 1 to n"},
+      {"C4", '(', ""},
+      {"A5", '2', " n < 10?"},
+      {"B5", key::altDigit(9), "    yes"},
+      {"C5", key::altDigit(4), ""},
+      {"A6", '8', "no"},
+      {"A7", '3', "       End"}},
+     R"(
+  .-------+--------.
+ /       Start      \
+(                    )
+ \                  /
+  '-------+--------'
+          |
++---------+----------+
+|      Set n to 1    |
+|                    |
+|                    |
++---------+----------+
+          |
+    +-----+----------+
+   /    Print n     /
+--/                /--<-------------------------------+
+ /                /                                   |
++---------+------+                                    |
+          |                                           |
++---------+----------+                                |
+|     Add 1 to n     |                                |
+|                    |                                |
+|                    |                                |
++---------+----------+                                |
+          |                                           |
+    _.--''+''--._                                     |
+ _.-'  n < 10?  '-._           yes                    |
+-<                 >----------------------------------+
+ '-._           _.-'
+    '--..___..--'
+          |
+          |
+          |
+          | no
+          |
+          |
+          V
+  .-------+--------.
+ /        End       \
+(                    )
+ \                  /
+  '-------+--------'
+          |
+)"},
+    {"merge",
+     {{"B1", '3', "      Start"},
+      {"A2", key::altDigit(1), ""},
+      {"B2", '2', " Member?"},
+      {"C2", key::altDigit(2), ""},
+      {"A3", '8', "no"},
+      {"C3", '8', "yes"},
+      {"A4", '1', "    Full price"},
+      {"C4", '1', "   10% discount"},
+      {"A5", key::altDigit(3), ""},
+      {"B5", key::altDigit(7), ""},
+      {"C5", key::altDigit(4), ""},
+      {"B6", '4', "  Print bill"},
+      {"B7", '3', "       End"}},
+     R"(
+                        .-------+--------.
+                       /       Start      \
+                      (                    )
+                       \                  /
+                        '-------+--------'
+                                |
+                          _.--''+''--._
+                       _.-'  Member?  '-._
+          +------------<                 >------------+
+          |            '-._           _.-'            |
+          |               '--..___..--'               |
+          |                     |                     |
+          |                                           |
+          |                                           |
+          | no                                        | yes
+          |                                           |
+          |                                           |
+          V                                           V
++---------+----------+                      +---------+----------+
+|     Full price     |                      |    10% discount    |
+|                    |                      |                    |
+|                    |                      |                    |
++---------+----------+                      +---------+----------+
+          |                                           |
+          |                                           |
+          |                                           |
+          +---------------------+---------------------+
+                                |
+                                |
+                                |
+                          +-----+----------+
+                         /   Print bill   /
+                      --/                /--
+                       /                /
+                      +---------+------+
+                                |
+                        .-------+--------.
+                       /        End       \
+                      (                    )
+                       \                  /
+                        '-------+--------'
+                                |
+)"},
+};
+
+// The keys that draw the example from A1, save it under its name and print it to its
+// .ASC file.
+std::vector<KeyCode> keysFor(const Example& example) {
+    std::vector<KeyCode> k;
+    int column = 0, row = 0;
+    for (const Put& put : example.cells) {
+        const int toColumn = put.cell[0] - 'A', toRow = std::atoi(put.cell + 1) - 1;
+        for (; row < toRow; ++row)
+            k.push_back(key::Down);
+        for (; row > toRow; --row)
+            k.push_back(key::Up);
+        for (; column < toColumn; ++column)
+            k.push_back(key::Right);
+        for (; column > toColumn; --column)
+            k.push_back(key::Left);
+        k.push_back(put.key);
+        if (*put.text) {
+            k.push_back(key::AltT);
+            for (const char* c = put.text; *c; ++c)
+                k.push_back(static_cast<KeyCode>(*c));
+            k.push_back(key::Enter);
+        }
+    }
+    k.push_back(key::F5);
+    for (const char* c = example.name; *c; ++c)
+        k.push_back(static_cast<KeyCode>(*c));
+    k.push_back(key::Enter);
+    k.push_back(key::AltP);
+    k.push_back('f');
+    return k;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string examplePath(const Example& example) {
+    return std::string(QUILLOW_EXAMPLES_DIR) + "/" + upper(example.name) + ".FLW";
+}
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t at = text.find(end, from);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, at - from));
+        from = at + end.size();
+    }
+    return lines;
+}
+
+class ExampleChartsTest : public ProgramTest {};
+
+TEST_F(ExampleChartsTest, KeysDrawTheCommittedChartsAndTheyPrintAsShown) {
+    const bool update = std::getenv("QUILLOW_UPDATE_EXAMPLES") != nullptr;
+    for (const Example& example : kExamples) {
+        SCOPED_TRACE(example.name);
+        restart();
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start();
+        for (KeyCode k : keysFor(example))
+            keys.queue(k);
+        ASSERT_EQ(run(), kInputEnded);
+        const std::string saved = readFile(upper(example.name) + ".FLW");
+        ASSERT_EQ(saved.size(), example.cells.size() * 128);
+        if (update) writeFile(examplePath(example), saved);
+        EXPECT_EQ(saved, readFile(examplePath(example)));
+
+        // The print file holds the fixture's lines, then blank lines to the end of the
+        // range.
+        const std::string fixture = std::string(example.printed).substr(1);
+        const std::size_t fixtureLines = linesOf(fixture, "\n").size();
+        const std::vector<std::string> printed =
+            linesOf(readFile(upper(example.name) + ".ASC"), "\r\n");
+        ASSERT_EQ(printed.size(), 594u);
+        std::string shown;
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+            std::string line = printed[i];
+            ASSERT_EQ(line.size(), 132u);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (i < fixtureLines)
+                shown += line + "\n";
+            else
+                EXPECT_EQ(line, "") << "line " << i + 1;
+        }
+        EXPECT_EQ(shown, fixture);
+    }
+}
+
+// What --print and --svg read and write for each committed example.
+TEST_F(ExampleChartsTest, TheCommittedChartsExportAsShown) {
+    for (const Example& example : kExamples) {
+        SCOPED_TRACE(example.name);
+        restart();
+        ASSERT_TRUE(readCommandLineChart(examplePath(example)));
+        const std::string fixture = std::string(example.printed).substr(1);
+        EXPECT_EQ(chartText(), fixture);
+        // The picture holds the same lines, in order, each in one text element.
+        const std::string svg = chartSvg();
+        std::size_t at = 0;
+        for (const std::string& line : linesOf(fixture, "\n")) {
+            if (line.empty()) continue;
+            std::string escaped;
+            for (char c : line)
+                escaped += c == '<'   ? "&lt;"
+                           : c == '>' ? "&gt;"
+                           : c == '&' ? "&amp;"
+                                      : std::string(1, c);
+            at = svg.find("\">" + escaped + "</text>", at);
+            ASSERT_NE(at, std::string::npos) << line;
+        }
+    }
+}
+
+} // namespace

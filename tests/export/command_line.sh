@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs the built program's command-line options without a terminal: --print and --svg
+# of every example chart (the picture checked as XML by xmllint), a name found
+# case-blind, an empty chart, a file that cannot be read, --help, --version, and the
+# command lines that are not understood.
+set -euo pipefail
+
+program=$(realpath "$1")
+examples=$(realpath "$2")
+xmllint=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+if [ -z "$xmllint" ] || [ ! -x "$xmllint" ]; then
+    fail "xmllint is needed to check the SVG export (Debian: apt-get install libxml2-utils)"
+fi
+
+# Runs the program with stdin from /dev/null; its exit code lands in $rc, its
+# standard output in out and its standard error in err.
+run() {
+    set +e
+    "$program" "$@" < /dev/null > out 2> err
+    rc=$?
+    set -e
+}
+expect() { # rc, what
+    [ "$rc" -eq "$1" ] || fail "$2: exit code $rc, not $1 (stderr: $(cat err))"
+}
+one_error_line() { # what
+    [ ! -s out ] || fail "$1: wrote to standard output"
+    [ "$(wc -l < err)" -eq 1 ] || fail "$1: not one line on standard error: $(cat err)"
+    grep -q '^quillow: ' err || fail "$1: error line is: $(cat err)"
+}
+
+count=0
+for chart in "$examples"/*.FLW; do
+    count=$((count + 1))
+    name=$(basename "$chart")
+    run --print "$chart"
+    expect 0 "--print $name"
+    [ ! -s err ] || fail "--print $name: wrote to standard error"
+    [ -s out ] || fail "--print $name: no output"
+    if grep -q $'\r' out; then fail "--print $name: a CR in the text"; fi
+    if grep -q ' $' out; then fail "--print $name: trailing blanks"; fi
+    [ $(($(wc -l < out) % 6)) -eq 0 ] || fail "--print $name: not six lines per row"
+    [ "$(tail -c 1 out | od -An -c | tr -d ' ')" = '\n' ] || fail "--print $name: no last LF"
+    cp out "$name.txt"
+
+    run --svg "$chart"
+    expect 0 "--svg $name"
+    [ ! -s err ] || fail "--svg $name: wrote to standard error"
+    "$xmllint" --noout out || fail "--svg $name: not well-formed XML"
+    grep -q '<svg xmlns="http://www.w3.org/2000/svg"' out || fail "--svg $name: no SVG root"
+done
+[ "$count" -eq 3 ] || fail "expected three example charts, found $count"
+
+# The name part is upper-cased and found whatever its case, as at start-up.
+cp "$examples/LOOP.FLW" loop.flw
+run --print LOOP.FLW
+expect 0 "--print LOOP.FLW for loop.flw"
+cmp -s out LOOP.FLW.txt || fail "--print LOOP.FLW differs from the example's text"
+run --print ./Loop.Flw
+expect 0 "--print ./Loop.Flw"
+cmp -s out LOOP.FLW.txt || fail "--print ./Loop.Flw differs from the example's text"
+
+: > EMPTY.FLW
+run --print EMPTY.FLW
+expect 0 "--print of an empty chart"
+[ ! -s out ] && [ ! -s err ] || fail "--print of an empty chart wrote something"
+run --svg EMPTY.FLW
+expect 0 "--svg of an empty chart"
+"$xmllint" --noout out || fail "--svg of an empty chart: not well-formed XML"
+
+for what in --print --svg; do
+    run "$what" MISSING.FLW
+    expect 1 "$what of a missing file"
+    one_error_line "$what of a missing file"
+    grep -q 'MISSING.FLW' err || fail "$what of a missing file: the name is not named"
+    mkdir -p folder
+    run "$what" folder
+    expect 1 "$what of a directory"
+    one_error_line "$what of a directory"
+done
+
+run --help
+expect 0 "--help"
+for option in --print --svg --help --version; do
+    grep -q -- "$option" out || fail "--help does not list $option"
+done
+run --version
+expect 0 "--version"
+[ "$(cat out)" = "quillow 1.0" ] || fail "--version gave: $(cat out)"
+
+for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-"; do
+    # shellcheck disable=SC2086
+    run $args
+    expect 2 "$args"
+    [ ! -s out ] || fail "$args: wrote to standard output"
+    grep -q '^usage: quillow' err || fail "$args: no usage line: $(cat err)"
+done
+
+# Without an option the editor starts, and it still needs a terminal; after "--" a
+# name that begins with '-' goes to the editor too.
+for args in "" "PLAN.FLW" "-- -X.FLW"; do
+    # shellcheck disable=SC2086
+    run $args
+    expect 1 "editor with '$args' and no terminal"
+    [ "$(cat err)" = "quillow: needs a terminal" ] || fail "editor with '$args': $(cat err)"
+done
+echo "command line: all checks passed"

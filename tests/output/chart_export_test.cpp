@@ -1,0 +1,119 @@
+#include "files/chart_file_fixture.h"
+
+#include "console/screen.h"
+#include "files/command_line_chart.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "output/chart_export.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChartExportTest : public ChartFileFixture {
+  protected:
+    // B3 with a 23-character text, A5 with characters a chart written elsewhere may hold.
+    static void putExampleCells() {
+        place(1, 2, 1, "1234567890123456789012x");
+        place(0, 4, 1, "\x01\x82<&>");
+    }
+};
+
+struct ReadCase {
+    const char* what;
+    std::string argument;
+    bool read;
+    int error;      // the indicator after a failure
+    const char* a1; // A1's text afterwards
+};
+
+TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
+    const std::string root = dir;
+    fs::create_directories(root + "/charts");
+    writeFile("plan.flw", fileRecord(1, "here", 0, 0));
+    writeFile("charts/plan.flw", fileRecord(1, "charts", 0, 0));
+    writeFile("verylongname.flw", fileRecord(1, "long", 0, 0));
+    // A record outside the grid is skipped and a trailing piece ignored, as by Load.
+    writeFile("damaged.flw",
+              fileRecord(1, "far", 0, 99) + fileRecord(1, "near", 0, 0) + std::string(72, 'x'));
+    writeFile("empty.flw", "");
+    ASSERT_EQ(::mkfifo("pipe.flw", 0600), 0);
+
+    const ReadCase cases[] = {
+        {"upper case", "PLAN.FLW", true, 0, "here"},
+        {"mixed case", "Plan.Flw", true, 0, "here"},
+        {"directory part", "charts/plan.flw", true, 0, "charts"},
+        {"directory found case-blind", "CHARTS/PLAN.FLW", true, 0, "charts"},
+        {"absolute path", root + "/charts/plan.flw", true, 0, "charts"},
+        {"a name longer than 8.3", "verylongname.flw", true, 0, "long"},
+        {"damaged records", "damaged.flw", true, 0, "near"},
+        {"empty file", "empty.flw", true, 0, "(empty)"},
+        {"missing file", "missing.flw", false, ENOENT, "(empty)"},
+        {"directory", "charts", false, EISDIR, "(empty)"},
+        {"named pipe", "pipe.flw", false, 0, "(empty)"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        const Console before = console;
+        EXPECT_EQ(readCommandLineChart(c.argument), c.read);
+        EXPECT_EQ(osErrorIndicator(), c.error);
+        EXPECT_EQ(textAt(0, 0), c.a1);
+        EXPECT_EQ(textAt(0, 98), "(empty)");
+        EXPECT_EQ(fs::current_path().string(), root);
+        EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+        EXPECT_EQ(osOpenFileCount(), 0);
+    }
+
+    restart();
+    writeFile("two.flw", fileRecord(1, "one", 0, 0) + fileRecord(1, "two", 0, 1));
+    osInjectFault(OsCall::Read, EIO, "two.flw", 1);
+    EXPECT_FALSE(readCommandLineChart("two.flw"));
+    EXPECT_EQ(osErrorIndicator(), EIO);
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+TEST_F(ChartExportTest, TextHoldsTheOccupiedRowsWithoutTrailingBlanks) {
+    EXPECT_EQ(chartText(), "");
+    putExampleCells();
+    const std::string blank(22, ' ');
+    EXPECT_EQ(chartText(), blank + "1234567890123456789012\n" + blank + "x\n" +
+                               std::string(4 + 6, '\n') + "\u263A\u00E9<&>\n" +
+                               std::string(5, '\n'));
+}
+
+TEST_F(ChartExportTest, PictureIsOneTextGridSizedToTheLines) {
+    const std::string empty = chartSvg();
+    EXPECT_EQ(empty.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+    EXPECT_NE(empty.find("width=\"18\" height=\"18\""), std::string::npos);
+    EXPECT_EQ(empty.find("<text"), std::string::npos);
+
+    putExampleCells();
+    const std::string svg = chartSvg();
+    // 44 columns of 9 and 18 lines of 18 pixels, with a margin of 9 around them.
+    EXPECT_NE(svg.find("width=\"414\" height=\"342\" viewBox=\"0 0 414 342\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#000000\""), std::string::npos);
+    EXPECT_NE(svg.find("font-family=\"monospace\" font-size=\"15\" fill=\"#AAAAAA\""),
+              std::string::npos);
+    const std::string texts[] = {
+        "x=\"9\" y=\"23\" textLength=\"396\" lengthAdjust=\"spacing\">" + std::string(22, ' ') +
+            "1234567890123456789012</text>",
+        "x=\"9\" y=\"41\" textLength=\"207\" lengthAdjust=\"spacing\">" + std::string(22, ' ') +
+            "x</text>",
+        "x=\"9\" y=\"239\" textLength=\"45\" lengthAdjust=\"spacing\">\u263A\u00E9&lt;&amp;&gt;"
+        "</text>",
+    };
+    std::size_t at = 0;
+    for (const std::string& t : texts) {
+        at = svg.find("<text xml:space=\"preserve\" " + t, at);
+        ASSERT_NE(at, std::string::npos) << t;
+    }
+    EXPECT_EQ(svg.find("<text", at + 1), std::string::npos);
+    EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
+}
+
+} // namespace
