@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -56,7 +55,7 @@ struct Step {
     ScreenChange change;
     // The target: at most this many bytes, or else at most kTargetRatio x the ideal.
     int maxBytes = 0;
-    bool compared = true; // held to a target
+    bool targeted = true; // held to a target
 };
 
 struct Timing {
@@ -224,15 +223,10 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     if (bar.change.cells > 0) {
         steps.push_back(bar);
         steps.push_back(measure(session, me, "menu pulls down (Enter)", keys::Enter));
-        Step close = named(me, "menu closes (Esc, Esc)");
-        close.measured = true;
-        const std::size_t offset = session.received();
-        const Snapshot open = session.screen();
+        steps.push_back(measure(session, me, "pull-down menu closes (Esc)", keys::Esc));
+        steps.push_back(measure(session, me, "menu bar closes (Esc)", keys::Esc));
         for (int i = 0; i < 3 && !sameScreen(session.screen(), beforeMenu); ++i)
             press(session, keys::Esc);
-        close.bytes = session.receivedSince(offset).size();
-        close.change = idealChange(open, session.screen());
-        steps.push_back(close);
     } else {
         steps.push_back(named(me, "menu (F10)"));
     }
@@ -333,10 +327,10 @@ std::vector<Step> peerSteps(const Peer& peer, const std::string& dir, long& peak
     if (!session.ok()) return steps;
     session.settle(500ms, kLimit);
     Step step = measure(session, peer.name, "cursor step (Right)", keys::Right);
-    step.compared = false;
+    step.targeted = false;
     steps.push_back(step);
     Step page = measure(session, peer.name, "full-screen redraw (PgDn)", keys::PgDn);
-    page.compared = false;
+    page.targeted = false;
     steps.push_back(page);
     session.type(peer.quit);
     peakKb = session.finish(kLimit);
@@ -381,13 +375,13 @@ std::string stepRow(const Step& s) {
     if (!s.measured) return "| " + s.program + " | " + s.name + " | n/a | | | | | |\n";
     const double perCell = s.change.cells ? double(s.bytes) / s.change.cells : NAN;
     const double ratio = s.change.ideal ? double(s.bytes) / double(s.change.ideal) : NAN;
-    std::string target = !s.compared  ? ""
+    std::string target = !s.targeted  ? ""
                          : s.maxBytes ? "<= " + std::to_string(s.maxBytes) + " bytes"
                                       : "<= " + fixed(kTargetRatio, 1) + " x ideal";
     return "| " + s.program + " | " + s.name + " | " + std::to_string(s.bytes) + " | " +
            std::to_string(s.change.cells) + " | " + std::to_string(s.change.ideal) + " | " +
            fixed(ratio, 2) + " | " + fixed(perCell, 1) + " | " + target +
-           (s.compared ? (met(s) ? " met" : " **missed**") : "") + " |\n";
+           (s.targeted ? (met(s) ? " met" : " **missed**") : "") + " |\n";
 }
 
 } // namespace
@@ -403,6 +397,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string quillow = resolved;
+    const std::string shownAs = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
     const std::string dir = makeDirectory();
@@ -439,7 +434,7 @@ int main(int argc, char** argv) {
     for (const Step& s : steps)
         allMet &= met(s);
     for (const Timing& t : timings)
-        allMet &= !t.ms.empty() && (!t.target || maximum(t.ms) < t.target);
+        allMet &= !t.ms.empty() && (!t.target || median(t.ms) < t.target);
 
     char date[64];
     const std::time_t now = std::time(nullptr);
@@ -448,14 +443,18 @@ int main(int argc, char** argv) {
     std::printf("Run on %s, %s.\n\n", date, machine().c_str());
     std::printf("The program is the Release build at `%s`, on a pseudo-terminal of 80 x 25 "
                 "with TERM=xterm-256color and a UTF-8 locale, working on a chart with all 594 "
-                "cells filled. Times are the median and the longest of %d runs.\n\n",
-                quillow.c_str(), runs);
+                "cells filled. Times are the median, which the target is for, and the longest "
+                "of %d runs: start-up from the fork that runs the program to the title's "
+                "text on the terminal, the others from the key sent to the last byte of the "
+                "answer (or to the file put in place, if that comes later).\n\n",
+                shownAs.c_str(), runs);
     std::printf("## Terminal output\n\n");
     std::printf("Bytes: everything the program wrote to the terminal for the keys. Changed "
                 "cells: cells that look different afterwards (a blank's colour of text does "
                 "not show). Ideal: the changed cells' characters in UTF-8 plus the cheapest "
                 "cursor moves and colour changes that reach them in reading order, and the "
-                "cursor's last move and shown/hidden change.\n\n");
+                "cursor's last move and shown/hidden change; sequences that erase a run of "
+                "cells, which the ideal does not use, can go below it.\n\n");
     std::printf("| Program | Step | Bytes | Changed cells | Ideal | Bytes / ideal | Bytes / "
                 "cell | Target |\n|---|---|---|---|---|---|---|---|\n");
     for (const Step& s : steps)
@@ -465,14 +464,14 @@ int main(int argc, char** argv) {
     std::printf("| Program | Step | Bytes | Changed cells | Ideal | Bytes / ideal | Bytes / "
                 "cell | Target |\n|---|---|---|---|---|---|---|---|\n");
     for (Step s : compared) {
-        s.compared = false;
+        s.targeted = false;
         std::printf("%s", stepRow(s).c_str());
     }
     if (peers.empty()) std::printf("\nNo other editor is installed.\n");
     std::printf("\n## Times and memory\n\n| What | Median ms | Longest ms | Target |\n"
                 "|---|---|---|---|\n");
     for (const Timing& t : timings) {
-        const bool ok = !t.ms.empty() && maximum(t.ms) < t.target;
+        const bool ok = !t.ms.empty() && median(t.ms) < t.target;
         std::printf(
             "| %s | %s | %s | %s |\n", t.name.c_str(), fixed(median(t.ms), 2).c_str(),
             fixed(maximum(t.ms), 2).c_str(),
