@@ -10,6 +10,7 @@
 #include <curses.h>
 #include <iterator>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 struct ScreenImpl {
@@ -176,6 +177,10 @@ void TerminalBackend::send() {
         // A signal that ends the program is acted on at the next read; then the rest
         // of the screen no longer matters.
         if (n < 0 && errno == EINTR && !(pendingSignal_ && pendingSignal_())) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{outFd_, POLLOUT, 0};
+            if (::poll(&ready, 1, 1000) > 0) continue;
+        }
         shadowValid_ = false;
         return;
     }
