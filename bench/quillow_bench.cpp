@@ -301,6 +301,20 @@ Timing startUp(const std::string& quillow, const std::string& dir, int runs) {
     return t;
 }
 
+// For scale: what the harness itself adds, with a program that prints the same words
+// at once.
+Timing startUpOfEcho(const std::string& dir, int runs) {
+    Timing t{"for scale: exec of /bin/echo to the same words", {}, 0};
+    for (int i = 0; i < runs; ++i) {
+        PtySession session({{"/bin/echo", "Press any key"}, dir, {}});
+        Clock::time_point shown;
+        if (!session.ok() || !session.waitFor("Press any key", kLimit, &shown)) continue;
+        t.ms.push_back(msBetween(session.startedAt(), shown));
+        session.finish(kLimit);
+    }
+    return t;
+}
+
 std::string peerText() {
     static const char* words[] = {"the",  "quick", "brown", "fox",    "jumps",  "over",
                                   "lazy", "dog",   "while", "editor", "draws",  "every",
@@ -320,6 +334,20 @@ struct Peer {
     std::vector<std::string> argv;
     std::string quit;
 };
+
+// The first line a program prints for --version, its version as users see it.
+std::string versionOf(const std::string& program) {
+    std::string line;
+    if (std::FILE* p = ::popen((program + " --version 2>/dev/null").c_str(), "r")) {
+        char text[256];
+        if (std::fgets(text, sizeof text, p)) line = text;
+        ::pclose(p);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+        line.pop_back();
+    line.erase(0, line.find_first_not_of(" "));
+    return line.empty() ? program : line;
+}
 
 std::vector<Step> peerSteps(const Peer& peer, const std::string& dir, long& peakKb) {
     std::vector<Step> steps;
@@ -409,6 +437,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Timing> timings;
     timings.push_back(startUp(quillow, empty, runs));
+    if (::access("/bin/echo", X_OK) == 0) timings.push_back(startUpOfEcho(empty, runs));
     long peakKb = -1;
     std::vector<Step> steps = quillowSteps(quillow, dir, timings, peakKb, runs);
 
@@ -423,6 +452,9 @@ int main(int argc, char** argv) {
     for (const Step& s : steps)
         if (s.name.rfind("marker step", 0) == 0 || s.name == "PgDn") compared.push_back(s);
     std::vector<std::pair<std::string, long>> peerMemory;
+    std::string peerVersions;
+    for (const Peer& p : peers)
+        peerVersions += (peerVersions.empty() ? "" : "; ") + versionOf(p.argv[0]);
     for (const Peer& p : peers) {
         long kb = -1;
         for (const Step& s : peerSteps(p, dir, kb))
@@ -440,7 +472,7 @@ int main(int argc, char** argv) {
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
     std::printf("# Benchmark results\n\n");
-    std::printf("Run on %s, %s.\n\n", date, machine().c_str());
+    std::printf("Made by `bash bench/run.sh` on %s, %s.\n\n", date, machine().c_str());
     std::printf("The program is the Release build at `%s`, on a pseudo-terminal of 80 x 25 "
                 "with TERM=xterm-256color and a UTF-8 locale, working on a chart with all 594 "
                 "cells filled. Times are the median, which the target is for, and the longest "
@@ -460,7 +492,8 @@ int main(int argc, char** argv) {
     for (const Step& s : steps)
         std::printf("%s", stepRow(s).c_str());
     std::printf("\n## Beside other editors\n\nThe same terminal and harness; the editors open a "
-                "300-line text file (vim with its defaults.vim, nano without rc files).\n\n");
+                "300-line text file (vim with its defaults.vim, nano without rc files)%s%s.\n\n",
+                peerVersions.empty() ? "" : ": ", peerVersions.c_str());
     std::printf("| Program | Step | Bytes | Changed cells | Ideal | Bytes / ideal | Bytes / "
                 "cell | Target |\n|---|---|---|---|---|---|---|---|\n");
     for (Step s : compared) {
