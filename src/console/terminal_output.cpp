@@ -1,9 +1,7 @@
 #include "console/terminal_output.h"
 
 #include <curses.h>
-#include <term.h> // tputs; it defines the capability names as macros
-
-#include <algorithm>
+#include <term.h> // tputs; it defines every capability name as a macro
 
 namespace {
 
