@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -430,6 +431,14 @@ int main(int argc, char** argv) {
 
     const std::string dir = makeDirectory();
     const std::string empty = makeDirectory();
+    // The working directories go when the benchmark ends, however it ends.
+    struct Remove {
+        std::vector<std::string> dirs;
+        ~Remove() {
+            for (const std::string& d : dirs)
+                if (!d.empty()) std::filesystem::remove_all(d);
+        }
+    } remove{{dir, empty}};
     if (dir.empty() || empty.empty() || !makeFullChart(quillow, dir)) {
         std::fprintf(stderr, "quillow_bench: could not make the full chart with %s\n",
                      quillow.c_str());
