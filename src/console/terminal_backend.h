@@ -3,7 +3,9 @@
 // last flush are sent, and only when the program waits for or tests for a key.
 
 #include "console/backend.h"
+#include "console/key_decoder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +39,7 @@ class TerminalBackend : public ConsoleBackend {
   private:
     int readByte(int timeoutMs);
     bool decodePending(int firstTimeoutMs);
+    CutSequence cutStillExpected() const;
     bool fits() const;
     void drawCell(int x, int y, const ScreenCell& cell);
     short pairFor(std::uint8_t attribute);
@@ -58,6 +61,8 @@ class TerminalBackend : public ConsoleBackend {
     bool leaveAsked_ = false; // Alt+X was pressed once at the notice with unsaved changes
     std::string pending_;     // bytes read but not yet decoded
     KeyCode ready_ = 0;       // a key decoded by keyWaiting, not yet taken
+    CutSequence cut_ = CutSequence::None; // a sequence the pause cut, whose rest may come
+    std::chrono::steady_clock::time_point cutAt_;
     const Console* last_ = nullptr;
     long totalSent_ = 0;
     int (*pendingSignal_)() = nullptr;
