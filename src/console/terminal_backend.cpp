@@ -38,7 +38,7 @@ constexpr const char* kTooSmallUnsaved[] = {
     "The chart has unsaved changes.",
     "Enlarge the window to save them,",
     "or press Alt+X again to leave",
-    "without saving them.",
+    "and keep them in a recovery file.",
 };
 
 } // namespace
