@@ -2,6 +2,8 @@
 
 #include "console/cp437.h"
 
+#include <optional>
+
 namespace {
 
 DecodedKey keyOf(KeyCode k, std::size_t length) {
@@ -220,11 +222,9 @@ bool isFinal(unsigned char c) {
 }
 
 // The rest of a cut sequence at the start of b: parameters (digits only after SS3),
-// intermediates and a final byte, or the Linux console's [ and a letter. Skip when
-// it is dropped, NeedMore while it may go on, and false in `tail` when b does not
-// continue the sequence at all.
-DecodedKey decodeTail(std::string_view b, CutSequence cut, bool more, bool& tail) {
-    tail = true;
+// intermediates and a final byte, or the Linux console's [ and a letter. Skip when it
+// is dropped, NeedMore while it may go on; nothing when b does not continue it at all.
+std::optional<DecodedKey> decodeTail(std::string_view b, CutSequence cut, bool more) {
     const auto at = [&b](std::size_t i) { return static_cast<unsigned char>(b[i]); };
     std::size_t i = 0;
     if (cut == CutSequence::Csi && at(0) == '[') {
@@ -243,19 +243,15 @@ DecodedKey decodeTail(std::string_view b, CutSequence cut, bool more, bool& tail
     if (i >= b.size()) return more ? needMore() : cutShort(i, cut);
     if (isFinal(at(i))) return skip(i + 1);
     if (i > 0) return skip(i); // a broken rest: what came of it is dropped
-    tail = false;
-    return needMore();
+    return std::nullopt;
 }
 
 } // namespace
 
 DecodedKey decodeKey(std::string_view b, bool more, CutSequence after) {
     if (b.empty()) return needMore();
-    if (after != CutSequence::None) {
-        bool tail = false;
-        const DecodedKey d = decodeTail(b, after, more, tail);
-        if (tail) return d;
-    }
+    if (after != CutSequence::None)
+        if (const auto tail = decodeTail(b, after, more)) return *tail;
     const unsigned char c = b[0];
     if (c == 27) {
         if (b.size() == 1) return more ? needMore() : keyOf(key::Esc, 1);
