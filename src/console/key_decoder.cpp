@@ -128,13 +128,18 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
     }
     int params[4] = {0, 0, 0, 0};
     int index = 0;
+    bool subParameter = false; // after ':' up to the next ';', e.g. the event in 1;5:1H
     std::size_t i = 2;
     for (; i < b.size(); ++i) {
         const unsigned char c = b[i];
         if (isDigit(c)) {
-            if (params[index] < 1000) params[index] = params[index] * 10 + (c - '0');
+            if (!subParameter && params[index] < 1000)
+                params[index] = params[index] * 10 + (c - '0');
         } else if (c == ';') {
             if (index < 3) ++index;
+            subParameter = false;
+        } else if (c == ':') {
+            subParameter = true;
         } else if (c < 0x3C || c > 0x3F) { // private markers such as '?' are passed over
             break;
         }

@@ -74,6 +74,7 @@ TEST(KeyDecoder, RealTerminalSequences) {
         {"SS3 Ctrl+Home", "\x1bO5H", 375},
         {"Ctrl+PgDn", "\x1b[6;5~", 374},
         {"Shift+Up counts as Up", "\x1b[1;2A", 328},
+        {"Ctrl+Home with an event sub-parameter", "\x1b[1;5:1H", 375},
         // Alt: ESC prefix and the eighth bit
         {"Alt+x", "\x1bx", 301},
         {"Alt+X", "\x1bX", 301},
@@ -172,8 +173,9 @@ TEST(KeyDecoder, SequencesInARowAndUnknownOnesDropped) {
     EXPECT_EQ(decodeAll("\x1b[A\x1b[B"
                         "a\x1bOP\r"),
               (std::vector<KeyCode>{328, 336, 'a', 315, 13}));
-    // Sequences with no key here (Alt+F1, Ctrl+F5) are read and dropped.
-    EXPECT_EQ(decodeAll("\x1b[1;3P\x1b[15;5~x"), (std::vector<KeyCode>{'x'}));
+    // Sequences with no key here (Alt+F1, Ctrl+F5) are read and dropped; a ':' among
+    // the parameters does not end a sequence before its final byte.
+    EXPECT_EQ(decodeAll("\x1b[1;3P\x1b[15;5~x\x1b[1;3:1Py"), (std::vector<KeyCode>{'x', 'y'}));
     // Esc pressed twice is two Escs.
     EXPECT_EQ(decodeAll("\x1b\x1b"), (std::vector<KeyCode>{27, 27}));
 }
