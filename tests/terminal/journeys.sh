@@ -59,11 +59,15 @@ wait_gone() {
     fail "still shows: $text"
 }
 
-# Compares the left part of the screen with the text on standard input.
+# Compares the left part of the screen with the text on standard input, giving the
+# terminal up to 3 s to show it all.
 expect_left_part() {
     local expected
     expected=$(cat)
-    sleep 0.2
+    for _ in $(seq 1 30); do
+        [ "$(left_part)" = "$expected" ] && return 0
+        sleep 0.1
+    done
     if [ "$(left_part)" != "$expected" ]; then
         diff <(echo "$expected") <(left_part) || true
         fail "the screen is not as expected ($1)"
