@@ -63,8 +63,12 @@ ScratchDirectory::ScratchDirectory() {
     std::error_code ec;
     previous_ = fs::current_path(ec).string();
     if (scratch.empty()) {
-        // In memory where the system has it: every save is flushed to its disk.
-        std::string pattern = fs::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+        // TMPDIR when set, else in memory where the system has it: every save is flushed
+        // to its disk.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = tmp && *tmp                        ? tmp
+                              : fs::is_directory("/dev/shm", ec) ? "/dev/shm"
+                                                                 : "/tmp";
         pattern += "/quillow-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) fuzzFailure("set-up", "no scratch directory");
         scratch = pattern;

@@ -18,6 +18,10 @@ cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 runs=build-fuzz/runs
 rm -rf "$runs"
+# The targets' scratch directories, removed afterwards even when a target crashed.
+scratch=$(mktemp -d /dev/shm/quillow-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 run_target() {
     local target=$1 dir="$runs/$1"
     mkdir -p "$dir/corpus"
