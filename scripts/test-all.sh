@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds QUILLOW twice, plainly and under AddressSanitizer +
-# UndefinedBehaviorSanitizer, and runs every test in both builds. Fails on the first failure.
+# UndefinedBehaviorSanitizer, and runs every test in both builds; then builds the fuzz
+# targets with clang and runs each for a while. Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,5 @@ cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQUILLO
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+bash scripts/fuzz.sh

@@ -2,6 +2,8 @@
 
 #include "console/cp437.h"
 
+#include <optional>
+
 namespace {
 
 DecodedKey keyOf(KeyCode k, std::size_t length) {
@@ -12,6 +14,11 @@ DecodedKey skip(std::size_t length) {
 }
 DecodedKey needMore() {
     return {};
+}
+// The first `length` bytes of a sequence that the pause cut short: dropped, and the
+// sequence's rest is still to come.
+DecodedKey cutShort(std::size_t length, CutSequence cut) {
+    return {DecodedKey::Skip, 0, length, cut};
 }
 
 bool isDigit(unsigned char c) {
@@ -112,27 +119,32 @@ DecodedKey withModifier(KeyVariants k, int modifier, std::size_t length) {
 
 DecodedKey decodeCsi(std::string_view b, bool more) {
     // b starts with ESC [
-    if (b.size() < 3) return more ? needMore() : keyOf(key::Esc, 1);
+    if (b.size() < 3) return more ? needMore() : cutShort(2, CutSequence::Csi);
     if (b[2] == '[') { // Linux console F1..F5: ESC [ [ A .. E
-        if (b.size() < 4) return more ? needMore() : keyOf(key::Esc, 1);
+        if (b.size() < 4) return more ? needMore() : cutShort(3, CutSequence::Csi);
         const unsigned char c = b[3];
         if (c >= 'A' && c <= 'E') return keyOf(KeyCode(key::F1 + (c - 'A')), 4);
         return skip(4);
     }
     int params[4] = {0, 0, 0, 0};
     int index = 0;
+    bool subParameter = false; // after ':' up to the next ';', e.g. the event in 1;5:1H
     std::size_t i = 2;
     for (; i < b.size(); ++i) {
         const unsigned char c = b[i];
         if (isDigit(c)) {
-            if (params[index] < 1000) params[index] = params[index] * 10 + (c - '0');
+            if (!subParameter && params[index] < 1000)
+                params[index] = params[index] * 10 + (c - '0');
         } else if (c == ';') {
             if (index < 3) ++index;
+            subParameter = false;
+        } else if (c == ':') {
+            subParameter = true;
         } else if (c < 0x3C || c > 0x3F) { // private markers such as '?' are passed over
             break;
         }
     }
-    if (i >= b.size()) return more ? needMore() : keyOf(key::Esc, 1);
+    if (i >= b.size()) return more ? needMore() : cutShort(b.size(), CutSequence::Csi);
     const unsigned char final = b[i];
     const std::size_t length = i + 1;
     const int n = params[0];
@@ -167,7 +179,10 @@ DecodedKey decodeSs3(std::string_view b, bool more) {
         modifier = b[i++] - '0';
     if (i >= b.size()) {
         if (more) return needMore();
-        return i == 2 ? keyOf(key::altLetter('o'), 2) : skip(i);
+        // A lone ESC O is Alt+O, but it may as well be the start of a key whose rest
+        // is late.
+        if (i == 2) return {DecodedKey::Key, key::altLetter('o'), 2, CutSequence::Ss3};
+        return cutShort(i, CutSequence::Ss3);
     }
     const KeyVariants k = letterKey(static_cast<unsigned char>(b[i]));
     if (!k.plain) return skip(i + 1);
@@ -201,10 +216,47 @@ DecodedKey decodeHigh(std::string_view b, bool more) {
     return alt ? keyOf(alt, 1) : skip(1);
 }
 
+bool isParameter(unsigned char c) {
+    return c >= 0x30 && c <= 0x3F;
+}
+bool isIntermediate(unsigned char c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+bool isFinal(unsigned char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// The rest of a cut sequence at the start of b: parameters (digits only after SS3),
+// intermediates and a final byte, or the Linux console's [ and a letter. Skip when it
+// is dropped, NeedMore while it may go on; nothing when b does not continue it at all.
+std::optional<DecodedKey> decodeTail(std::string_view b, CutSequence cut, bool more) {
+    const auto at = [&b](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    std::size_t i = 0;
+    if (cut == CutSequence::Csi && at(0) == '[') {
+        if (b.size() < 2) return more ? needMore() : cutShort(1, cut);
+        return skip(at(1) >= 'A' && at(1) <= 'E' ? 2 : 1);
+    }
+    if (cut == CutSequence::Csi) {
+        while (i < b.size() && isParameter(at(i)))
+            ++i;
+        while (i < b.size() && isIntermediate(at(i)))
+            ++i;
+    } else {
+        while (i < b.size() && isDigit(at(i)))
+            ++i;
+    }
+    if (i >= b.size()) return more ? needMore() : cutShort(i, cut);
+    if (isFinal(at(i))) return skip(i + 1);
+    if (i > 0) return skip(i); // a broken rest: what came of it is dropped
+    return std::nullopt;
+}
+
 } // namespace
 
-DecodedKey decodeKey(std::string_view b, bool more) {
+DecodedKey decodeKey(std::string_view b, bool more, CutSequence after) {
     if (b.empty()) return needMore();
+    if (after != CutSequence::None)
+        if (const auto tail = decodeTail(b, after, more)) return *tail;
     const unsigned char c = b[0];
     if (c == 27) {
         if (b.size() == 1) return more ? needMore() : keyOf(key::Esc, 1);

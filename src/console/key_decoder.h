@@ -7,13 +7,21 @@
 #include <cstddef>
 #include <string_view>
 
+// A CSI or SS3 sequence that the pause after Esc cut short: over a slow link its rest
+// can still arrive, and must not be taken for keys of its own.
+enum class CutSequence { None, Csi, Ss3 };
+
 struct DecodedKey {
     enum Kind { Key, Skip, NeedMore } kind = NeedMore;
     KeyCode key = 0;
-    std::size_t length = 0; // bytes consumed (Key and Skip)
+    std::size_t length = 0;              // bytes consumed (Key and Skip)
+    CutSequence cut = CutSequence::None; // the sequence still waiting for its rest
 };
 
 // Decodes the key at the start of bytes. With more == true further bytes of an
 // unfinished sequence may still arrive, so an incomplete prefix asks for more; with
-// more == false (the short pause after Esc has passed) it is decoded as it stands.
-DecodedKey decodeKey(std::string_view bytes, bool more);
+// more == false (the short pause after Esc has passed) it is decoded as it stands: an
+// unfinished CSI prefix is dropped, a lone ESC O stays Alt+O, and either reports the
+// cut. After such a cut, bytes that continue the sequence are dropped, and anything
+// else ends the wait and is decoded as usual.
+DecodedKey decodeKey(std::string_view bytes, bool more, CutSequence after = CutSequence::None);

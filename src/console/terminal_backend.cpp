@@ -1,7 +1,6 @@
 #include "console/terminal_backend.h"
 
 #include "console/cp437.h"
-#include "console/key_decoder.h"
 
 #include <cerrno>
 #include <clocale>
@@ -37,6 +36,9 @@ std::string utf8(char32_t c) {
     }
     return s;
 }
+// How long after a sequence was cut by the pause its rest is still recognised and
+// dropped; a key typed later is a key again.
+constexpr auto kCutRestWindow = std::chrono::milliseconds(1000);
 
 // Asks the terminal to make its window 80 x 25; terminals that cannot ignore it.
 constexpr const char* kResizeRequest = "\033[8;25;80t";
@@ -53,7 +55,7 @@ constexpr const char* kTooSmallUnsaved[] = {
     "The chart has unsaved changes.",
     "Enlarge the window to save them,",
     "or press Alt+X again to leave",
-    "without saving them.",
+    "and keep them in a recovery file.",
 };
 
 } // namespace
@@ -274,6 +276,11 @@ void TerminalBackend::keyWhileTooSmall(KeyCode k) {
     showTooSmallNotice();
 }
 
+CutSequence TerminalBackend::cutStillExpected() const {
+    if (cut_ == CutSequence::None) return cut_;
+    return std::chrono::steady_clock::now() - cutAt_ < kCutRestWindow ? cut_ : CutSequence::None;
+}
+
 // Reads and decodes bytes until a key is ready in ready_. Input that is no key (a
 // stray or unknown sequence) is dropped. False when no byte came within the first
 // timeout.
@@ -284,17 +291,20 @@ bool TerminalBackend::decodePending(int firstTimeoutMs) {
             if (b < 0) return false;
             pending_ += static_cast<char>(b);
         }
-        DecodedKey d = decodeKey(pending_, true);
+        const CutSequence after = cutStillExpected();
+        DecodedKey d = decodeKey(pending_, true, after);
         while (d.kind == DecodedKey::NeedMore) {
             const int b = readByte(escDelayMs_);
             if (b < 0) {
-                d = decodeKey(pending_, false);
+                d = decodeKey(pending_, false, after);
                 break;
             }
             pending_ += static_cast<char>(b);
-            d = decodeKey(pending_, true);
+            d = decodeKey(pending_, true, after);
         }
         pending_.erase(0, d.length ? d.length : 1);
+        cut_ = d.cut;
+        if (cut_ != CutSequence::None) cutAt_ = std::chrono::steady_clock::now();
         if (d.kind != DecodedKey::Key) continue;
         if (tooSmall_) {
             keyWhileTooSmall(d.key);

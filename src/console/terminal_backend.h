@@ -3,8 +3,10 @@
 // last flush are sent, and only when the program waits for or tests for a key.
 
 #include "console/backend.h"
+#include "console/key_decoder.h"
 #include "console/terminal_output.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +41,7 @@ class TerminalBackend : public ConsoleBackend {
   private:
     int readByte(int timeoutMs);
     bool decodePending(int firstTimeoutMs);
+    CutSequence cutStillExpected() const;
     bool fits() const;
     TerminalPen penFor(std::uint8_t attribute) const;
     void drawCell(int x, int y, const ScreenCell& cell);
@@ -64,6 +67,8 @@ class TerminalBackend : public ConsoleBackend {
     bool leaveAsked_ = false; // Alt+X was pressed once at the notice with unsaved changes
     std::string pending_;     // bytes read but not yet decoded
     KeyCode ready_ = 0;       // a key decoded by keyWaiting, not yet taken
+    CutSequence cut_ = CutSequence::None; // a sequence the pause cut, whose rest may come
+    std::chrono::steady_clock::time_point cutAt_;
     const Console* last_ = nullptr;
     long totalSent_ = 0;
     long bytesSent_ = 0;

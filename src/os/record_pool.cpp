@@ -23,17 +23,33 @@ void* osAllocateRecord() {
     return nullptr;
 }
 
+namespace {
+
+// The pool index of a record handed out, or -1.
+int indexOf(const void* record) {
+    const auto* at = static_cast<const unsigned char*>(record);
+    if (at < &pool[0][0] || at >= &pool[0][0] + sizeof pool) return -1;
+    const auto offset = static_cast<std::size_t>(at - &pool[0][0]);
+    if (offset % kRecordSize != 0) return -1;
+    const int index = static_cast<int>(offset / kRecordSize);
+    return used[index] ? index : -1;
+}
+
+} // namespace
+
 void osFreeRecord(void* record) {
-    if (!record) return;
-    const auto offset = static_cast<unsigned char*>(record) - &pool[0][0];
-    const int index = static_cast<int>(offset / static_cast<long>(kRecordSize));
-    if (index < 0 || index >= kPoolRecords || !used[index]) return;
+    const int index = record ? indexOf(record) : -1;
+    if (index < 0) return;
     used[index] = false;
     --inUse;
 }
 
 int osRecordsInUse() {
     return inUse;
+}
+
+bool osRecordInUse(const void* record) {
+    return record && indexOf(record) >= 0;
 }
 
 void osLimitAllocations(int count) {

@@ -12,6 +12,8 @@ inline constexpr int kPoolRecords = 6 * 99;
 void* osAllocateRecord();
 void osFreeRecord(void* record);
 int osRecordsInUse();
+// Whether record is one of the pool's records, handed out and not yet freed.
+bool osRecordInUse(const void* record);
 // Lets only `count` more allocations succeed (-1: no limit).
 void osLimitAllocations(int count);
 void osResetRecordPool();

@@ -8,7 +8,26 @@ namespace {
 
 volatile std::sig_atomic_t pending = 0;
 
-constexpr int kTerminating[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
+// Every signal whose default is to end the process, except the ones that report a
+// fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+// SIGSYS), SIGPIPE (ignored) and SIGXFSZ (ignored, so that a write over the file size
+// limit fails like a full disk).
+constexpr int kTerminating[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGXCPU, SIGPROF, SIGVTALRM, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 
 void onTerminate(int signal) {
     if (!pending) pending = signal;
@@ -23,6 +42,11 @@ void osCatchTerminationSignals() {
     sa.sa_flags = 0;
     for (int signal : kTerminating)
         sigaction(signal, &sa, nullptr);
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        sigaction(signal, &sa, nullptr);
+#endif
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int osTerminationSignal() {

@@ -1,7 +1,8 @@
 #pragma once
-// The signals that end the process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM). They are
-// caught so that the program can give the terminal back first: the handler only notes
-// the signal, blocking calls give up on it, and the program then ends by that signal.
+// The signals that end the process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM and the
+// rest whose default is to end it). They are caught so that the program can keep its
+// unsaved changes and give the terminal back first: the handler only notes the
+// signal, blocking calls give up on it, and the program then ends by that signal.
 
 // Installs the handlers, without SA_RESTART, so that a blocking call is interrupted.
 void osCatchTerminationSignals();

@@ -81,7 +81,10 @@ void parseConfiguration(const std::string& text) {
     if (!reader.readChar(configuration.printerInitChar)) return;
     std::string device;
     if (!reader.readWord(device)) return;
-    // A device word that does not fit its four characters is refused, not cut.
+    // A device word that does not fit its four characters is refused, not cut; so is one
+    // holding a control byte: a NUL would cut it short (LP<NUL>T would name the spooler).
+    for (char c : device)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return;
     if (device.size() <= 4) std::strcpy(configuration.printerDevice, device.c_str());
 }
 

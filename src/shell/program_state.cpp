@@ -9,6 +9,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "files/current_file.h"
+#include "files/recovery_file.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
@@ -36,6 +37,7 @@ void resetProgramState() {
     resetSymbolTable();
     chartModified = 0;
     currentFileName.clear();
+    recoveryOutcome = RecoveryOutcome{};
     mergeMode = 0;
     resetStatusLine();
     resetPrintRange();

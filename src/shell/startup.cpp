@@ -7,6 +7,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "files/command_line_chart.h"
+#include "files/recovery_file.h"
 #include "os/errors.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
@@ -75,9 +76,12 @@ int runQuillow(int argc, const char* const* argv) {
     } catch (const InputEnded& e) {
         switch (e.reason) {
         case InputEnded::Leave:
-        case InputEnded::LeaveUnsaved:
             return 0;
+        case InputEnded::LeaveUnsaved:
+            recoveryOutcome = writeRecoveryFile();
+            return recoveryOutcome.result == RecoveryOutcome::Failed ? 1 : 0;
         case InputEnded::Signal:
+            recoveryOutcome = writeRecoveryFile();
             return 128 + e.signal;
         case InputEnded::KeysRanOut:
             break;

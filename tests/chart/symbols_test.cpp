@@ -79,6 +79,58 @@ TEST_F(SymbolTableTest, ShortAndLongFiles) {
     EXPECT_EQ(symbolRecord(0), nullptr);
 }
 
+// A library from elsewhere: each text field stops before the window's last cell, where
+// typing would scroll the window; the limit is worked out for the shortened field, whose
+// lines are then narrower.
+TEST_F(SymbolTableTest, AForeignLibraryIsLimitedAtLoad) {
+    struct Field {
+        int length, x, y, kept;
+    };
+    const Field fields[] = {
+        {20, 13, 6, 9},     // one line from column 13 of line 6: up to column 21
+        {21, 12, 6, 10},    //
+        {10, 1, 6, 10},     // ends at column 10: kept whole
+        {30, 13, 4, 27},    // lines of 10 would end on (22, 6); 27 gives three lines of 9
+        {24, 16, 4, 21},    // no wrapped length fits; 21 runs on as one line
+        {22, 16, 3, 22},    // its lines end at column 22 of lines 3 to 5: kept whole
+        {32767, 1, 1, 263}, // the longest whose third line of 87 stops at cell 131
+        {-5, 30, 9, -5},    // no text: left alone
+        {10, 0, 3, 0},      // starts outside the window: no text
+        {10, 5, 7, 0},      {10, 23, 1, 0},
+    };
+    std::string library;
+    for (const Field& f : fields)
+        library += symbolBytes("", f.length, f.x, f.y, "Label7!");
+    library.replace(128, 7, "ABCDEFG"); // a label of 7 characters without its NUL
+    startWith(&library);
+    for (std::size_t n = 0; n < std::size(fields); ++n)
+        EXPECT_EQ(int{symbolTable.symbols[n].textLength}, fields[n].kept) << "symbol " << n + 1;
+    EXPECT_EQ(std::string(symbolTable.symbols[0].label), "ABCDEF");
+}
+
+TEST_F(SymbolTableTest, TypingIntoAForeignFieldOnTheLastLineKeepsTheCellIntact) {
+    const std::string library =
+        symbolFile(symbolBytes("Pic", 21, 12, 6), symbolBytes("\n\n\n\n\n\nZ", 0, 0, 0));
+    startWith(&library);
+    keys.queue({key::AltT});
+    keys.queueText("abcdefghijklmnopqrstu");
+    keys.queue(key::Enter);
+    lastKey = '1';
+    ASSERT_TRUE(stillWaiting([] { commandLoop(); }));
+    // The field ends at column 21: the window never scrolled, so the marker's line (and
+    // its colours) stayed out of the text.
+    EXPECT_EQ(text(1, 1, 22), "Pic" + std::string(19, ' '));
+    EXPECT_EQ(text(6, 12, 22), "abcdefghij ");
+    EXPECT_EQ(std::string(cellAt(0, 0)->text), "Pic" + std::string(118, ' '));
+    // A picture whose sixth line feed would scroll the window stops before it.
+    keys.queue({key::Right, '2'});
+    lastKey = 0;
+    ASSERT_TRUE(stillWaiting([] { commandLoop(); }));
+    EXPECT_EQ(std::string(symbolTable.symbols[1].picture), "\n\n\n\n\n");
+    EXPECT_EQ(std::string(cellAt(1, 0)->text), std::string(121, ' '));
+    EXPECT_EQ(text(6, 23 + 12, 23 + 13), "B1");
+}
+
 // The library the program ships, as compiled at build time.
 TEST_F(SymbolTableTest, ShippedLibraryKeepsTheRules) {
     const std::string file = shippedFile("QLW.SYM");

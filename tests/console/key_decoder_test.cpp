@@ -74,6 +74,7 @@ TEST(KeyDecoder, RealTerminalSequences) {
         {"SS3 Ctrl+Home", "\x1bO5H", 375},
         {"Ctrl+PgDn", "\x1b[6;5~", 374},
         {"Shift+Up counts as Up", "\x1b[1;2A", 328},
+        {"Ctrl+Home with an event sub-parameter", "\x1b[1;5:1H", 375},
         // Alt: ESC prefix and the eighth bit
         {"Alt+x", "\x1bx", 301},
         {"Alt+X", "\x1bX", 301},
@@ -118,16 +119,63 @@ TEST(KeyDecoder, IncompleteSequencesWaitOrStandAlone) {
     EXPECT_EQ(decodeKey("\x1b[", true).kind, DecodedKey::NeedMore);
     EXPECT_EQ(decodeKey("\x1b[1;5", true).kind, DecodedKey::NeedMore);
     EXPECT_EQ(decodeKey("\xc3", true).kind, DecodedKey::NeedMore);
-    // After the pause a lone Esc is Esc and the rest stands for itself.
-    EXPECT_EQ(decodeAll("\x1b["), (std::vector<KeyCode>{27, '['}));
+    // After the pause a lone Esc is Esc; a cut CSI prefix is no key at all.
+    EXPECT_EQ(decodeAll("\x1b"), (std::vector<KeyCode>{27}));
+    EXPECT_EQ(decodeAll("\x1b["), (std::vector<KeyCode>{}));
+}
+
+// Decodes chunks as the backend reads them over a slow link: the input pauses after
+// each chunk, and a sequence cut by a pause passes its state on to the next chunk.
+std::vector<KeyCode> decodeChunks(const std::vector<std::string>& chunks) {
+    std::vector<KeyCode> out;
+    CutSequence after = CutSequence::None;
+    std::string bytes;
+    for (const std::string& chunk : chunks) {
+        bytes += chunk;
+        while (!bytes.empty()) {
+            DecodedKey d = decodeKey(bytes, true, after);
+            if (d.kind == DecodedKey::NeedMore) d = decodeKey(bytes, false, after);
+            if (d.kind == DecodedKey::Key) out.push_back(d.key);
+            after = d.cut;
+            bytes.erase(0, d.length ? d.length : 1);
+        }
+    }
+    return out;
+}
+
+TEST(KeyDecoder, TheRestOfASequenceCutByThePauseIsDropped) {
+    struct Split {
+        const char* where;
+        std::vector<std::string> chunks;
+        std::vector<KeyCode> expected;
+    };
+    const std::vector<Split> splits = {
+        {"Ctrl+Home after ESC [", {"\x1b[", "1;5H", "q"}, {'q'}},
+        {"Ctrl+Home after ESC [ 1 ;", {"\x1b[1;", "5H", "q"}, {'q'}},
+        {"rest itself split", {"\x1b[", "1;", "5~", "q"}, {'q'}},
+        {"PgDn", {"\x1b[", "6~2"}, {'2'}},
+        {"Linux F1", {"\x1b[", "[A1"}, {'1'}},
+        {"Linux F1 after ESC [ [", {"\x1b[[", "A1"}, {'1'}},
+        {"SS3 Ctrl+Home: Alt+O stays", {"\x1bO", "5H1"}, {key::altLetter('o'), '1'}},
+        {"SS3 F1", {"\x1bO", "P"}, {key::altLetter('o')}},
+        {"SS3 cut after its digit", {"\x1bO5", "H1"}, {'1'}},
+        // What cannot continue the sequence ends the wait and counts as usual.
+        {"Esc after a cut", {"\x1b[", "\x1bx"}, {key::AltX}},
+        {"Enter after a cut", {"\x1b[", "\r1"}, {13, '1'}},
+        {"a broken rest", {"\x1b[", "1;\r"}, {13}},
+        {"no cut, no drop", {"\x1b", "1;5H"}, {27, '1', ';', '5', 'H'}},
+    };
+    for (const Split& s : splits)
+        EXPECT_EQ(decodeChunks(s.chunks), s.expected) << s.where;
 }
 
 TEST(KeyDecoder, SequencesInARowAndUnknownOnesDropped) {
     EXPECT_EQ(decodeAll("\x1b[A\x1b[B"
                         "a\x1bOP\r"),
               (std::vector<KeyCode>{328, 336, 'a', 315, 13}));
-    // Sequences with no key here (Alt+F1, Ctrl+F5) are read and dropped.
-    EXPECT_EQ(decodeAll("\x1b[1;3P\x1b[15;5~x"), (std::vector<KeyCode>{'x'}));
+    // Sequences with no key here (Alt+F1, Ctrl+F5) are read and dropped; a ':' among
+    // the parameters does not end a sequence before its final byte.
+    EXPECT_EQ(decodeAll("\x1b[1;3P\x1b[15;5~x\x1b[1;3:1Py"), (std::vector<KeyCode>{'x', 'y'}));
     // Esc pressed twice is two Escs.
     EXPECT_EQ(decodeAll("\x1b\x1b"), (std::vector<KeyCode>{27, 27}));
 }

@@ -157,6 +157,32 @@ TEST_F(TerminalBackendTest, KeyWaitingAnswersOnlyForARealKey) {
     EXPECT_FALSE(terminal.keyWaiting());
 }
 
+TEST_F(TerminalBackendTest, TheRestOfASequenceCutByASlowLinkMakesNoKeys) {
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    // The rest of Ctrl+Home comes 120 ms after its start, well after the Esc pause.
+    std::thread link([this] {
+        type("\x1b[");
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        type("1;5H");
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        type("\x1bO");
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        type("5Hq");
+    });
+    EXPECT_EQ(terminal.waitKey(), key::altLetter('o')); // not '1', ';', '5', 'H'
+    EXPECT_EQ(terminal.waitKey(), 'q');
+    link.join();
+    // Long after a cut, the same bytes are typed keys again.
+    std::thread later([this] {
+        type("\x1b[");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        type("1");
+    });
+    EXPECT_EQ(terminal.waitKey(), '1');
+    later.join();
+}
+
 std::atomic<int> noted{0};
 int notedSignal() {
     return noted.load();

@@ -74,6 +74,17 @@ TEST_F(StartupTest, ConfigurationCasesChooseTheScheme) {
         EXPECT_EQ(text(6, 1, 66), "            A1" + std::string(52, ' ')); // only the marker
         EXPECT_EQ(osErrorIndicator(), 0);
     }
+    // A device word with a control byte in it is refused whole: cut at its NUL it would
+    // name the spooler, or nothing at all.
+    for (const std::string& device :
+         {std::string("LP\0T", 4), std::string("\0", 1), std::string("P\x01")}) {
+        restart();
+        writeFile("QLW.CNF", "0 0 Y " + device);
+        keys.queue(' ');
+        EXPECT_EQ(run(), kInputEnded);
+        EXPECT_STREQ(configuration.printerDevice, "LPT1");
+        EXPECT_EQ(configuration.printerInitChar, 'Y');
+    }
 }
 
 TEST_F(StartupTest, UnnamedChartAndDefaults) {

@@ -1,0 +1,139 @@
+#include "fuzz_support.h"
+
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "console/backend.h"
+#include "console/screen.h"
+#include "os/record_pool.h"
+#include "shell/program_state.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::uint8_t FuzzInput::byte() {
+    if (bytes_.empty()) return 0;
+    const auto b = static_cast<std::uint8_t>(bytes_[0]);
+    bytes_.remove_prefix(1);
+    return b;
+}
+
+std::string FuzzInput::piece(std::size_t limit) {
+    std::size_t length = byte();
+    length |= static_cast<std::size_t>(byte()) << 8;
+    if (length > limit) length = limit;
+    if (length > bytes_.size()) length = bytes_.size();
+    std::string out(bytes_.substr(0, length));
+    bytes_.remove_prefix(length);
+    return out;
+}
+
+std::string FuzzInput::rest() {
+    std::string out(bytes_);
+    bytes_ = {};
+    return out;
+}
+
+std::vector<KeyCode> keysFrom(const std::string& bytes, const std::vector<KeyCode>& table) {
+    std::vector<KeyCode> keys;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        keys.push_back(b >= 32 && b <= 126 ? KeyCode(b) : table[b % table.size()]);
+    }
+    return keys;
+}
+
+namespace {
+
+std::string scratch;
+
+void removeScratch() {
+    std::error_code ec;
+    if (!scratch.empty()) fs::remove_all(scratch, ec);
+}
+
+} // namespace
+
+ScratchDirectory::ScratchDirectory() {
+    std::error_code ec;
+    previous_ = fs::current_path(ec).string();
+    if (scratch.empty()) {
+        // TMPDIR when set, else in memory where the system has it: every save is flushed
+        // to its disk.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = tmp && *tmp                        ? tmp
+                              : fs::is_directory("/dev/shm", ec) ? "/dev/shm"
+                                                                 : "/tmp";
+        pattern += "/quillow-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) fuzzFailure("set-up", "no scratch directory");
+        scratch = pattern;
+        std::atexit(removeScratch);
+    }
+    fs::current_path(scratch, ec);
+    for (const auto& entry : fs::directory_iterator(scratch, ec))
+        fs::remove_all(entry.path(), ec);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+}
+
+void resetProgram(ScriptBackend& backend) {
+    resetProgramState();
+    backend.clear();
+    backend.bottomLines.clear();
+    setConsoleBackend(&backend);
+}
+
+void fuzzFailure(const char* where, const char* what) {
+    std::fprintf(stderr, "invariant broken (%s): %s\n", where, what);
+    std::abort();
+}
+
+void checkInvariants(const char* where) {
+    const CellRecord* seen[kChartColumns * kChartRows];
+    int occupied = 0;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row) {
+            const CellRecord* cell = chartGrid.slots[column][row];
+            if (!cell) continue;
+            seen[occupied++] = cell;
+            if (!osRecordInUse(cell)) fuzzFailure(where, "a slot holds a record not in use");
+            if (!std::memchr(cell->text, '\0', kCellTextSize))
+                fuzzFailure(where, "a text runs past its 122 bytes");
+        }
+    std::sort(seen, seen + occupied);
+    if (std::adjacent_find(seen, seen + occupied) != seen + occupied)
+        fuzzFailure(where, "two slots share a record");
+    if (occupied != osRecordsInUse()) fuzzFailure(where, "records in use that no slot holds");
+
+    const ChartCursor& c = chartCursor;
+    if (chartCursorIsSet()) {
+        if (c.column < 0 || c.column >= kChartColumns || c.row < 0 || c.row >= kChartRows)
+            fuzzFailure(where, "the cursor is off the grid");
+        if (c.cellRight % kCellWidth != 0 || c.cellRight < kCellWidth ||
+            c.cellRight > kViewColumns * kCellWidth || c.cellBottom % kCellHeight != 0 ||
+            c.cellBottom < kCellHeight || c.cellBottom > kViewRows * kCellHeight)
+            fuzzFailure(where, "the current cell's window is off the view");
+        if (c.firstColumn + c.cellRight / kCellWidth - 1 != c.column ||
+            c.firstRow + c.cellBottom / kCellHeight - 1 != c.row)
+            fuzzFailure(where, "the view does not show the current cell where the marker is");
+    }
+    const TextWindow& w = console.window;
+    if (!w.onScreen()) fuzzFailure(where, "the console window is off the screen");
+    if (console.cursorX < 1 || console.cursorX > w.width() || console.cursorY < 1 ||
+        console.cursorY > w.height())
+        fuzzFailure(where, "the console cursor is outside its window");
+}
+
+KeyCode FuzzBackend::waitKey() {
+    checkInvariants("waiting for a key");
+    if (pending() == 0 && end.reason != InputEnded::KeysRanOut) throw end;
+    return ScriptBackend::waitKey();
+}

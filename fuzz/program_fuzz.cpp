@@ -1,0 +1,172 @@
+// The whole program on the script backend: fuzzed QLW.CNF, QLW.SYM, QLW.HLP and a chart
+// file, then any key stream, ending as the keys run out, by a hang-up, or by Alt+X twice
+// from the small-window notice. The invariants are checked before every key; a
+// recovery file written at the end must load back into the same cells.
+//
+// Input: a flags byte (bit 0 the chart named on the command line, bit 1 no data files,
+// bit 2 record memory limited to the next byte's count, bits 3-4 how the run ends), the
+// limit byte, four pieces (two length bytes, then the bytes): QLW.CNF, QLW.SYM, QLW.HLP,
+// CHART.FLW, then the keys.
+
+#include "fuzz_support.h"
+
+#include "chart/grid.h"
+#include "files/chart_file.h"
+#include "files/current_file.h"
+#include "files/recovery_file.h"
+#include "os/files.h"
+#include "os/printer_device.h"
+#include "os/record_pool.h"
+#include "shell/configuration.h"
+#include "shell/startup.h"
+#include "ui/help_viewer.h"
+
+#include <csignal>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// Every key the program knows, except F6 and F8: a new path or a command interpreter
+// would take the run out of its own directory.
+const std::vector<KeyCode> kKeys = {
+    key::Enter,
+    key::Esc,
+    key::Tab,
+    key::Backspace,
+    key::F1,
+    key::F2,
+    key::F3,
+    key::F4,
+    key::F5,
+    key::F7,
+    key::F9,
+    key::F10,
+    key::Home,
+    key::Up,
+    key::PgUp,
+    key::Left,
+    key::Right,
+    key::End,
+    key::Down,
+    key::PgDn,
+    key::Ins,
+    key::Del,
+    key::CtrlHome,
+    key::CtrlEnd,
+    key::CtrlLeft,
+    key::CtrlRight,
+    key::AltR,
+    key::AltT,
+    key::AltI,
+    key::AltP,
+    key::AltA,
+    key::AltS,
+    key::AltD,
+    key::AltF,
+    key::AltG,
+    key::AltK,
+    key::AltL,
+    key::AltX,
+    key::AltC,
+    key::AltV,
+    key::AltM,
+    key::altDigit(1),
+    key::altDigit(2),
+    key::altDigit(3),
+    key::altDigit(4),
+    key::altDigit(5),
+    key::altDigit(6),
+    key::altDigit(7),
+    key::altDigit(8),
+    key::altDigit(9),
+    key::altDigit(0),
+    0x84,
+    0xB3,
+    key::Enter,
+    key::Esc,
+    key::AltT,
+};
+
+class ProgramBackend : public FuzzBackend {
+  public:
+    KeyCode waitKey() override {
+        // Printouts go to a file here, never to a printer or a spooler of the machine.
+        if (printerTarget(configuration.printerDevice).kind != PrinterKind::File &&
+            printerTarget(configuration.printerDevice).kind != PrinterKind::Invalid)
+            std::strcpy(configuration.printerDevice, "PRT");
+        return FuzzBackend::waitKey();
+    }
+};
+
+ProgramBackend backend;
+
+void writeFile(const char* name, const std::string& bytes) {
+    const OsFile file = osOpen(name, OpenMode::Write);
+    if (file == kNoFile) fuzzFailure("set-up", "cannot write a file");
+    osWrite(file, bytes.data(), bytes.size());
+    osClose(file);
+}
+
+std::map<int, std::string> cells() {
+    std::map<int, std::string> out;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row)
+            if (const CellRecord* cell = cellAt(column, row))
+                out[column * 100 + row] =
+                    std::to_string(cell->symbol) + ":" + std::string(cellText(*cell));
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput in(data, size);
+    const std::uint8_t flags = in.byte();
+    const int limit = in.byte() % 64;
+    const ScratchDirectory scratch;
+    resetProgram(backend);
+    const std::string cnf = in.piece(4096), sym = in.piece(32 * 135),
+                      hlp = in.piece(kHelpPageCount * kHelpPageBytes + 100),
+                      chart = in.piece(8 * 128);
+    if (!(flags & 2)) {
+        writeFile("QLW.CNF", cnf);
+        writeFile("QLW.SYM", sym);
+        writeFile("QLW.HLP", hlp);
+    }
+    writeFile("CHART.FLW", chart);
+    switch ((flags >> 3) & 3) {
+    case 1:
+        backend.end = {InputEnded::Signal, SIGHUP};
+        break;
+    case 2:
+        backend.end = {InputEnded::LeaveUnsaved, 0};
+        break;
+    default:
+        backend.end = {};
+    }
+    if (flags & 4) osLimitAllocations(limit);
+    backend.queue(' ');
+    for (KeyCode k : keysFrom(in.rest(), kKeys))
+        backend.queue(k);
+    std::vector<const char*> argv{"quillow"};
+    if (flags & 1) argv.push_back("chart.flw");
+    argv.push_back(nullptr);
+    runQuillow(static_cast<int>(argv.size() - 1), argv.data());
+    checkInvariants("after the run");
+    osLimitAllocations(-1);
+
+    if (recoveryOutcome.result == RecoveryOutcome::Written) {
+        const auto ended = cells();
+        const std::string path = recoveryOutcome.path;
+        resetProgram(backend);
+        backend.end = {};
+        backend.queue({key::Enter, key::Enter});
+        if (loadChart(path) != 0) fuzzFailure("recovery", "the recovery file cannot be opened");
+        checkInvariants("after loading the recovery file");
+        if (cells() != ended) fuzzFailure("recovery", "the recovery file holds other cells");
+    } else if (recoveryOutcome.result == RecoveryOutcome::Failed) {
+        fuzzFailure("recovery", "the recovery file could not be written");
+    }
+    return 0;
+}

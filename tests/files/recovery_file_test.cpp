@@ -1,0 +1,156 @@
+// The recovery file: a run that ends by a signal, or by Alt+X twice from the
+// small-window notice, keeps its unsaved changes in NAME.SAV beside the save path.
+
+#include "files/chart_file_fixture.h"
+
+#include "chart/modified.h"
+#include "files/chart_file.h"
+#include "files/recovery_file.h"
+#include "os/errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keys from a queue; when they run out the run ends as a terminal would end it.
+class EndingBackend : public ScriptBackend {
+  public:
+    explicit EndingBackend(InputEnded end) : end_(end) {}
+    KeyCode waitKey() override {
+        if (pending() == 0) throw end_;
+        return ScriptBackend::waitKey();
+    }
+
+  private:
+    InputEnded end_;
+};
+
+// Every occupied cell: its place, symbol and text.
+using Snapshot = std::vector<std::pair<int, std::string>>;
+Snapshot snapshot() {
+    Snapshot cells;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row)
+            if (const CellRecord* cell = cellAt(column, row))
+                cells.push_back({column * 1000 + row, std::to_string(cell->symbol) + ":" +
+                                                          std::string(cellText(*cell))});
+    return cells;
+}
+
+class RecoveryFileTest : public ChartFileFixture {
+  protected:
+    // Start-up, then these keys, then the run ends the way `end` says.
+    int runEndingBy(InputEnded end, std::initializer_list<KeyCode> k,
+                    std::vector<std::string> args = {}) {
+        EndingBackend backend(end);
+        backend.queue(' ');
+        backend.queue(k);
+        setConsoleBackend(&backend);
+        const int code = run(std::move(args));
+        keysLeft = backend.pending();
+        setConsoleBackend(&keys);
+        return code;
+    }
+    // Three cells with text, in the unnamed chart.
+    int editAndEnd(InputEnded end) {
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        return runEndingBy(end, {'1', key::Right, '2', key::AltT, 'H', 'i', key::Enter, key::Down,
+                                 key::altDigit(5)});
+    }
+    // Opens the file like a chart named on the command line; its cells.
+    Snapshot loadBack(const std::string& name) {
+        restart();
+        startAtRest({name});
+        return snapshot();
+    }
+    std::size_t keysLeft = 0;
+};
+
+TEST_F(RecoveryFileTest, SignalsAndLeavingFromTheNoticeKeepTheChart) {
+    const struct {
+        const char* what;
+        InputEnded end;
+        int code;
+    } cases[] = {
+        {"hang-up", {InputEnded::Signal, SIGHUP}, 128 + SIGHUP},
+        {"SIGTERM", {InputEnded::Signal, SIGTERM}, 128 + SIGTERM},
+        {"second Alt+X at the notice", {InputEnded::LeaveUnsaved, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeFile("NONAME.SAV", std::string(1000, 'x')); // an old one is replaced whole
+        EXPECT_EQ(editAndEnd(c.end), c.code);
+        const Snapshot before = snapshot();
+        ASSERT_EQ(before.size(), 3u);
+        EXPECT_EQ(recoveryOutcome.result, RecoveryOutcome::Written);
+        EXPECT_EQ(recoveryOutcome.path, dir + "/NONAME.SAV");
+        EXPECT_EQ(readFile("NONAME.SAV").size(), 3u * static_cast<std::size_t>(kChartRecordSize));
+        EXPECT_EQ(chartModified, 1); // the chart itself was not saved
+        EXPECT_FALSE(fs::exists("NONAME.FLW"));
+        EXPECT_EQ(loadBack("NONAME.SAV"), before);
+    }
+    // Only the recovery file: no temporary file stays behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "NONAME.SAV", "QLW.CNF"}));
+}
+
+TEST_F(RecoveryFileTest, NothingIsWrittenWithoutUnsavedChanges) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    // Nothing changed, then a chart saved with F5 just before the signal.
+    EXPECT_EQ(runEndingBy({InputEnded::Signal, SIGHUP}, {}), 128 + SIGHUP);
+    EXPECT_EQ(recoveryOutcome.result, RecoveryOutcome::NothingUnsaved);
+    restart();
+    EXPECT_EQ(
+        runEndingBy({InputEnded::Signal, SIGTERM}, {'1', key::F5, 'p', 'l', 'a', 'n', key::Enter}),
+        128 + SIGTERM);
+    EXPECT_TRUE(fs::exists("PLAN.FLW"));
+    EXPECT_EQ(recoveryOutcome.result, RecoveryOutcome::NothingUnsaved);
+    EXPECT_FALSE(fs::exists("PLAN.SAV"));
+    EXPECT_FALSE(fs::exists("NONAME.SAV"));
+}
+
+TEST_F(RecoveryFileTest, ANamedChartKeepsItsChangesBesideItsFile) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    fs::create_directory("charts");
+    const std::string original = fileRecord(1, "kept", 0, 0);
+    writeFile("charts/plan.flw", original);
+    EXPECT_EQ(runEndingBy({InputEnded::Signal, SIGQUIT}, {key::Right, '3'}, {"charts/plan.flw"}),
+              128 + SIGQUIT);
+    EXPECT_EQ(recoveryOutcome.path, dir + "/charts/PLAN.SAV");
+    EXPECT_EQ(readFile(dir + "/charts/plan.flw"), original);
+    const Snapshot before = snapshot();
+    fs::current_path(dir);
+    EXPECT_EQ(loadBack("charts/PLAN.SAV"), before);
+    EXPECT_EQ(textAt(0, 0), "kept");
+}
+
+TEST_F(RecoveryFileTest, ARecoveryThatCannotBeWrittenIsReported) {
+    // An ordinary failure, and a device failure, whose handler would wait for a key
+    // that nobody can press: both only fail, and leave nothing behind.
+    const struct {
+        OsCall call;
+        int error;
+    } faults[] = {{OsCall::Open, EACCES}, {OsCall::Write, EIO}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.error);
+        restart();
+        osInjectFault(f.call, f.error, ".SAV");
+        EXPECT_EQ(editAndEnd({InputEnded::LeaveUnsaved, 0}), 1);
+        EXPECT_EQ(recoveryOutcome.result, RecoveryOutcome::Failed);
+        EXPECT_EQ(recoveryOutcome.path, dir + "/NONAME.SAV");
+        EXPECT_EQ(recoveryOutcome.error, f.error);
+        EXPECT_EQ(keysLeft, 0u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+    }
+}
+
+} // namespace

@@ -1,0 +1,514 @@
+#!/usr/bin/env bash
+# Whole journeys through the built program in a real terminal (tmux, 80 x 25, TERM as
+# tmux sets it), each screen read with capture-pane and compared as exact text:
+#   - a start with no files at all and no data directory;
+#   - a working session: symbols, text, copy and move, rows, find, go to, Save as, Exit,
+#     the chart opened again, and a print file compared byte for byte;
+#   - the Save file? question on Exit answered Y, N and Esc;
+#   - unsaved changes kept in the recovery file on every terminating signal, on a
+#     hang-up and on Alt+X twice at the small-window notice, and loaded back;
+#   - terminal edge cases: too small at start, a resize during a dialog, a locale without
+#     UTF-8, a terminal without colours, Alt sent as the meta bit.
+# The side panel (columns 67-80) is left out of the screen comparisons.
+# Each run's pid is written by the shell that execs the program, and only that process
+# is ever signalled; the test's tmux server and socket go away at the end.
+set -euo pipefail
+
+program=$(realpath "$1")
+work=$(mktemp -d)
+socket="quillow-journeys-$$"
+tmuxc() { tmux -L "$socket" "$@"; }
+cleanup() {
+    local sock
+    sock=$(tmuxc display-message -p '#{socket_path}' 2>/dev/null || true)
+    for pidfile in "$work/pid" "$work/hangup/pid"; do
+        if [ -s "$pidfile" ]; then kill -KILL "$(cat "$pidfile")" 2>/dev/null || true; fi
+    done
+    tmuxc kill-server 2>/dev/null || true
+    if [ -n "$sock" ]; then rm -f "$sock"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen ---"
+    tmuxc capture-pane -p -t q 2>/dev/null || true
+    exit 1
+}
+
+screen() { tmuxc capture-pane -p -t q; }
+# The chart area and the bottom line: columns 1-66 of every line, trailing blanks cut.
+left_part() { screen | sed -E 's/^(.{66}).*/\1/; s/ +$//'; }
+
+wait_for() {
+    local text=$1
+    for _ in $(seq 1 100); do
+        if screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "never saw: $text"
+}
+
+wait_gone() {
+    local text=$1
+    for _ in $(seq 1 100); do
+        if ! screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "still shows: $text"
+}
+
+# Compares the left part of the screen with the text on standard input, giving the
+# terminal up to 3 s to show it all.
+expect_left_part() {
+    local expected
+    expected=$(cat)
+    for _ in $(seq 1 30); do
+        [ "$(left_part)" = "$expected" ] && return 0
+        sleep 0.1
+    done
+    if [ "$(left_part)" != "$expected" ]; then
+        diff <(echo "$expected") <(left_part) || true
+        fail "the screen is not as expected ($1)"
+    fi
+}
+
+keys() { tmuxc send-keys -t q "$@"; }
+typed() { tmuxc send-keys -t q -l "$1"; }
+
+# Starts a program in the pane's shell, in the script's current directory, standard
+# error to err: start_with PROGRAM [ENV=VALUE...] -- [ARGS...]. Its pid lands in pid.
+start_with() {
+    local exe=$1 env=""
+    shift
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do env+="$1 "; shift; done
+    [ $# -gt 0 ] && shift
+    rm -f pid
+    keys "clear; cd '$PWD'; trap '' INT; stty -g > stty.before; env $env sh -c 'echo \$\$ > pid; exec \"\$0\" \"\$@\"' '$exe' $* 2> err; echo \"exit=\$?\"; stty -g > stty.after" Enter
+    for _ in $(seq 1 100); do [ -s pid ] && return 0; sleep 0.05; done
+    fail "the program did not start"
+}
+start_program() { start_with "$program" -- "$@"; }
+
+# Starts the program and passes the title screen.
+open_chart() {
+    start_program "$@"
+    wait_for "Welcome to QUILLOW ver 1.0"
+    keys " "
+    wait_gone "Welcome to QUILLOW"
+    wait_for "$work/"
+}
+
+expect_exit() {
+    wait_for "exit=$1"
+    wait_for "ready>"
+    sleep 0.3
+    if ! cmp -s stty.before stty.after; then
+        diff stty.before stty.after || true
+        fail "the terminal modes were not restored ($2)"
+    fi
+    if kill -0 "$(cat pid)" 2>/dev/null; then fail "the program still runs ($2)"; fi
+    keys "clear" Enter
+    wait_gone "exit=$1"
+}
+
+expect_stderr() {
+    local expected=$1 got
+    got=$(cat err)
+    [ "$got" = "$expected" ] || fail "standard error was: '$got', expected: '$expected'"
+}
+
+# The print text of chart rows 1 to 99 as it must be, from screens showing rows 1-4 and
+# 5-8 (columns A-C) with nothing in D-F or further down: each cell is 22 characters by 6
+# lines, its sixth line only 11 characters of text and 11 blanks, lines end in CR LF.
+print_text_of() {
+    cat "$@" | awk '
+        { lines[NR] = sprintf("%-66s", $0) }
+        END {
+            for (r = 0; r < 99; r++)
+                for (l = 0; l < 6; l++) {
+                    y = r * 6 + l + 1
+                    out = ""
+                    for (i = 0; i < 3; i++) {
+                        piece = y <= NR ? substr(lines[y], 22 * i + 1, 22) : ""
+                        if (l == 5) piece = substr(piece, 1, 11)
+                        out = out sprintf("%-22s", piece)
+                    }
+                    printf "%s%66s\r\n", out, ""
+                }
+        }'
+}
+
+cd "$work"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+tmuxc -f /dev/null new-session -d -s q -x 80 -y 25 "env PS1='ready> ' bash --norc --noprofile"
+tmuxc set-option -t q status off >/dev/null
+wait_for "ready>"
+
+# --- (a) no QLW.CNF, QLW.SYM or QLW.HLP anywhere: messages 11 and 15 in order ---
+mkdir nodata
+cp "$program" nodata/quillow
+installed=$(grep -ao '/[[:alnum:]_-][[:alnum:]/._-]*/share/quillow' "$program" | head -n 1 || true)
+if [ -n "$installed" ] && [ -e "$installed" ]; then
+    echo "note: $installed exists, so the start without data files is not tried"
+else
+    cd nodata
+    start_with "$work/nodata/quillow" --
+    wait_for "Welcome to QUILLOW ver 1.0"
+    keys " "
+    wait_for "Configuration file not found. Press any key to continue."
+    if screen | grep -qF "symbol file"; then fail "message 15 came before message 11"; fi
+    keys " "
+    wait_for "Unable to find a symbol file. Press any key to continue."
+    keys " "
+    wait_for "$work/nodata/NONAME.FLW"
+    # It runs on: a symbol key gives a cell (without a picture), F1 finds no help.
+    keys 1 F1
+    wait_for "Unable to find the help file. Press any key to continue."
+    keys " "
+    wait_gone "Unable to find the help file."
+    keys Right M-x
+    wait_for "Save file?"
+    keys n
+    expect_exit 0 "no data files"
+    expect_stderr ""
+    cd "$work"
+fi
+
+# --- (b) a working session ---
+open_chart
+# A dozen symbols on A1 to C4: digit keys, shifted keys and Alt+digit keys.
+keys 1 Right 2 Right 3 Down @ Left ! Left 4 Down '#' Right '$' Right M-1 Down M-4 Left M-3 Left M-2
+keys C-Home Home M-t
+typed "Start"
+keys Enter Down Right M-t
+typed "Check"
+keys Enter
+wait_for "| Check"
+# A1 copied to A5; C4 moved to B5.
+keys C-Home Home M-c
+wait_for "A1 Copy"
+keys Down Down Down Down Enter Up Right Right M-m
+wait_for "C4 Move"
+keys Down Left Enter
+wait_gone "Move"
+# A row inserted at row 2, then row 4 (the old row 3) deleted.
+keys C-Home Down M-i
+wait_for "[R]ow"
+keys r
+wait_gone "[R]ow"
+keys Down Down M-d
+wait_for "[R]ow"
+keys r
+wait_gone "[R]ow"
+# Find Check (now on B3) from A1, then go back to A1.
+keys C-Home Home M-f
+wait_for "Enter text"
+typed "Check"
+keys Enter
+wait_for "| B3"
+keys M-g
+wait_for "[···]"
+typed "A1"
+keys Enter
+wait_for "| A1"
+keys F5
+wait_for "Enter name"
+typed "journey"
+keys Enter
+wait_for "$work/JOURNEY.FLW"
+rows1to4() {
+    cat <<'EOF'
++---------+----------+    _.--''+''--._       .-------+--------.
+| Start              | _.-'           '-._   /                  \
+|                    |-<                 >--(                    )
+|                    | '-._           _.-'   \                  /
++---------+----------+    '--..___..--'       '-------+--------'
+          | A1                  |                     |
+
+
+
+
+
+
+    +-----+----------+          ^             +-------+--------+
+   /                /           |            /                  \
+--/                /--          | Check     <                    >
+ /                /             |            \                  /
++---------+------+              |             +-------+--------+
+          |                     |                     |
+                                |
+                                |
+----------+                     +-----------
+          |
+          |
+          |
+EOF
+    echo "$work/JOURNEY.FLW"
+}
+rows1to4 | expect_left_part "after Save as"
+keys M-x
+expect_exit 0 "Alt+X after Save as"
+[ "$(stat -c %s JOURNEY.FLW)" -eq $((10 * 128)) ] || fail "JOURNEY.FLW does not hold ten records"
+
+open_chart journey.flw
+wait_for "$work/JOURNEY.FLW"
+rows1to4 | expect_left_part "the chart opened again"
+rows1to4 | sed -n 1,24p > rows1to4.txt
+keys M-p
+wait_for "[F]ile"
+keys f
+wait_gone "[F]ile"
+keys PageDown
+wait_for "| A5"
+{
+    cat <<'EOF'
++---------+----------+          |
+| Start              |          |
+|                    |----------+
+|                    |
++---------+----------+
+          | A5
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+EOF
+    echo "$work/JOURNEY.FLW"
+} | expect_left_part "rows 5 to 8"
+left_part | sed -n 1,24p > rows5to8.txt
+print_text_of rows1to4.txt rows5to8.txt > expected.asc
+cmp expected.asc JOURNEY.ASC || fail "JOURNEY.ASC differs from the print text of the chart"
+keys M-x
+expect_exit 0 "Alt+X after printing"
+
+# --- (d) Save file? on Exit: Esc stays, N leaves without saving, Y saves ---
+open_chart
+keys 2 M-x
+wait_for "Save file?"
+keys Escape
+wait_gone "Save file?"
+wait_for "'--..___..--'"
+keys M-x
+wait_for "Save file?"
+keys n
+expect_exit 0 "Exit, N"
+[ ! -e NONAME.FLW ] && [ ! -e NONAME.SAV ] || fail "N wrote a file"
+open_chart
+keys 2 M-x
+wait_for "Save file?"
+keys y
+wait_for "Enter name" # the unnamed chart asks for a name first
+typed "yes"
+keys Enter
+expect_exit 0 "Exit, Y on the unnamed chart"
+[ "$(stat -c %s YES.FLW)" -eq 128 ] || fail "YES.FLW is not one record"
+cp YES.FLW yes.before
+open_chart yes.flw
+wait_for "'--..___..--'"
+keys 3 M-x
+wait_for "Save file?"
+keys y
+expect_exit 0 "Exit, Y on a named chart"
+[ "$(stat -c %s YES.FLW)" -eq 128 ] || fail "YES.FLW is not one record after Y"
+cmp -s YES.FLW yes.before && fail "Y did not save the change"
+open_chart yes.flw
+wait_for ".-------+--------."
+keys M-x
+expect_exit 0 "Exit after opening YES.FLW"
+
+# --- the recovery file ---
+# A chart with changes, its screen, then the way it ends.
+edit_chart() {
+    open_chart "$@"
+    keys 5 Right 6 M-t
+    typed "Kept"
+    keys Enter Left
+    wait_for "| Kept"
+    wait_for "| A1"
+    sleep 0.2
+    left_part | sed -n 1,24p > before.txt
+}
+# Opens the recovery file and compares its chart with before.txt.
+load_back() {
+    open_chart "$1"
+    wait_for "| Kept"
+    { cat before.txt; echo "$work/$1"; } | expect_left_part "$1 opened"
+}
+for sig in HUP TERM INT QUIT USR1 USR2 ALRM XCPU PROF VTALRM IO PWR RTMIN+2; do
+    rm -f NONAME.SAV
+    edit_chart
+    kill "-$sig" "$(cat pid)"
+    expect_exit $((128 + $(kill -l "$sig"))) "SIG$sig"
+    expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SAV"
+    case $sig in
+    HUP)
+        load_back NONAME.SAV
+        # Saved again as a chart of its own, the same bytes come out.
+        keys F5
+        wait_for "Enter name"
+        typed "again"
+        keys Enter
+        wait_for "$work/AGAIN.FLW"
+        keys M-x
+        expect_exit 0 "Alt+X after loading NONAME.SAV"
+        cmp AGAIN.FLW NONAME.SAV || fail "NONAME.SAV saved again gives other bytes"
+        cp NONAME.SAV first.sav
+        ;;
+    *) cmp first.sav NONAME.SAV || fail "SIG$sig: NONAME.SAV differs from the one after SIGHUP" ;;
+    esac
+done
+# A named chart keeps its changes beside its own file, which stays as it was.
+cp YES.FLW yes.before
+rm -f YES.SAV
+edit_chart yes.flw
+kill -TERM "$(cat pid)"
+expect_exit 143 "SIGTERM on YES.FLW"
+expect_stderr "quillow: the unsaved changes are kept in $work/YES.SAV"
+cmp YES.FLW yes.before || fail "the signal changed YES.FLW"
+load_back YES.SAV
+keys M-x
+expect_exit 0 "Alt+X after loading YES.SAV"
+# Nothing unsaved: nothing written, nothing said.
+rm -f NONAME.SAV
+open_chart
+kill -HUP "$(cat pid)"
+expect_exit 129 "SIGHUP with nothing unsaved"
+expect_stderr ""
+[ ! -e NONAME.SAV ] || fail "a recovery file without unsaved changes"
+# A recovery file that cannot be written is reported.
+mkdir NONAME.SAV
+edit_chart
+kill -TERM "$(cat pid)"
+expect_exit 143 "SIGTERM, NONAME.SAV a directory"
+grep -q "^quillow: the unsaved changes could not be kept in $work/NONAME.SAV" err ||
+    fail "an unwritten recovery file was not reported: $(cat err)"
+[ "$(wc -l < err)" -eq 1 ] || fail "more than one line on standard error"
+rmdir NONAME.SAV
+# Alt+X twice from the small-window notice.
+edit_chart
+tmuxc resize-window -t q -x 80 -y 24
+wait_for "or press Alt+X to leave."
+keys M-x
+wait_for "The chart has unsaved changes."
+wait_for "and keep them in a recovery file."
+keys M-x
+expect_exit 0 "second Alt+X from the notice"
+tmuxc resize-window -t q -x 80 -y 25
+expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SAV"
+load_back NONAME.SAV
+keys M-x
+expect_exit 0 "Alt+X after the notice's recovery"
+# A real hang-up: the terminal's window closes under the program.
+mkdir hangup
+rm -f NONAME.SAV
+tmuxc new-window -d -t q: -n h "cd '$work/hangup' && exec sh -c 'echo \$\$ > pid; exec \"\$0\" 2> err' '$program'"
+hscreen() { tmuxc capture-pane -p -t q:h; }
+for _ in $(seq 1 100); do hscreen | grep -qF "Welcome to QUILLOW" && break; sleep 0.1; done
+tmuxc send-keys -t q:h " "
+for _ in $(seq 1 100); do hscreen | grep -qF "$work/hangup/NONAME.FLW" && break; sleep 0.1; done
+tmuxc send-keys -t q:h 7
+for _ in $(seq 1 100); do hscreen | grep -qF ".--+--." && break; sleep 0.1; done
+hscreen | grep -qF ".--+--." || fail "the program in the second window did not place the symbol"
+tmuxc kill-window -t q:h
+for _ in $(seq 1 100); do kill -0 "$(cat hangup/pid)" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$(cat hangup/pid)" 2>/dev/null && fail "the program outlived its terminal"
+[ "$(stat -c %s hangup/NONAME.SAV 2>/dev/null || echo 0)" -eq 128 ] ||
+    fail "no recovery file of one record after the hang-up"
+expect_stderr_in() { [ "$(cat "$1")" = "$2" ] || fail "standard error was: $(cat "$1")"; }
+expect_stderr_in hangup/err "quillow: the unsaved changes are kept in $work/hangup/NONAME.SAV"
+
+# --- too small at start: the notice, then the title once the window is large enough ---
+tmuxc resize-window -t q -x 80 -y 24
+start_program
+wait_for "QUILLOW needs a window of at least"
+wait_for "or press Alt+X to leave."
+tmuxc resize-window -t q -x 80 -y 25
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "$work/NONAME.FLW"
+keys M-x
+expect_exit 0 "Alt+X after a start in a small window"
+
+# --- a resize during Save as: the dialog stays, typing goes on ---
+open_chart
+keys 1 F5
+wait_for "Enter name"
+typed "ab"
+tmuxc resize-window -t q -x 70 -y 20
+wait_for "QUILLOW needs a window of at least"
+typed "zz" # not acted on while the notice shows
+tmuxc resize-window -t q -x 80 -y 25
+wait_for "Enter name"
+wait_for "[AB······]" # the field takes names in capitals
+typed "c"
+keys Enter
+wait_for "$work/ABC.FLW"
+keys M-x
+expect_exit 0 "Alt+X after Save as across a resize"
+[ "$(stat -c %s ABC.FLW)" -eq 128 ] || fail "ABC.FLW was not saved"
+
+# --- a locale without UTF-8: ASCII look-alikes ---
+start_with "$program" LANG=C LC_ALL=C --
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "$work/NONAME.FLW"
+sleep 0.2
+panel=$(screen | sed -n 5,6p | sed -E 's/^.{66}//; s/ +$//')
+[ "$panel" = "$(printf ' |   File  |_\n  """""""""""')" ] || fail "the side panel is not drawn in ASCII"
+if screen | LC_ALL=C grep -q '[^ -~]'; then fail "bytes outside ASCII without UTF-8"; fi
+keys M-x
+expect_exit 0 "Alt+X without UTF-8"
+
+# --- a terminal without colours and no QLW.CNF: the monochrome scheme ---
+cd nodata
+start_with "$work/nodata/quillow" TERM=vt100 --
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "Configuration file not found."
+tmuxc capture-pane -p -e -S 24 -E 24 -t q | grep -qF $'\e[7mConfiguration file not found.' ||
+    fail "message 11 is not shown reversed"
+keys " " " "
+wait_for "$work/nodata/NONAME.FLW"
+sleep 0.2
+coloured=$(tmuxc capture-pane -p -e -t q)
+grep -qF $'\e[7mA1' <<<"$coloured" || fail "the marker is not reversed"
+status=$(tmuxc capture-pane -p -e -S 24 -E 24 -t q) # line 25 alone, from plain attributes
+status=${status%%"$work"*}
+[[ $status == *$'\e[7m'* ]] && fail "the status line is reversed: the colour scheme"
+grep -qE $'\e\\[(3[0-7]|4[0-7]|9[0-7]|10[0-7])m' <<<"$coloured" && fail "colours on a terminal without them"
+keys M-x
+expect_exit 0 "Alt+X on vt100"
+cd "$work"
+
+# --- Alt as the meta bit: Alt+1, Alt+T and Alt+X as single bytes ---
+open_chart
+tmuxc send-keys -t q -H b1 # Alt+1: symbol 21, a corner
+wait_for "+-----------"
+keys Right
+tmuxc send-keys -t q -H f4 # Alt+T on an empty cell: the text block
+sleep 0.2
+typed "Meta"
+keys Enter
+wait_for "Meta"
+tmuxc send-keys -t q -H f8 # Alt+X
+wait_for "Save file?"
+keys n
+expect_exit 0 "Alt+X as the meta bit"
+
+echo "PASS: no data files, a working session with its print file, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit"
