@@ -496,6 +496,129 @@ keys M-x
 expect_exit 0 "Alt+X on vt100"
 cd "$work"
 
+# --- (c) every menu item, reached through F10 ---
+# menu M (0 File .. 4 Symbols), item I (0-based): F10, Down M times, Enter, Down I
+# times, Enter; the chosen command then runs without another key.
+menu() {
+    local m=$1 i=$2 k
+    keys F10
+    wait_for "Menu help"
+    for ((k = 0; k < m; k++)); do keys Down; done
+    keys Enter
+    for ((k = 0; k < i; k++)); do keys Down; done
+    keys Enter
+}
+mkdir menus
+cd menus
+printf '0 0 X PRT' > QLW.CNF # the printer is the file PRT
+open_chart
+keys 1 M-t
+typed "Hello"
+keys Enter Right 2
+wait_for "| Hello"
+menu 0 2 # File / Save as
+wait_for "Enter name"
+typed "menu"
+keys Enter
+wait_for "$work/menus/MENU.FLW"
+[ "$(stat -c %s MENU.FLW)" -eq 256 ] || fail "Save as from the menu did not save two cells"
+keys Right 3
+wait_for "C1"
+menu 0 1 # File / Save
+for _ in $(seq 1 50); do [ "$(stat -c %s MENU.FLW)" -eq 384 ] && break; sleep 0.1; done
+[ "$(stat -c %s MENU.FLW)" -eq 384 ] || fail "Save from the menu did not save three cells"
+menu 0 3 # File / New file
+wait_for "$work/menus/NONAME.FLW"
+wait_gone "| Hello"
+menu 0 0 # File / Load
+wait_for "MENU.FLW    "
+keys Enter
+wait_for "| Hello"
+wait_for "$work/menus/MENU.FLW"
+menu 0 4 # File / Merge
+wait_for "│  Merge  │"
+keys Escape
+wait_gone "│  Merge  │"
+menu 0 5 # File / New path
+wait_for "Enter path"
+keys Escape
+wait_gone "Enter path"
+menu 0 6 # File / DOS
+wait_for "Type 'exit' to return to program."
+keys "exit" Enter
+wait_for "| Hello"
+keys C-Home Home
+menu 1 0 # Edit / Text
+typed "Zq"
+keys Enter
+wait_for "Zq"
+menu 1 1 # Edit / Move
+wait_for "A1 Move"
+keys Escape
+wait_gone "A1 Move"
+menu 1 2 # Edit / Copy
+wait_for "A1 Copy"
+keys Escape
+wait_gone "A1 Copy"
+keys Right Right Right M-t
+typed "Gone"
+keys Enter
+wait_for "Gone"
+menu 1 3 # Edit / Clear
+wait_gone "Gone"
+keys Home
+menu 1 4 # Edit / Insert
+wait_for "│  Insert │"
+keys Escape
+wait_gone "│  Insert │"
+menu 1 5 # Edit / Delete
+wait_for "│  Delete │"
+keys Escape
+wait_gone "│  Delete │"
+menu 2 0 # Print / Print
+wait_for "[P]rinter"
+keys Escape
+wait_gone "[P]rinter"
+menu 2 1 # Print / Set rows
+wait_for "First row"
+keys Escape
+wait_gone "First row"
+menu 2 2 # Print / View
+wait_for "A     B     C     D     E     F"
+keys Escape
+wait_gone "A     B     C     D     E     F"
+menu 2 3 # Print / Advance: one form feed to the printer file
+for _ in $(seq 1 50); do [ -s PRT ] && break; sleep 0.1; done
+[ "$(od -An -c PRT | tr -d ' ')" = '\f' ] || fail "Advance from the menu did not feed one page"
+menu 3 0 # Find / Find
+wait_for "Enter text"
+keys Escape
+wait_gone "Enter text"
+menu 3 1 # Find / Repeat: an empty text finds the next filled cell, B1
+wait_for "| B1"
+menu 3 2 # Find / Go to
+wait_for "[···]"
+typed "c1"
+keys Enter
+wait_for "| C1"
+menu 4 0 # Symbols / Load: the symbol library's help
+wait_for "Symbol library"
+keys Escape
+wait_gone "Symbol library"
+menu 4 1 # Symbols / Default
+wait_for "QLW.SYM"
+keys Escape
+wait_gone "QLW.SYM"
+menu 4 2 # Symbols / Keys
+wait_for "Symbol keys"
+keys Escape
+wait_gone "Symbol keys"
+menu 0 7 # File / Exit
+wait_for "Save file?"
+keys n
+expect_exit 0 "Exit from the menu"
+cd "$work"
+
 # --- Alt as the meta bit: Alt+1, Alt+T and Alt+X as single bytes ---
 open_chart
 tmuxc send-keys -t q -H b1 # Alt+1: symbol 21, a corner
@@ -511,4 +634,4 @@ wait_for "Save file?"
 keys n
 expect_exit 0 "Alt+X as the meta bit"
 
-echo "PASS: no data files, a working session with its print file, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit"
+echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit"
