@@ -23,16 +23,6 @@ namespace {
 
 FuzzBackend backend;
 
-std::map<int, std::string> cells() {
-    std::map<int, std::string> out;
-    for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row)
-            if (const CellRecord* cell = cellAt(column, row))
-                out[column * 100 + row] =
-                    std::to_string(cell->symbol) + ":" + std::string(cellText(*cell));
-    return out;
-}
-
 void writeFile(const char* name, const std::string& bytes) {
     const OsFile file = osOpen(name, OpenMode::Write);
     if (file == kNoFile) fuzzFailure("set-up", "cannot write the chart file");

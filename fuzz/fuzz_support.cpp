@@ -137,3 +137,13 @@ KeyCode FuzzBackend::waitKey() {
     if (pending() == 0 && end.reason != InputEnded::KeysRanOut) throw end;
     return ScriptBackend::waitKey();
 }
+
+std::map<int, std::string> cells() {
+    std::map<int, std::string> out;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row)
+            if (const CellRecord* cell = cellAt(column, row))
+                out[column * 100 + row] =
+                    std::to_string(cell->symbol) + ":" + std::string(cellText(*cell));
+    return out;
+}

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ void resetProgram(ScriptBackend& backend);
 // its 122 bytes, the records in use are exactly the occupied slots (none outside the grid,
 // none lost), and the cursor, the view and the console window agree.
 void checkInvariants(const char* where);
+
+// Every occupied cell as "symbol:text", keyed by column * 100 + row, to compare charts.
+std::map<int, std::string> cells();
 [[noreturn]] void fuzzFailure(const char* where, const char* what);
 
 // A backend that ends the run as a terminal would, with a signal or Alt+X from the

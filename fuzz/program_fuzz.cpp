@@ -108,16 +108,6 @@ void writeFile(const char* name, const std::string& bytes) {
     osClose(file);
 }
 
-std::map<int, std::string> cells() {
-    std::map<int, std::string> out;
-    for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row)
-            if (const CellRecord* cell = cellAt(column, row))
-                out[column * 100 + row] =
-                    std::to_string(cell->symbol) + ":" + std::string(cellText(*cell));
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,24 +11,7 @@ cmake_command=$1
 build=$(realpath "$2")
 work=$(mktemp -d)
 socket="quillow-install-$$"
-tmuxc() { tmux -L "$socket" "$@"; }
-cleanup() {
-    local sock
-    sock=$(tmuxc display-message -p '#{socket_path}' 2>/dev/null || true)
-    tmuxc kill-server 2>/dev/null || true
-    if [ -n "$sock" ]; then rm -f "$sock"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    if tmuxc has-session -t q 2>/dev/null; then
-        echo "--- screen ---"
-        tmuxc capture-pane -p -t q || true
-    fi
-    exit 1
-}
+source "$(dirname "$0")/../terminal/tmux_lib.sh"
 
 prefix="$work/prefix"
 "$cmake_command" --install "$build" --prefix "$prefix" > "$work/install.log" ||
@@ -67,21 +50,6 @@ tmuxc -f /dev/null new-session -d -s q -x 80 -y 25 -c "$empty" \
     "env -i HOME='$empty' TERM=xterm-256color LC_ALL=C.UTF-8 PATH=/usr/bin:/bin '$program'; echo \$? > '$work/status'; sleep 60"
 tmuxc set-option -t q status off > /dev/null
 
-screen() { tmuxc capture-pane -p -t q; }
-wait_for() {
-    for _ in $(seq 1 100); do
-        if screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-wait_gone() {
-    for _ in $(seq 1 100); do
-        if ! screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "still shows: $1"
-}
 no_missing_file() {
     for message in "Configuration file not found." "Unable to find a symbol file." \
         "Unable to find the help file."; do

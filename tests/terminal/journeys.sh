@@ -17,47 +17,11 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 socket="quillow-journeys-$$"
-tmuxc() { tmux -L "$socket" "$@"; }
-cleanup() {
-    local sock
-    sock=$(tmuxc display-message -p '#{socket_path}' 2>/dev/null || true)
-    for pidfile in "$work/pid" "$work/hangup/pid"; do
-        if [ -s "$pidfile" ]; then kill -KILL "$(cat "$pidfile")" 2>/dev/null || true; fi
-    done
-    tmuxc kill-server 2>/dev/null || true
-    if [ -n "$sock" ]; then rm -f "$sock"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/tmux_lib.sh"
+pidfiles+=("$work/hangup/pid")
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen ---"
-    tmuxc capture-pane -p -t q 2>/dev/null || true
-    exit 1
-}
-
-screen() { tmuxc capture-pane -p -t q; }
 # The chart area and the bottom line: columns 1-66 of every line, trailing blanks cut.
 left_part() { screen | sed -E 's/^(.{66}).*/\1/; s/ +$//'; }
-
-wait_for() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if screen | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never saw: $text"
-}
-
-wait_gone() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if ! screen | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "still shows: $text"
-}
 
 # Compares the left part of the screen with the text on standard input, giving the
 # terminal up to 3 s to show it all.

@@ -9,44 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 socket="quillow-test-$$"
-tmuxc() { tmux -L "$socket" "$@"; }
-cleanup() {
-    local sock
-    sock=$(tmuxc display-message -p '#{socket_path}' 2>/dev/null || true)
-    if [ -s "$work/pid" ]; then kill -KILL "$(cat "$work/pid")" 2>/dev/null || true; fi
-    tmuxc kill-server 2>/dev/null || true
-    if [ -n "$sock" ]; then rm -f "$sock"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- screen ---"
-    tmuxc capture-pane -p -t q 2>/dev/null || true
-    exit 1
-}
-
-screen() { tmuxc capture-pane -p -t q; }
-
-# Waits until the screen shows the text given, or fails after about 10 s.
-wait_for() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if screen | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never saw: $text"
-}
-
-wait_gone() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if ! screen | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "still shows: $text"
-}
+source "$(dirname "$0")/tmux_lib.sh"
 
 # Starts the program in the pane's shell; its pid lands in $work/pid. The pane's shell
 # ignores SIGINT itself, so that it still reports the exit status of a program that

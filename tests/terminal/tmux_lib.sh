@@ -1,0 +1,49 @@
+# Shared by the scripts that drive the program in tmux. The caller sets `socket` and
+# `work` (a temporary directory) before sourcing, and may list in `pidfiles` the files
+# holding pids of processes it started; only those are ever killed. The test's tmux
+# server and its socket go away at the end, with `work`.
+
+pidfiles=("$work/pid")
+tmuxc() { tmux -L "$socket" "$@"; }
+cleanup() {
+    local sock pidfile
+    sock=$(tmuxc display-message -p '#{socket_path}' 2>/dev/null || true)
+    for pidfile in "${pidfiles[@]}"; do
+        if [ -s "$pidfile" ]; then kill -KILL "$(cat "$pidfile")" 2>/dev/null || true; fi
+    done
+    tmuxc kill-server 2>/dev/null || true
+    if [ -n "$sock" ]; then rm -f "$sock"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if tmuxc has-session -t q 2>/dev/null; then
+        echo "--- screen ---"
+        tmuxc capture-pane -p -t q || true
+    fi
+    exit 1
+}
+
+screen() { tmuxc capture-pane -p -t q; }
+
+# Waits until the screen shows the text given, or fails after about 10 s.
+wait_for() {
+    local text=$1
+    for _ in $(seq 1 100); do
+        if screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "never saw: $text"
+}
+
+# Waits until the screen no longer shows the text given, or fails after about 10 s.
+wait_gone() {
+    local text=$1
+    for _ in $(seq 1 100); do
+        if ! screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "still shows: $text"
+}
