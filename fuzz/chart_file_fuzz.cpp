@@ -7,6 +7,7 @@
 // then the file.
 
 #include "fuzz_support.h"
+#include "testing/record_pool_limits.h"
 
 #include "chart/cursor.h"
 #include "chart/grid.h"

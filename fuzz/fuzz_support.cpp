@@ -5,7 +5,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "os/record_pool.h"
-#include "shell/program_state.h"
+#include "testing/program_reset.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // script backend, and the invariants checked after every key and every input.
 
 #include "console/keys.h"
-#include "console/script_backend.h"
+#include "testing/script_backend.h"
 
 #include <cstddef>
 #include <cstdint>

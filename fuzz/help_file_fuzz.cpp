@@ -9,8 +9,9 @@
 #include "chart/cursor.h"
 #include "console/screen.h"
 #include "os/files.h"
-#include "shell/colour_scheme.h"
-#include "shell/command_loop.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 #include "ui/help_viewer.h"
 
 #include <cstring>

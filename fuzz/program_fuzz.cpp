@@ -9,6 +9,7 @@
 // CHART.FLW, then the keys.
 
 #include "fuzz_support.h"
+#include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"
 #include "files/chart_file.h"
@@ -17,7 +18,7 @@
 #include "os/files.h"
 #include "os/printer_device.h"
 #include "os/record_pool.h"
-#include "shell/configuration.h"
+#include "shell/services/configuration.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"
 

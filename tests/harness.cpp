@@ -3,8 +3,8 @@
 #include "console/backend.h"
 #include "console/cp437.h"
 #include "os/data_files.h"
-#include "shell/program_state.h"
 #include "shell/startup.h"
+#include "testing/program_reset.h"
 
 #include <cstdlib>
 #include <filesystem>

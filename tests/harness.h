@@ -3,8 +3,8 @@
 // starts from start-up, and the screen buffer and the files written are read back.
 
 #include "console/screen.h"
-#include "console/script_backend.h"
 #include "shell/startup.h"
+#include "testing/script_backend.h"
 
 #include <gtest/gtest.h>
 

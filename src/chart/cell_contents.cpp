@@ -6,8 +6,9 @@
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "console/screen.h"
-#include "shell/command_loop.h"
-#include "shell/startup.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
+#include "shell/services/text_cursor.h"
 #include "ui/help_viewer.h"
 
 #include <cstring>
@@ -28,7 +29,10 @@ void captureCellWindow() {
 }
 
 void placeSymbol(int n) {
-    if (!ensureCurrentCell()) return;
+    if (!ensureCurrentCell()) {
+        showMessage(msg::NoRoomForCells);
+        return;
+    }
     currentCell()->symbol = static_cast<std::int16_t>(n);
     const SymbolRecord* symbol = symbolRecord(n);
     moveTo(1, 1);

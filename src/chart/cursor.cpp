@@ -1,7 +1,7 @@
 #include "chart/cursor.h"
 
 #include "console/screen.h"
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
 
 ChartCursor chartCursor;
 

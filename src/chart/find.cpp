@@ -4,7 +4,7 @@
 #include "chart/grid.h"
 #include "chart/view.h"
 #include "console/keys.h"
-#include "shell/messages.h"
+#include "shell/services/messages.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_field.h"
 

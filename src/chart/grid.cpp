@@ -2,7 +2,6 @@
 
 #include "chart/cursor.h"
 #include "os/record_pool.h"
-#include "shell/messages.h"
 
 #include <cstring>
 #include <new>
@@ -55,10 +54,7 @@ CellRecord* currentCell() {
 int ensureCurrentCell() {
     if (currentCell()) return 1;
     CellRecord* record = allocateCellRecord();
-    if (!record) {
-        showMessage(msg::NoRoomForCells);
-        return 0;
-    }
+    if (!record) return 0;
     putCell(chartCursor.column, chartCursor.row, record);
     return 1;
 }

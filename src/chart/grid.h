@@ -44,8 +44,8 @@ void emptyCell(int column, int row);
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow);
 // Empties the whole chart and puts the cursor on A1 with the view at its origin.
 void clearChart();
-// Makes sure the current cell has a record: 1 when it has one afterwards, 0 (after
-// message 9) when no memory could be had.
+// Makes sure the current cell has a record: 1 when it has one afterwards, 0 when no
+// memory could be had (the command that asked tells the user).
 int ensureCurrentCell();
 // The current cell's record, or nullptr.
 CellRecord* currentCell();

@@ -2,8 +2,8 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
-#include "shell/command_loop.h"
-#include "shell/messages.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
 #include "ui/dialogs.h"
 #include "ui/help_viewer.h"
 #include "ui/side_panel.h"

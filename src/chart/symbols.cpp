@@ -4,7 +4,6 @@
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/messages.h"
 
 #include <cstring>
 
@@ -110,12 +109,11 @@ void limitSymbol(SymbolRecord& symbol) {
 
 } // namespace
 
-void loadSymbolTable() {
+bool loadSymbolTable() {
     const OsFile file = osOpen(osDataFile("QLW.SYM"), OpenMode::Read);
     if (file == kNoFile) {
-        showMessage(msg::NoSymbolFile);
         osResetError();
-        return;
+        return false;
     }
     // Whole records only; a short last read leaves its bytes at the start of its
     // element and ends the loading. Anything after the 31st record is not read.
@@ -126,4 +124,5 @@ void loadSymbolTable() {
     }
     osClose(file);
     osResetError();
+    return true;
 }

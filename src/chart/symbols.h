@@ -28,6 +28,6 @@ extern SymbolTable symbolTable;
 
 // The record of symbol n (1 to 31), or nullptr for a number outside the library.
 const SymbolRecord* symbolRecord(int n);
-// Fills the table from QLW.SYM; without the file, message 15 and an all-zero table.
-void loadSymbolTable();
+// Fills the table from QLW.SYM; false without the file (the table stays all zero).
+bool loadSymbolTable();
 void resetSymbolTable();

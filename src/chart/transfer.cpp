@@ -5,7 +5,7 @@
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
-#include "shell/messages.h"
+#include "shell/services/messages.h"
 
 #include <cstring>
 
@@ -30,7 +30,10 @@ int completeTransfer() {
     // may have left it empty. With nothing to copy the transfer ends and the target stays.
     const CellRecord* source = cellAt(transferMode.column, transferMode.row);
     if (source) {
-        if (!ensureCurrentCell()) return 1;
+        if (!ensureCurrentCell()) {
+            showMessage(msg::NoRoomForCells);
+            return 1;
+        }
         CellRecord* target = currentCell();
         std::memcpy(target, source, sizeof(CellRecord));
         setCurrentCellWindow();

@@ -4,7 +4,7 @@
 #include "chart/grid.h"
 #include "chart/transfer_mode.h"
 #include "console/screen.h"
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
 
 namespace {
 

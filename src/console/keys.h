@@ -50,8 +50,10 @@ constexpr KeyCode altDigit(int digit) {
 // Alt+letter by the letter's scan code; 0 for a character that is not a letter.
 KeyCode altLetter(char letter);
 
+inline constexpr KeyCode AltE = scan(18);
 inline constexpr KeyCode AltR = scan(19);
 inline constexpr KeyCode AltT = scan(20);
+inline constexpr KeyCode AltU = scan(22);
 inline constexpr KeyCode AltI = scan(23);
 inline constexpr KeyCode AltP = scan(25);
 inline constexpr KeyCode AltA = scan(30);
@@ -59,6 +61,7 @@ inline constexpr KeyCode AltS = scan(31);
 inline constexpr KeyCode AltD = scan(32);
 inline constexpr KeyCode AltF = scan(33);
 inline constexpr KeyCode AltG = scan(34);
+inline constexpr KeyCode AltJ = scan(36);
 inline constexpr KeyCode AltK = scan(37);
 inline constexpr KeyCode AltL = scan(38);
 inline constexpr KeyCode AltX = scan(45);

@@ -55,10 +55,6 @@ bool hasUnsavedChanges() {
     return unsavedChangesProbe && unsavedChangesProbe();
 }
 
-void resetConsole() {
-    console = Console{};
-}
-
 void setWindow(int left, int top, int right, int bottom) {
     const ScreenRect rect{left, top, right, bottom};
     if (!rect.onScreen()) return;

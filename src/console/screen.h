@@ -73,8 +73,6 @@ inline const ScreenCell& screenCell(int x, int y) {
     return console.cells[y - 1][x - 1];
 }
 
-void resetConsole();
-
 void setWindow(int left, int top, int right, int bottom);
 void moveTo(int x, int y);
 int cursorColumn(); // window-relative

@@ -173,7 +173,7 @@ void TerminalBackend::send() {
         const ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-            bytesSent_ += n;
+            if (tally_) tally_->bytes += n;
             continue;
         }
         // A signal that ends the program is acted on at the next read; then the rest
@@ -243,7 +243,7 @@ void TerminalBackend::present(const Console& screen) {
             if (!whole) fillGapBefore(x, y, screen);
             drawCell(x, y, cell);
             shadow_[y - 1][x - 1] = cell;
-            ++totalSent_;
+            if (tally_) ++tally_->cells;
         }
     if (cursorShown) output_.moveTo(cursorRow, cursorColumn);
     send();

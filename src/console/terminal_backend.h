@@ -10,6 +10,12 @@
 #include <cstdio>
 #include <string>
 
+// Changed cells sent to the terminal, and the bytes that drew them.
+struct OutputTally {
+    long cells = 0;
+    long bytes = 0;
+};
+
 class TerminalBackend : public ConsoleBackend {
   public:
     // Takes over the terminal on in/out (the process's own terminal by default);
@@ -34,9 +40,9 @@ class TerminalBackend : public ConsoleBackend {
     void suspend() override;
     void resume() override;
 
-    // Changed cells sent to the terminal since start, and the bytes that drew them.
-    long cellsSentTotal() const { return totalSent_; }
-    long bytesSentTotal() const { return bytesSent_; }
+    // Where a measuring caller wants the changed cells and the bytes sent counted;
+    // nothing is counted while it is null.
+    void countSentInto(OutputTally* tally) { tally_ = tally; }
 
   private:
     int readByte(int timeoutMs);
@@ -70,8 +76,7 @@ class TerminalBackend : public ConsoleBackend {
     CutSequence cut_ = CutSequence::None; // a sequence the pause cut, whose rest may come
     std::chrono::steady_clock::time_point cutAt_;
     const Console* last_ = nullptr;
-    long totalSent_ = 0;
-    long bytesSent_ = 0;
+    OutputTally* tally_ = nullptr;
     int (*pendingSignal_)() = nullptr;
     const char* failure_ = nullptr;
 };

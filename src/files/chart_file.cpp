@@ -8,9 +8,9 @@
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
-#include "shell/colour_scheme.h"
-#include "shell/messages.h"
-#include "shell/status_line.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/messages.h"
+#include "shell/services/status_line.h"
 
 #include <cerrno>
 #include <cstring>

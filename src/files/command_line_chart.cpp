@@ -6,8 +6,8 @@
 #include "os/directory.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/messages.h"
-#include "shell/status_line.h"
+#include "shell/services/messages.h"
+#include "shell/services/status_line.h"
 
 #include <cerrno>
 #include <cstring>

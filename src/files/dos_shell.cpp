@@ -6,9 +6,9 @@
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "os/process.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
-#include "shell/status_line.h"
+#include "shell/services/messages.h"
+#include "shell/services/status_line.h"
+#include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "chart/view.h"
 #include "files/current_file.h"
 #include "files/file_picker.h"
-#include "shell/status_line.h"
+#include "shell/services/status_line.h"
 
 void loadCommand() {
     mergeMode = 0;

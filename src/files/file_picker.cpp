@@ -7,9 +7,9 @@
 #include "files/current_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
-#include "shell/colour_scheme.h"
-#include "shell/command_loop.h"
-#include "shell/messages.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
 #include "ui/help_viewer.h"
 
 #include <cctype>

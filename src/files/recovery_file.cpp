@@ -4,7 +4,7 @@
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/errors.h"
-#include "shell/status_line.h"
+#include "shell/services/status_line.h"
 
 RecoveryOutcome recoveryOutcome;
 

@@ -2,7 +2,7 @@
 
 #include "chart/modified.h"
 #include "files/save_command.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
 #include "ui/dialogs.h"
 #include "ui/side_panel.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 bool osGetCurrentDirectory(std::string& directory) {
-    if (const int fault = os_detail::takeFault(OsCall::GetCwd, "")) {
+    if (const int fault = os_detail::injectedFault(OsCall::GetCwd, "")) {
         os_detail::fail(fault, false);
         return false;
     }
@@ -45,7 +45,7 @@ std::string osResolvePath(const std::string& path) {
 
 bool osChangeDirectory(const std::string& path) {
     const std::string target = osResolveName(path);
-    if (const int fault = os_detail::takeFault(OsCall::ChDir, target)) {
+    if (const int fault = os_detail::injectedFault(OsCall::ChDir, target)) {
         os_detail::fail(fault, false);
         return false;
     }
@@ -58,7 +58,7 @@ bool osChangeDirectory(const std::string& path) {
 
 std::vector<std::string> osFindFiles(const std::string& suffix) {
     std::vector<std::string> names;
-    if (const int fault = os_detail::takeFault(OsCall::Find, suffix)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Find, suffix)) {
         os_detail::fail(fault, false);
         return names;
     }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -10,13 +9,8 @@ int errorIndicator = 0;
 CriticalErrorHook criticalHook = nullptr;
 int criticalErrors = 0;
 
-struct Fault {
-    OsCall call;
-    int error;
-    std::string name;
-    int passFirst;
-};
-std::vector<Fault> faults;
+// Tests register a hook that makes chosen calls fail; in the program it stays null.
+FaultHook faultHook = nullptr;
 
 // The hook's error code for a failure, or -1 when the failure is an ordinary one.
 int criticalCode(int error, bool isDevice) {
@@ -72,29 +66,14 @@ int osCriticalErrorCount() {
     return criticalErrors;
 }
 
-void osInjectFault(OsCall call, int error, const std::string& nameContains, int passFirst) {
-    faults.push_back({call, error, nameContains, passFirst});
-}
-
-void osClearFaults() {
-    faults.clear();
+void osSetFaultHook(FaultHook hook) {
+    faultHook = hook;
 }
 
 namespace os_detail {
 
-int takeFault(OsCall call, const std::string& name) {
-    for (auto it = faults.begin(); it != faults.end(); ++it) {
-        if (it->call != call && it->call != OsCall::Any) continue;
-        if (!it->name.empty() && name.find(it->name) == std::string::npos) continue;
-        if (it->passFirst > 0) {
-            --it->passFirst;
-            continue;
-        }
-        const int error = it->error;
-        faults.erase(it);
-        return error;
-    }
-    return 0;
+int injectedFault(OsCall call, const std::string& name) {
+    return faultHook ? faultHook(call, name) : 0;
 }
 
 int fail(int error, bool isDevice) {

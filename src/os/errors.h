@@ -1,5 +1,5 @@
 #pragma once
-// The system error indicator, the critical-error hook and the fault-injection seam.
+// The system error indicator, the critical-error hook and the fault seam.
 // Every os/ call that fails sets the indicator to its errno. A failure that means the
 // device itself failed goes through the critical-error hook first; the call then
 // reports ENOENT, as if the file had not been there.
@@ -43,15 +43,15 @@ void osSetCriticalErrorHook(CriticalErrorHook hook);
 // after its work to know whether the user has already been told.
 int osCriticalErrorCount();
 
-// Makes the next call of the given kind whose file name contains nameContains (any
-// name when empty) fail with error. Handles without a name match on "". With passFirst,
-// that many matching calls succeed before the one that fails.
-void osInjectFault(OsCall call, int error, const std::string& nameContains = "", int passFirst = 0);
-void osClearFaults();
+// The fault seam: before each call os/ asks the hook, with the call's kind and its file
+// name ("" for a handle without one), whether the call is to fail, and with which
+// errno (0: go ahead). Null by default.
+using FaultHook = int (*)(OsCall call, const std::string& name);
+void osSetFaultHook(FaultHook hook);
 
 namespace os_detail {
-// An injected fault for this call, or 0.
-int takeFault(OsCall call, const std::string& name);
+// The errno the fault hook asks this call to fail with, or 0.
+int injectedFault(OsCall call, const std::string& name);
 // Records a failure: runs the critical-error hook where errno means a device failure
 // and returns the errno the caller must report. isDevice: a character device or pipe.
 int fail(int error, bool isDevice);

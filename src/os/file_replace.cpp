@@ -44,7 +44,7 @@ void removeQuietly(const std::string& path) {
 bool osEntryInfo(const std::string& name, OsEntryInfo& info) {
     info = OsEntryInfo{};
     info.path = osResolveName(name);
-    if (const int fault = os_detail::takeFault(OsCall::Stat, info.path)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Stat, info.path)) {
         os_detail::fail(fault, false);
         return false;
     }
@@ -66,7 +66,7 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
     static unsigned serial = 0;
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string candidate = stem + "-" + std::to_string(++serial) + ".new";
-        if (const int fault = os_detail::takeFault(OsCall::Open, candidate)) {
+        if (const int fault = os_detail::injectedFault(OsCall::Open, candidate)) {
             os_detail::fail(fault, false);
             return kNoFile;
         }
@@ -106,7 +106,7 @@ bool osFlush(OsFile file) {
         os_detail::fail(EBADF, false);
         return false;
     }
-    if (const int fault = os_detail::takeFault(OsCall::Flush, name)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Flush, name)) {
         os_detail::fail(fault, false);
         return false;
     }
@@ -118,7 +118,7 @@ bool osFlush(OsFile file) {
 }
 
 bool osRename(const std::string& from, const std::string& to) {
-    if (const int fault = os_detail::takeFault(OsCall::Rename, to)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Rename, to)) {
         os_detail::fail(fault, false);
         return false;
     }

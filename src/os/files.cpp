@@ -90,7 +90,7 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
         os_detail::fail(EMFILE, false);
         return kNoFile;
     }
-    if (const int fault = os_detail::takeFault(OsCall::Open, path)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Open, path)) {
         os_detail::fail(fault, pathIsDevice(path));
         return kNoFile;
     }
@@ -127,7 +127,7 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
 long osRead(OsFile file, void* buffer, std::size_t size) {
     OpenFile* f = slot(file);
     if (!f) return badHandle();
-    if (const int fault = os_detail::takeFault(OsCall::Read, f->name)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Read, f->name)) {
         os_detail::fail(fault, f->device);
         return -1;
     }
@@ -149,7 +149,7 @@ long osRead(OsFile file, void* buffer, std::size_t size) {
 long osWrite(OsFile file, const void* buffer, std::size_t size) {
     OpenFile* f = slot(file);
     if (!f) return badHandle();
-    if (const int fault = os_detail::takeFault(OsCall::Write, f->name)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Write, f->name)) {
         os_detail::fail(fault, f->device);
         return -1;
     }
@@ -173,7 +173,7 @@ bool osSeek(OsFile file, long offset) {
         badHandle();
         return false;
     }
-    if (const int fault = os_detail::takeFault(OsCall::Seek, f->name)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Seek, f->name)) {
         os_detail::fail(fault, f->device);
         return false;
     }
@@ -194,7 +194,7 @@ bool osClose(OsFile file) {
     const bool device = f->device;
     const std::string name = f->name;
     *f = OpenFile{};
-    const int fault = os_detail::takeFault(OsCall::Close, name);
+    const int fault = os_detail::injectedFault(OsCall::Close, name);
     if (::close(fd) < 0 || fault) {
         os_detail::fail(fault ? fault : errno, device);
         return false;

@@ -31,7 +31,7 @@ bool openDevice(const std::string& path, PrintSink& sink) {
     struct stat st {};
     const bool statted = ::stat(path.c_str(), &st) == 0;
     const bool device = statted && isDevice(st.st_mode);
-    if (const int fault = os_detail::takeFault(OsCall::Open, path)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Open, path)) {
         os_detail::fail(fault, device);
         return false;
     }
@@ -114,7 +114,8 @@ bool osPrint(PrintSink& sink, const void* bytes, std::size_t size) {
         osSetError(EBADF);
         return false;
     }
-    if (const int fault = os_detail::takeFault(OsCall::Write, name)) return failWrite(sink, fault);
+    if (const int fault = os_detail::injectedFault(OsCall::Write, name))
+        return failWrite(sink, fault);
     const auto* in = static_cast<const char*>(bytes);
     std::size_t done = 0;
     while (done < size) {

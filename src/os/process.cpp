@@ -74,7 +74,7 @@ const char* osGetEnvironment(const char* name) {
 }
 
 int osRunProgram(const std::string& program, const std::vector<std::string>& args) {
-    if (const int fault = os_detail::takeFault(OsCall::Run, program)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Run, program)) {
         os_detail::fail(fault, false);
         return -1;
     }
@@ -135,7 +135,7 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
 OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
     pid = 0;
     const std::string first = programs.empty() ? std::string() : programs.front();
-    if (const int fault = os_detail::takeFault(OsCall::Run, first)) {
+    if (const int fault = os_detail::injectedFault(OsCall::Run, first)) {
         os_detail::fail(fault, false);
         return kNoFile;
     }

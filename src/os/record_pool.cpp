@@ -1,29 +1,9 @@
 #include "os/record_pool.h"
 
-#include <cstring>
-
 namespace {
 
 alignas(16) unsigned char pool[kPoolRecords][kRecordSize];
-bool used[kPoolRecords];
-int inUse = 0;
-int allowance = -1;
-
-} // namespace
-
-void* osAllocateRecord() {
-    if (allowance == 0) return nullptr;
-    for (int i = 0; i < kPoolRecords; ++i) {
-        if (used[i]) continue;
-        used[i] = true;
-        ++inUse;
-        if (allowance > 0) --allowance;
-        return pool[i];
-    }
-    return nullptr;
-}
-
-namespace {
+os_detail::RecordPoolState state{{}, 0, -1};
 
 // The pool index of a record handed out, or -1.
 int indexOf(const void* record) {
@@ -32,32 +12,38 @@ int indexOf(const void* record) {
     const auto offset = static_cast<std::size_t>(at - &pool[0][0]);
     if (offset % kRecordSize != 0) return -1;
     const int index = static_cast<int>(offset / kRecordSize);
-    return used[index] ? index : -1;
+    return state.used[index] ? index : -1;
 }
 
 } // namespace
 
+void* osAllocateRecord() {
+    if (state.allowance == 0) return nullptr;
+    for (int i = 0; i < kPoolRecords; ++i) {
+        if (state.used[i]) continue;
+        state.used[i] = true;
+        ++state.inUse;
+        if (state.allowance > 0) --state.allowance;
+        return pool[i];
+    }
+    return nullptr;
+}
+
 void osFreeRecord(void* record) {
     const int index = record ? indexOf(record) : -1;
     if (index < 0) return;
-    used[index] = false;
-    --inUse;
+    state.used[index] = false;
+    --state.inUse;
 }
 
 int osRecordsInUse() {
-    return inUse;
+    return state.inUse;
 }
 
 bool osRecordInUse(const void* record) {
     return record && indexOf(record) >= 0;
 }
 
-void osLimitAllocations(int count) {
-    allowance = count;
-}
-
-void osResetRecordPool() {
-    std::memset(used, 0, sizeof used);
-    inUse = 0;
-    allowance = -1;
+os_detail::RecordPoolState& os_detail::recordPoolState() {
+    return state;
 }

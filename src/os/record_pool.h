@@ -1,6 +1,5 @@
 #pragma once
-// Memory for the chart's cell records: a fixed pool of one record per cell, with a
-// seam that lets tests run it dry.
+// Memory for the chart's cell records: a fixed pool of one record per cell.
 
 #include <cstddef>
 
@@ -14,6 +13,13 @@ void osFreeRecord(void* record);
 int osRecordsInUse();
 // Whether record is one of the pool's records, handed out and not yet freed.
 bool osRecordInUse(const void* record);
-// Lets only `count` more allocations succeed (-1: no limit).
-void osLimitAllocations(int count);
-void osResetRecordPool();
+
+namespace os_detail {
+// The pool's bookkeeping; tests reach it to run the pool dry or empty it.
+struct RecordPoolState {
+    bool used[kPoolRecords];
+    int inUse;
+    int allowance; // how many more allocations may succeed; -1: no limit
+};
+RecordPoolState& recordPoolState();
+} // namespace os_detail

@@ -3,7 +3,7 @@
 #include "chart/grid.h"
 #include "console/cp437.h"
 #include "output/print_text.h"
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
 
 #include <string_view>
 #include <vector>

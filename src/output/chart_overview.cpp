@@ -4,8 +4,8 @@
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "output/print_range.h"
-#include "shell/colour_scheme.h"
-#include "shell/command_loop.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/key_input.h"
 #include "ui/help_viewer.h"
 
 #include <string_view>

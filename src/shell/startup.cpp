@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "chart/cursor.h"
 #include "chart/grid.h"
 #include "chart/modified.h"
 #include "chart/symbols.h"
@@ -11,16 +12,13 @@
 #include "os/errors.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
-#include "shell/configuration.h"
 #include "shell/critical_error.h"
+#include "shell/services/configuration.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
+#include "shell/services/resting_state.h"
+#include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
-
-void showCursor() {
-    setCursorShape(6, 7);
-}
-void hideCursor() {
-    setCursorOff();
-}
 
 void quitProgram() {
     setWindow(1, 1, kScreenWidth, kScreenHeight);
@@ -58,10 +56,11 @@ void startUp(int argc, const char* const* argv) {
     clearWindow();
     drawSidePanel();
     clearChart();
+    setRestingStateHook(selectCellWindow);
     openCommandLineChart(argc > 1 ? argv[1] : nullptr);
     markCurrentCell(1);
     resetPrintRange();
-    loadSymbolTable();
+    if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
     lastKey = 0;
 }
 

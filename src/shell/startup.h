@@ -13,6 +13,4 @@ inline constexpr int kInputEnded = -1;
 // with unsaved changes the user did not give up (a signal, or leaving from the
 // small-window notice) writes the recovery file first; 1 when that failed on leaving.
 int runQuillow(int argc, const char* const* argv);
-void showCursor();
-void hideCursor();
 [[noreturn]] void quitProgram();

@@ -1,6 +1,6 @@
 #include "ui/default_box.h"
 
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
 #include "ui/dialogs.h"
 #include "ui/help_viewer.h"
 #include "ui/side_panel.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "console/cp437.h"
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
 #include "ui/side_panel.h"
 
 #include <array>

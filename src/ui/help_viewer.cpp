@@ -4,10 +4,10 @@
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/colour_scheme.h"
-#include "shell/command_loop.h"
-#include "shell/messages.h"
-#include "shell/startup.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
+#include "shell/services/text_cursor.h"
 
 #include <cstdint>
 

@@ -2,73 +2,24 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/colour_scheme.h"
-#include "shell/command_loop.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/key_input.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
+#include "ui/menu_items.h"
 #include "ui/side_panel.h"
 
 #include <cstddef>
 #include <string_view>
 
 namespace {
+using namespace menu_detail;
 
 constexpr ScreenRect kPanelWindow{kPanelLeft, 1, kScreenWidth, kScreenHeight};
 constexpr int kFirstTitleLine = 5;
 // A pull-down menu reaches at most this line; the rectangle down to it is saved.
 constexpr int kLastMenuLine = 22;
 constexpr int kMaxItems = 8;
-
-// An item's label must be exactly 11 characters; any other length stops the build.
-template <std::size_t N> consteval MenuItem item(const cp437::Text<N>& label, KeyCode key) {
-    if (label.size != kMenuLabelLength) throw "a menu label is 11 characters";
-    MenuItem out{{}, key};
-    for (int i = 0; i < kMenuLabelLength; ++i)
-        out.label[i] = label.bytes[i];
-    return out;
-}
-
-constexpr MenuItem kFileItems[] = {
-    item("│   Load  │"_cp, key::F3), item("│   Save  │"_cp, key::F2),
-    item("│ Save as │"_cp, key::F5), item("│ New file│"_cp, key::F4),
-    item("│  Merge  │"_cp, key::F7), item("│ New path│"_cp, key::F6),
-    item("│   DOS   │"_cp, key::F8), item("│   Exit  │"_cp, key::AltX),
-};
-constexpr MenuItem kEditItems[] = {
-    item("│   Text  │"_cp, key::AltT), item("│   Move  │"_cp, key::AltM),
-    item("│   Copy  │"_cp, key::AltC), item("│  Clear  │"_cp, key::Del),
-    item("│  Insert │"_cp, key::AltI), item("│  Delete │"_cp, key::AltD),
-};
-constexpr MenuItem kPrintItems[] = {
-    item("│  Print  │"_cp, key::AltP),
-    item("│Set rows │"_cp, key::AltS),
-    item("│  View   │"_cp, key::AltV),
-    item("│ Advance │"_cp, key::AltA),
-};
-constexpr MenuItem kFindItems[] = {
-    item("│   Find  │"_cp, key::AltF),
-    item("│  Repeat │"_cp, key::AltR),
-    item("│  Go to  │"_cp, key::AltG),
-};
-constexpr MenuItem kSymbolsItems[] = {
-    item("│   Load  │"_cp, key::F9),
-    item("│ Default │"_cp, key::AltL),
-    item("│   Keys  │"_cp, key::AltK),
-};
-
-struct Menu {
-    const MenuItem* items;
-    int count;
-};
-
-template <std::size_t N> constexpr Menu menu(const MenuItem (&items)[N]) {
-    return {items, static_cast<int>(N)};
-}
-
-// In the order of the titles on the bar.
-constexpr Menu kMenus[kMenuTitleCount] = {
-    menu(kFileItems), menu(kEditItems), menu(kPrintItems), menu(kFindItems), menu(kSymbolsItems),
-};
 
 // Title k stands on line 5 + 2k; its menu opens two lines lower.
 constexpr int titleLine(int k) {

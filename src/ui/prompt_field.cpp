@@ -2,8 +2,8 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/command_loop.h"
-#include "shell/startup.h"
+#include "shell/services/key_input.h"
+#include "shell/services/text_cursor.h"
 #include "ui/help_viewer.h"
 
 #include <cstring>

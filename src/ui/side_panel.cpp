@@ -1,9 +1,9 @@
 #include "ui/side_panel.h"
 
-#include "chart/cursor.h"
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/resting_state.h"
 
 namespace {
 
@@ -52,5 +52,5 @@ void drawSidePanel() {
     writeText(kNameBlock[2]);
     writeText("\n\r");
     writeText(" Version 1.0  ");
-    selectCellWindow();
+    returnToRestingState();
 }

@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "symbol_fixture.h"
+#include "testing/record_pool_limits.h"
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
@@ -7,7 +8,8 @@
 #include "chart/symbols.h"
 #include "chart/view.h"
 #include "os/record_pool.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 
 #include <cstring>
 #include <vector>

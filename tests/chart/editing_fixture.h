@@ -9,7 +9,9 @@
 #include "chart/grid.h"
 #include "chart/view.h"
 #include "shell/command_loop.h"
-#include "shell/messages.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
+#include "testing/key_dispatch.h"
 
 #include <cstring>
 #include <sstream>

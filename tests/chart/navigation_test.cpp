@@ -2,7 +2,8 @@
 
 #include "chart/cursor.h"
 #include "chart/view.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 
 #include <cstring>
 #include <vector>

@@ -7,6 +7,8 @@
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,5 @@
 #include "chart/editing_fixture.h"
+#include "testing/record_pool_limits.h"
 
 #include "chart/modified.h"
 #include "chart/transfer_mode.h"

@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "testing/record_pool_limits.h"
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
@@ -127,6 +128,7 @@ TEST_F(ChartViewTest, ClearChartEmptiesTheGridAndResetsTheView) {
     EXPECT_EQ(c.cellRight, 22);
 }
 
+// The model reports exhaustion by its result; the command that asked shows message 9.
 TEST_F(ChartViewTest, EnsureCurrentCellKeepsARecordAndReportsExhaustion) {
     putText(0, 0, "kept");
     cellAt(0, 0)->symbol = 4;
@@ -136,11 +138,9 @@ TEST_F(ChartViewTest, EnsureCurrentCellKeepsARecordAndReportsExhaustion) {
 
     chartCursor.column = 2;
     osLimitAllocations(0);
-    keys.queue(key::Enter);
     keys.bottomLines.clear();
     EXPECT_EQ(ensureCurrentCell(), 0);
-    ASSERT_EQ(keys.bottomLines.size(), 1u);
-    EXPECT_EQ(keys.bottomLines[0].substr(0, 33), "No room in memory for more cells.");
+    EXPECT_TRUE(keys.bottomLines.empty());
     EXPECT_EQ(cellAt(2, 0), nullptr);
     EXPECT_EQ(chartModified, 0);
 

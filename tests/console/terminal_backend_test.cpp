@@ -73,12 +73,15 @@ class TerminalBackendTest : public ProgramTest {
 // Forwards to the terminal backend and notes the cells and bytes each present() sent.
 class CountingBackend : public ConsoleBackend {
   public:
-    explicit CountingBackend(TerminalBackend& terminal) : terminal_(terminal) {}
+    explicit CountingBackend(TerminalBackend& terminal) : terminal_(terminal) {
+        terminal_.countSentInto(&tally_);
+    }
+    ~CountingBackend() override { terminal_.countSentInto(nullptr); }
     void present(const Console& screen) override {
-        const long before = terminal_.cellsSentTotal(), bytesBefore = terminal_.bytesSentTotal();
+        const OutputTally before = tally_;
         terminal_.present(screen);
-        history.push_back(terminal_.cellsSentTotal() - before);
-        bytes.push_back(terminal_.bytesSentTotal() - bytesBefore);
+        history.push_back(tally_.cells - before.cells);
+        bytes.push_back(tally_.bytes - before.bytes);
     }
     KeyCode waitKey() override { return terminal_.waitKey(); }
     bool keyWaiting() override { return terminal_.keyWaiting(); }
@@ -88,6 +91,7 @@ class CountingBackend : public ConsoleBackend {
 
   private:
     TerminalBackend& terminal_;
+    OutputTally tally_;
 };
 
 TEST_F(TerminalBackendTest, AStepInsideTheViewSendsOnlyTheTwoMarkers) {

@@ -1,4 +1,6 @@
 #include "files/chart_file_fixture.h"
+#include "testing/fault_injection.h"
+#include "testing/record_pool_limits.h"
 
 #include "chart/cursor.h"
 #include "chart/modified.h"
@@ -8,8 +10,8 @@
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
-#include "shell/messages.h"
-#include "shell/status_line.h"
+#include "shell/services/messages.h"
+#include "shell/services/status_line.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,12 +1,14 @@
 #include "files/chart_file_fixture.h"
+#include "testing/fault_injection.h"
 
 #include "chart/cursor.h"
 #include "chart/modified.h"
 #include "files/current_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
-#include "shell/command_loop.h"
-#include "shell/status_line.h"
+#include "shell/services/key_input.h"
+#include "shell/services/status_line.h"
+#include "testing/key_dispatch.h"
 
 #include <algorithm>
 #include <cctype>

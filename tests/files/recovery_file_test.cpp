@@ -2,6 +2,7 @@
 // small-window notice, keeps its unsaved changes in NAME.SAV beside the save path.
 
 #include "files/chart_file_fixture.h"
+#include "testing/fault_injection.h"
 
 #include "chart/modified.h"
 #include "files/chart_file.h"

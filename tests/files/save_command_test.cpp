@@ -2,8 +2,9 @@
 
 #include "chart/modified.h"
 #include "files/current_file.h"
-#include "shell/command_loop.h"
-#include "shell/status_line.h"
+#include "shell/services/key_input.h"
+#include "shell/services/status_line.h"
+#include "testing/key_dispatch.h"
 
 namespace {
 

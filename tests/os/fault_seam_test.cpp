@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "testing/fault_injection.h"
 
 #include "os/errors.h"
 #include "os/files.h"

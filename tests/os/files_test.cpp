@@ -1,4 +1,6 @@
 #include "harness.h"
+#include "testing/fault_injection.h"
+#include "testing/record_pool_limits.h"
 
 #include "os/data_files.h"
 #include "os/directory.h"

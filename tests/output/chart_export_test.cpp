@@ -1,4 +1,5 @@
 #include "files/chart_file_fixture.h"
+#include "testing/fault_injection.h"
 
 #include "console/screen.h"
 #include "files/command_line_chart.h"

@@ -7,7 +7,8 @@
 
 #include "chart/grid.h"
 #include "console/backend.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 
 #include <cstring>
 #include <functional>

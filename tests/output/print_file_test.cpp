@@ -1,4 +1,5 @@
 #include "output_fixture.h"
+#include "testing/fault_injection.h"
 
 #include "chart/cursor.h"
 #include "files/current_file.h"

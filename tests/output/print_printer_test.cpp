@@ -1,10 +1,11 @@
 #include "output_fixture.h"
+#include "testing/fault_injection.h"
 
 #include "chart/cursor.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/signals.h"
-#include "shell/configuration.h"
+#include "shell/services/configuration.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,13 +1,15 @@
 #include "harness.h"
+#include "testing/fault_injection.h"
 
 #include "chart/cursor.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/command_loop.h"
-#include "shell/configuration.h"
-#include "shell/messages.h"
+#include "shell/services/configuration.h"
+#include "shell/services/key_input.h"
+#include "shell/services/messages.h"
+#include "shell/services/status_line.h"
 #include "shell/startup.h"
-#include "shell/status_line.h"
+#include "testing/key_dispatch.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,9 @@
 #include "harness.h"
 
 #include "chart/modified.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
 #include "shell/startup.h"
+#include "testing/key_dispatch.h"
 
 #include <cstring>
 

@@ -1,7 +1,8 @@
 #include "dialog_fixture.h"
 
 #include "chart/cursor.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 #include "ui/default_box.h"
 #include "ui/dialogs.h"
 #include "ui/help_pages.h"

@@ -1,11 +1,13 @@
 #include "harness.h"
 #include "symbol_fixture.h"
+#include "testing/fault_injection.h"
 
 #include "chart/cursor.h"
 #include "chart/transfer_mode.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 #include "ui/help_viewer.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 
-#include "shell/command_loop.h"
+#include "shell/services/key_input.h"
+#include "testing/key_dispatch.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_field.h"
 #include "ui/side_panel.h"

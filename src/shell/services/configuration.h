@@ -1,7 +1,7 @@
 #pragma once
 // The configuration read from QLW.CNF at start-up; it selects the colour scheme.
 
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
 
 #include <cstdint>
 

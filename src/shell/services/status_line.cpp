@@ -1,10 +1,10 @@
-#include "shell/status_line.h"
+#include "shell/services/status_line.h"
 
-#include "chart/cursor.h"
 #include "console/screen.h"
 #include "os/directory.h"
 #include "os/errors.h"
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/resting_state.h"
 
 std::string statusLine;
 std::string savePath;
@@ -59,7 +59,7 @@ void showStatusLine(const std::string& name) {
     setAttribute(statusColours());
     clearWindow();
     writeText(statusLine);
-    selectCellWindow();
+    returnToRestingState();
 }
 
 void resetStatusLine() {

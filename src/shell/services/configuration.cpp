@@ -1,10 +1,10 @@
-#include "shell/configuration.h"
+#include "shell/services/configuration.h"
 
 #include "console/screen.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/messages.h"
+#include "shell/services/messages.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/colour_scheme.h"
+#include "shell/services/colour_scheme.h"
 
 ColourScheme colourScheme;
 

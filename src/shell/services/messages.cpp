@@ -1,10 +1,10 @@
-#include "shell/messages.h"
+#include "shell/services/messages.h"
 
-#include "chart/cursor.h"
 #include "console/screen.h"
-#include "shell/colour_scheme.h"
-#include "shell/command_loop.h"
-#include "shell/status_line.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/key_input.h"
+#include "shell/services/resting_state.h"
+#include "shell/services/status_line.h"
 
 namespace {
 
@@ -50,6 +50,6 @@ void showMessage(int n) {
     setAttribute(statusColours());
     clearWindow();
     writeText(statusLine);
-    // Before the chart cursor exists (start-up) the bottom line stays the window.
-    if (chartCursorIsSet()) selectCellWindow();
+    // Before the chart exists (early in start-up) the bottom line stays the window.
+    returnToRestingState();
 }

@@ -1,4 +1,4 @@
-#include "console/script_backend.h"
+#include "testing/script_backend.h"
 
 KeyCode ScriptBackend::waitKey() {
     if (beforeEachKey) beforeEachKey();

@@ -1,4 +1,4 @@
-#include "shell/program_state.h"
+#include "testing/program_reset.h"
 
 #include "chart/cursor.h"
 #include "chart/find.h"
@@ -15,9 +15,12 @@
 #include "os/record_pool.h"
 #include "os/signals.h"
 #include "output/print_range.h"
-#include "shell/command_loop.h"
-#include "shell/configuration.h"
-#include "shell/status_line.h"
+#include "shell/services/configuration.h"
+#include "shell/services/key_input.h"
+#include "shell/services/resting_state.h"
+#include "shell/services/status_line.h"
+#include "testing/fault_injection.h"
+#include "testing/record_pool_limits.h"
 
 void resetProgramState() {
     osCloseAll();
@@ -26,7 +29,7 @@ void resetProgramState() {
     osResetError();
     osResetRecordPool();
     osSetCriticalErrorHook(nullptr);
-    resetConsole();
+    console = Console{};
     resetConfiguration();
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
@@ -43,4 +46,5 @@ void resetProgramState() {
     resetPrintRange();
     lastKey = 0;
     setUnsavedChangesProbe(nullptr);
+    setRestingStateHook(nullptr);
 }

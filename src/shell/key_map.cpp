@@ -1,0 +1,197 @@
+#include "shell/key_map.h"
+
+#include "chart/cell_contents.h"
+#include "chart/find.h"
+#include "chart/go_to.h"
+#include "chart/modified.h"
+#include "chart/navigation.h"
+#include "chart/rows_columns.h"
+#include "chart/transfer.h"
+#include "chart/transfer_mode.h"
+#include "chart/view.h"
+#include "files/change_directory.h"
+#include "files/dos_shell.h"
+#include "files/file_commands.h"
+#include "files/save_as.h"
+#include "files/save_command.h"
+#include "output/chart_overview.h"
+#include "output/print_command.h"
+#include "output/print_range.h"
+#include "shell/command_loop.h"
+#include "shell/startup.h"
+#include "ui/default_box.h"
+#include "ui/help_pages.h"
+#include "ui/help_viewer.h"
+#include "ui/menu_items.h"
+#include "ui/side_panel.h"
+
+namespace {
+
+template <void (*F)()> int plain(int) {
+    F();
+    return 1;
+}
+
+template <int (*F)()> int result(int) {
+    return F();
+}
+
+int markSourceKey(int mode) {
+    markTransferSource(mode);
+    return 1;
+}
+
+int symbolKey(int n) {
+    placeSymbol(n);
+    return 1;
+}
+
+int textKey(int) {
+    textCommand();
+    return 1;
+}
+
+int helpPageKey(int page) {
+    showHelpInPlace(page);
+    return 1;
+}
+
+int helpKey(int) {
+    return helpPageKey(transferMode.mode != kNoTransfer ? helpPage::TransferPending
+                                                        : helpPage::Chart);
+}
+
+int exitKey(int) {
+    quitProgram();
+}
+
+constexpr const char* kDigitKeys = "1 to 9, 0";
+constexpr const char* kShiftKeys = "! @ # $ % ^ & * ( )";
+constexpr const char* kAltDigitKeys = "Alt+1 to Alt+9, Alt+0";
+constexpr const char* kPlaceSymbol = "place a symbol";
+
+// In the order of the key codes: character keys first, then extended keys.
+constexpr KeyBinding kKeyMap[] = {
+    {key::Enter, result<completeTransfer>, 0, kMarkModified, "Enter",
+     "complete a pending copy or move"}, // marks the chart changed also when refused
+    {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy or move"},
+    {'!', symbolKey, 11, 0, kShiftKeys, kPlaceSymbol},
+    {'#', symbolKey, 13, 0, kShiftKeys, kPlaceSymbol},
+    {'$', symbolKey, 14, 0, kShiftKeys, kPlaceSymbol},
+    {'%', symbolKey, 15, 0, kShiftKeys, kPlaceSymbol},
+    {'&', symbolKey, 17, 0, kShiftKeys, kPlaceSymbol},
+    {'(', symbolKey, 19, 0, kShiftKeys, kPlaceSymbol},
+    {')', symbolKey, 20, 0, kShiftKeys, kPlaceSymbol},
+    {'*', symbolKey, 18, 0, kShiftKeys, kPlaceSymbol},
+    {'0', symbolKey, 10, 0, kDigitKeys, kPlaceSymbol},
+    {'1', symbolKey, 1, 0, kDigitKeys, kPlaceSymbol},
+    {'2', symbolKey, 2, 0, kDigitKeys, kPlaceSymbol},
+    {'3', symbolKey, 3, 0, kDigitKeys, kPlaceSymbol},
+    {'4', symbolKey, 4, 0, kDigitKeys, kPlaceSymbol},
+    {'5', symbolKey, 5, 0, kDigitKeys, kPlaceSymbol},
+    {'6', symbolKey, 6, 0, kDigitKeys, kPlaceSymbol},
+    {'7', symbolKey, 7, 0, kDigitKeys, kPlaceSymbol},
+    {'8', symbolKey, 8, 0, kDigitKeys, kPlaceSymbol},
+    {'9', symbolKey, 9, 0, kDigitKeys, kPlaceSymbol},
+    {'@', symbolKey, 12, 0, kShiftKeys, kPlaceSymbol},
+    {'^', symbolKey, 16, 0, kShiftKeys, kPlaceSymbol},
+    {key::AltR, plain<repeatFind>, 0, 0, "Alt+R", "find the same text again"},
+    {key::AltT, textKey, 0, 0, "Alt+T", "type text into the current cell"},
+    {key::AltI, result<insertRowOrColumn>, 0, kRedrawPanel | kRedrawChartIfDone | kMarkModified,
+     "Alt+I / Alt+D", "insert or delete a row or column"},
+    {key::AltP, plain<printCommand>, 0, 0, "Alt+P",
+     "print the print range"}, // redraws the side panel itself
+    {key::AltA, plain<advancePaper>, 0, 0, "Alt+A", "advance the printer's paper"},
+    {key::AltS, plain<setPrintRows>, 0, kRedrawPanel, "Alt+S", "set the print range"},
+    {key::AltD, result<deleteRowOrColumn>, 0,
+     kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified, "Alt+I / Alt+D",
+     "insert or delete a row or column"}, // Esc redraws the panel itself
+    {key::AltF, plain<findCommand>, 0, kRedrawPanel, "Alt+F", "find a text"},
+    {key::AltG, plain<goToCell>, 0, kRedrawPanel, "Alt+G", "go to a cell"},
+    {key::AltK, helpPageKey, helpPage::SymbolKeys, 0, "Alt+K", "help on the symbol keys"},
+    {key::AltL, plain<showDefaultBox>, 0, 0, "Alt+L",
+     "name the symbol library file"}, // redraws the side panel itself
+    {key::AltX, exitKey, 0, kGuard, "Alt+X", "exit"},
+    {key::AltC, markSourceKey, kCopy, 0, "Alt+C / Alt+M", "mark a cell to copy or move"},
+    {key::AltV, plain<viewChart>, 0, 0, "Alt+V",
+     "overview of the print range"}, // redraws the chart itself
+    {key::AltM, markSourceKey, kMove, 0, "Alt+C / Alt+M", "mark a cell to copy or move"},
+    {key::F1, helpKey, 0, 0, "F1", "help for the place you are in"},
+    {key::F2, plain<saveCommand>, 0, kRedrawPanel, "F2", "save the chart"},
+    {key::F3, plain<loadCommand>, 0, kGuard | kRedrawPanel, "F3", "load a chart file"},
+    {key::F4, plain<newFileCommand>, 0, kGuard, "F4", "new, empty chart"},
+    {key::F5, plain<saveChartAs>, 0, kRedrawPanel, "F5", "save under a new name"},
+    {key::F6, plain<changeDirectory>, 0, kRedrawPanel, "F6", "change the current directory"},
+    {key::F7, plain<mergeCommand>, 0, kRedrawPanel, "F7", "merge a chart file into this one"},
+    {key::F8, plain<runDosShell>, 0, 0, "F8",
+     "run the command interpreter"}, // draws the whole screen again itself
+    {key::F9, helpPageKey, helpPage::SymbolLibrary, 0, "F9", "help on the symbol library"},
+    {key::F10, plain<openMenu>, 0, kRedispatch, "F10",
+     "the menus"}, // the menu redraws the side panel itself
+    {key::Home, plain<cursorHome>, 0, 0, "Home / End", "column A or F of the row"},
+    {key::Up, plain<cursorUp>, 0, 0, "Arrows", "one cell in that direction"},
+    {key::PgUp, plain<pageUp>, 0, 0, "PgUp / PgDn", "four rows up or down"},
+    {key::Left, plain<cursorLeft>, 0, 0, "Arrows", "one cell in that direction"},
+    {key::Right, plain<cursorRight>, 0, 0, "Arrows", "one cell in that direction"},
+    {key::End, plain<cursorEnd>, 0, 0, "Home / End", "column A or F of the row"},
+    {key::Down, plain<cursorDown>, 0, 0, "Arrows", "one cell in that direction"},
+    {key::PgDn, plain<pageDown>, 0, 0, "PgUp / PgDn", "four rows up or down"},
+    {key::Del, result<clearCurrentCell>, 0, kMarkModified, "Del", "clear the current cell"},
+    {key::CtrlEnd, plain<cursorBottom>, 0, 0, "Ctrl+Home / Ctrl+End",
+     "row 1 or row 99 of the column"},
+    {key::CtrlHome, plain<cursorTop>, 0, 0, "Ctrl+Home / Ctrl+End",
+     "row 1 or row 99 of the column"},
+    {key::altDigit(1), symbolKey, 21, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(2), symbolKey, 22, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(3), symbolKey, 23, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(4), symbolKey, 24, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(5), symbolKey, 25, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(6), symbolKey, 26, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(7), symbolKey, 27, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(8), symbolKey, 28, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(9), symbolKey, 29, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(0), symbolKey, 30, 0, kAltDigitKeys, kPlaceSymbol},
+};
+
+constexpr bool keysAscend() {
+    for (std::size_t i = 1; i < std::size(kKeyMap); ++i)
+        if (kKeyMap[i - 1].key >= kKeyMap[i].key) return false;
+    return true;
+}
+static_assert(keysAscend(), "each key has one row, in the order of the key codes");
+
+constexpr bool inKeyMap(KeyCode k) {
+    for (const KeyBinding& b : kKeyMap)
+        if (b.key == k) return true;
+    return false;
+}
+
+constexpr bool everyMenuItemIsBound() {
+    for (const menu_detail::Menu& m : menu_detail::kMenus)
+        for (int i = 0; i < m.count; ++i)
+            if (!inKeyMap(m.items[i].key)) return false;
+    return true;
+}
+static_assert(everyMenuItemIsBound(), "every menu item's key is a row of the key map");
+
+} // namespace
+
+std::span<const KeyBinding> keyMap() {
+    return kKeyMap;
+}
+
+const KeyBinding* findBinding(KeyCode k) {
+    for (const KeyBinding& b : kKeyMap)
+        if (b.key == k) return &b;
+    return nullptr;
+}
+
+bool runBinding(const KeyBinding& b) {
+    if ((b.after & kGuard) && !unsavedChangesGuard()) return false;
+    const int done = b.run(b.argument);
+    if (done && (b.after & kRedrawPanelIfDone)) drawSidePanel();
+    if (b.after & kRedrawPanel) drawSidePanel();
+    if (done && (b.after & kRedrawChartIfDone)) drawChart();
+    if (done && (b.after & kMarkModified)) chartModified = 1;
+    return (b.after & kRedispatch) != 0;
+}

@@ -1,0 +1,16 @@
+#include "testing/record_pool_limits.h"
+
+#include "os/record_pool.h"
+
+#include <cstring>
+
+void osLimitAllocations(int count) {
+    os_detail::recordPoolState().allowance = count;
+}
+
+void osResetRecordPool() {
+    auto& pool = os_detail::recordPoolState();
+    std::memset(pool.used, 0, sizeof pool.used);
+    pool.inUse = 0;
+    pool.allowance = -1;
+}
