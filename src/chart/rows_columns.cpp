@@ -5,7 +5,8 @@
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
 #include "ui/dialogs.h"
-#include "ui/help_viewer.h"
+#include "ui/help_pages.h"
+#include "ui/modal.h"
 #include "ui/side_panel.h"
 
 namespace {
@@ -71,16 +72,13 @@ int insertLine(const Axis& a, int pivotLine) {
 // page over the box, which stays; every other key is ignored.
 const Axis* chooseRowOrColumn(int n) {
     showDialog(n);
-    for (;;) {
-        const KeyCode k = readKey();
-        if (k == key::Esc) return nullptr;
-        if (k == key::F1) {
-            showHelpInPlace(helpPage::InsertDelete);
-            continue;
-        }
+    const Axis* chosen = nullptr;
+    runModal({helpPage::InsertDelete, false}, [&chosen](KeyCode k) {
         for (const Choice& c : kChoices)
-            if (c.key == k) return c.axis;
-    }
+            if (c.key == k) chosen = c.axis;
+        return chosen != nullptr;
+    });
+    return chosen;
 }
 
 } // namespace

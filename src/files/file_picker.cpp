@@ -10,7 +10,9 @@
 #include "shell/services/colour_scheme.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
-#include "ui/help_viewer.h"
+#include "ui/help_pages.h"
+#include "ui/modal.h"
+#include "ui/selection_list.h"
 
 #include <cctype>
 #include <string>
@@ -68,6 +70,24 @@ void writeName(const std::string& name, int line, bool highlighted) {
     setAttribute(panelColours());
 }
 
+void drawListedName(const void* owner, int entry, int at, bool highlighted) {
+    const auto& names = *static_cast<const std::vector<std::string>*>(owner);
+    writeName(names[static_cast<std::size_t>(entry)], at + 1, highlighted);
+}
+
+// The list scrolls one line inside the frame, whose right edge never moves.
+void scrollNames(const void*, int direction) {
+    if (direction > 0) {
+        setWindow(kScrollDown);
+        moveTo(1, kVisibleNames);
+        writeText("\n\r\n\r");
+    } else {
+        setWindow(kScrollUp);
+        insertLine();
+    }
+    setWindow(kListSix);
+}
+
 } // namespace
 
 void chooseChartFile() {
@@ -81,41 +101,18 @@ void chooseChartFile() {
     setWindow(kListWindow);
     for (int i = 0; i < kVisibleNames && i < static_cast<int>(names.size()); ++i)
         writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].c_str());
-    int selected = 0, line = 1;
-    writeName(names[0], line, true);
-    const int last = static_cast<int>(names.size()) - 1;
-    for (;;) {
-        const KeyCode k = readKey();
-        if (k == key::Esc) return;
-        if (k == key::Enter) break;
-        if (k == key::F1) {
-            showHelpInPlace(mergeMode ? helpPage::Merge : helpPage::Load);
+    writeName(names[0], 1, true);
+    SelectionList list{static_cast<int>(names.size()), 0, 0, kVisibleNames, false};
+    const SelectionView view{drawListedName, scrollNames, &names};
+    const KeyCode ended = runModal(
+        {mergeMode ? helpPage::Merge : helpPage::Load, true},
+        [&](KeyCode k) {
+            moveSelection(list, view, k);
+            return false;
+        },
+        [&] {
             setWindow(kListWindow);
-            writeName(names[static_cast<std::size_t>(selected)], line, true);
-        } else if (k == key::Down && selected < last) {
-            writeName(names[static_cast<std::size_t>(selected)], line, false);
-            ++selected;
-            if (line < kVisibleNames) {
-                ++line;
-            } else {
-                setWindow(kScrollDown);
-                moveTo(1, kVisibleNames);
-                writeText("\n\r\n\r");
-                setWindow(kListSix);
-            }
-            writeName(names[static_cast<std::size_t>(selected)], line, true);
-        } else if (k == key::Up && selected > 0) {
-            writeName(names[static_cast<std::size_t>(selected)], line, false);
-            --selected;
-            if (line > 1) {
-                --line;
-            } else {
-                setWindow(kScrollUp);
-                insertLine();
-                setWindow(kListSix);
-            }
-            writeName(names[static_cast<std::size_t>(selected)], line, true);
-        }
-    }
-    loadChart(names[static_cast<std::size_t>(selected)]);
+            drawListedName(&names, list.selected, list.at, true);
+        });
+    if (ended == key::Enter) loadChart(names[static_cast<std::size_t>(list.selected)]);
 }

@@ -4,25 +4,26 @@
 #include "files/save_command.h"
 #include "shell/services/key_input.h"
 #include "ui/dialogs.h"
+#include "ui/modal.h"
 #include "ui/side_panel.h"
+
+namespace {
+
+bool yes(KeyCode k) {
+    return k == 'Y' || k == 'y';
+}
+bool no(KeyCode k) {
+    return k == 'N' || k == 'n';
+}
+
+} // namespace
 
 int askSaveChanges() {
     showDialog(dialog::SaveFile);
-    for (;;) {
-        const KeyCode k = readKey();
-        if (k == 'Y' || k == 'y') {
-            saveCommand();
-            drawSidePanel();
-            return 1;
-        }
-        if (k == 'N' || k == 'n') {
-            drawSidePanel();
-            chartModified = 0;
-            return 1;
-        }
-        if (k == key::Esc) {
-            drawSidePanel();
-            return 0;
-        }
-    }
+    // The question has no help page and no default: only Y, N and Esc answer it.
+    const KeyCode answer = runModal({}, [](KeyCode k) { return yes(k) || no(k); });
+    if (yes(answer)) saveCommand();
+    drawSidePanel();
+    if (no(answer)) chartModified = 0;
+    return answer == key::Esc ? 0 : 1;
 }

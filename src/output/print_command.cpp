@@ -12,7 +12,8 @@
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
 #include "ui/dialogs.h"
-#include "ui/help_viewer.h"
+#include "ui/help_pages.h"
+#include "ui/modal.h"
 #include "ui/side_panel.h"
 
 #include <strings.h>
@@ -90,16 +91,13 @@ std::string printFileName(const std::string& chartName) {
 
 void printCommand() {
     showDialog(dialog::PrintTo);
-    for (;;) {
-        const KeyCode k = readKey();
-        if (const PrintChoice* choice = findChoice(k)) {
-            choice->run();
-            lastKey = key::Esc;
-            break;
-        }
-        if (k == key::Esc) break;
-        if (k == key::F1) showHelpInPlace(helpPage::Print);
-    }
+    runModal({helpPage::Print, false}, [](KeyCode k) {
+        const PrintChoice* choice = findChoice(k);
+        if (!choice) return false;
+        choice->run();
+        lastKey = key::Esc;
+        return true;
+    });
     drawSidePanel();
 }
 

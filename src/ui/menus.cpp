@@ -7,6 +7,8 @@
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_items.h"
+#include "ui/modal.h"
+#include "ui/selection_list.h"
 #include "ui/side_panel.h"
 
 #include <cstddef>
@@ -46,38 +48,45 @@ constexpr auto kMenuHelpFooter = " ────────────  ESC can
 constexpr auto kLeftMarker = "►"_cp;
 constexpr auto kRightMarker = "◄"_cp;
 
-// A column of labels, one every other line from `top`, with one of them highlighted.
-struct Selection {
+// A column of labels, one every other line from `top`.
+struct LabelColumn {
     std::string_view labels[kMaxItems];
-    int count = 0;
     int top = 0;
-    int selected = 0;
     constexpr int line(int i) const { return top + 2 * i; }
 };
 
-void drawPlain(const Selection& s, int i) {
+void drawPlain(const LabelColumn& c, int i) {
     setAttribute(statusColours());
-    moveTo(2, s.line(i));
-    writeText(s.labels[i]);
+    moveTo(2, c.line(i));
+    writeText(c.labels[i]);
 }
 
 // The markers replace the label's box edges.
-void drawSelected(const Selection& s, int i) {
-    const int y = s.line(i);
+void drawSelected(const LabelColumn& c, int i) {
+    const int y = c.line(i);
     setAttribute(highlightColours());
     moveTo(2, y);
-    writeText(s.labels[i]);
+    writeText(c.labels[i]);
     moveTo(2, y);
     writeText(kLeftMarker);
     moveTo(kMenuLabelLength + 1, y);
     writeText(kRightMarker);
 }
 
+void drawLabel(const void* owner, int entry, int, bool highlighted) {
+    const auto& column = *static_cast<const LabelColumn*>(owner);
+    if (highlighted)
+        drawSelected(column, entry);
+    else
+        drawPlain(column, entry);
+}
+
+// Every label is in view, so the column never scrolls.
+void noScroll(const void*, int) {}
+
 // Down and Up move the highlight one label on, wrapping at either end.
-void step(Selection& s, KeyCode k) {
-    drawPlain(s, s.selected);
-    s.selected = (s.selected + (k == key::Down ? 1 : s.count - 1)) % s.count;
-    drawSelected(s, s.selected);
+SelectionList wrappingList(int count) {
+    return {count, 0, 0, count, true};
 }
 
 // The box at the panel's foot listing the keys the menus take; column 1 of its title
@@ -102,73 +111,49 @@ void openSubmenu(const MenuItem* items, int count, int top) {
         return;
     }
     const ScreenImage under = saveRect({kPanelLeft, top, kScreenWidth, kLastMenuLine});
-    Selection s;
-    s.count = count;
-    s.top = top;
+    LabelColumn column;
+    column.top = top;
     moveTo(1, top);
     for (int i = 0; i < count; ++i) {
-        s.labels[i] = {items[i].label.data(), items[i].label.size()};
+        column.labels[i] = {items[i].label.data(), items[i].label.size()};
         setBackground(colourScheme.panelBackground);
         writeChar(' ');
         setAttribute(statusColours());
-        writeText(s.labels[i]);
+        writeText(column.labels[i]);
         setAttribute(shadowColours());
         writeText(titleShadow()); // wraps: the next item starts two lines lower
     }
-    drawSelected(s, 0);
-    for (;;) {
-        switch (readKey()) {
-        case key::Down:
-        case key::Up:
-            step(s, lastKey);
-            break;
-        case key::Enter:
-            lastKey = items[s.selected].key;
-            restoreRect(under);
-            drawSidePanel();
-            return;
-        case key::F1:
-            showHelpInPlace(helpPage::Menus);
-            break;
-        case key::Esc:
-            restoreRect(under);
-            return;
-        default:
-            break;
-        }
+    drawSelected(column, 0);
+    SelectionList list = wrappingList(count);
+    const SelectionView view{drawLabel, noScroll, &column};
+    const KeyCode ended = runModal({helpPage::Menus, true}, [&](KeyCode k) {
+        moveSelection(list, view, k);
+        return false;
+    });
+    restoreRect(under);
+    if (ended == key::Enter) {
+        lastKey = items[list.selected].key;
+        drawSidePanel();
     }
 }
 
 void openMenu() {
     setWindow(kPanelWindow);
-    Selection bar;
-    bar.count = kMenuTitleCount;
+    LabelColumn bar;
     bar.top = kFirstTitleLine;
     for (int k = 0; k < kMenuTitleCount; ++k)
         bar.labels[k] = menuTitle(k);
     drawSelected(bar, 0);
     drawMenuHelp();
-    for (;;) {
-        switch (readKey()) {
-        case key::Down:
-        case key::Up:
-            step(bar, lastKey);
-            break;
-        case key::Enter: {
-            const Menu& m = kMenus[bar.selected];
-            openSubmenu(m.items, m.count, menuTop(bar.selected));
-            if (lastKey != key::Esc) return; // the side panel is already redrawn
-            lastKey = 0;
-            break;
-        }
-        case key::F1:
-            showHelpInPlace(helpPage::Menus);
-            break;
-        case key::Esc:
-            drawSidePanel(); // lastKey stays Esc, which the loop acts on as in the chart
-            return;
-        default:
-            break;
-        }
-    }
+    SelectionList list = wrappingList(kMenuTitleCount);
+    const SelectionView view{drawLabel, noScroll, &bar};
+    const KeyCode ended = runModal({helpPage::Menus, false}, [&](KeyCode k) {
+        if (moveSelection(list, view, k) || k != key::Enter) return false;
+        const Menu& m = kMenus[list.selected];
+        openSubmenu(m.items, m.count, menuTop(list.selected));
+        if (lastKey != key::Esc) return true; // the side panel is already redrawn
+        lastKey = 0;
+        return false;
+    });
+    if (ended == key::Esc) drawSidePanel(); // lastKey stays Esc, which the loop acts on
 }

@@ -4,7 +4,7 @@
 #include "console/screen.h"
 #include "shell/services/key_input.h"
 #include "shell/services/text_cursor.h"
-#include "ui/help_viewer.h"
+#include "ui/modal.h"
 
 #include <cstring>
 #include <string_view>
@@ -79,33 +79,24 @@ int readFields(FieldInput* fields, int count, int helpPage) {
     int current = 0;
     moveTo(fields[0].x, fields[0].line);
     showCursor();
-    for (;;) {
-        const KeyCode k = readKey();
+    // Help puts back the dialog window, the colours and the visible cursor on the
+    // field's next position.
+    const KeyCode ended = runModal({helpPage, true}, [&](KeyCode k) {
         FieldInput& f = fields[current];
-        switch (k) {
-        case key::Backspace:
+        if (k == key::Backspace) {
             takeBack(f);
-            break;
-        case key::Tab:
-            if (count < 2) break;
+        } else if (k == key::Tab) {
+            if (count < 2) return false;
             current = (current + 1) % count;
             fields[current].n = 0;
             moveTo(fields[current].x, fields[current].line);
-            break;
-        case key::Enter:
-        case key::Esc:
-            hideCursor();
-            return k;
-        case key::F1:
-            // Help puts back the dialog window, the colours and the visible cursor on
-            // the field's next position.
-            showHelpInPlace(helpPage);
-            break;
-        default:
+        } else {
             type(f, k);
-            break;
         }
-    }
+        return false;
+    });
+    hideCursor();
+    return ended;
 }
 
 constexpr int kFieldLine = 4;
