@@ -9,7 +9,8 @@
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
 #include "shell/services/text_cursor.h"
-#include "ui/help_viewer.h"
+#include "ui/help_pages.h"
+#include "ui/modal.h"
 
 #include <cstring>
 #include <string_view>
@@ -43,73 +44,98 @@ void placeSymbol(int n) {
     captureCellWindow();
 }
 
+namespace {
+
+// The text field of a symbol as the caret walks it: `length` positions, from column
+// `left` of line `top`; a field of 22 or more wraps into lines of length / 3.
+struct TextField {
+    int length;
+    int left, top;
+    int lineWidth;
+    bool wraps;
+};
+
+// Where typing goes next: the position in the field, and the line and column of the
+// window it stands on. lineEnd is the position where the caret's line ends.
+struct Caret {
+    int position = 0;
+    int line = 0;
+    int column = 0;
+    int lineEnd = 0;
+};
+
+// One position on; in a wrapping field a full line continues on the next. True when a
+// new line was started.
+bool stepForward(const TextField& field, Caret& caret) {
+    ++caret.position;
+    if (field.wraps && caret.position >= caret.lineEnd && caret.position < field.length) {
+        ++caret.line;
+        caret.column = 0;
+        caret.lineEnd += field.lineWidth;
+        return true;
+    }
+    ++caret.column;
+    return false;
+}
+
+// One position back; true when that position lies on the line above.
+bool stepBack(const TextField& field, Caret& caret) {
+    --caret.position;
+    if (field.wraps && caret.position < caret.lineEnd - field.lineWidth) {
+        --caret.line;
+        caret.column = field.lineWidth - 1;
+        caret.lineEnd -= field.lineWidth;
+        return true;
+    }
+    --caret.column;
+    return false;
+}
+
+// Acts on one key of text entry other than F1, Enter and Esc.
+void editKey(const TextField& field, Caret& caret, KeyCode k) {
+    const bool atStart = caret.position <= 0, atEnd = caret.position >= field.length;
+    if (k >= 32 && k <= 126) {
+        if (atEnd) return;
+        writeChar(static_cast<std::uint8_t>(k));
+        if (stepForward(field, caret)) moveTo(field.left, caret.line);
+    } else if (k == key::Right) {
+        if (atEnd) return;
+        stepForward(field, caret);
+        moveTo(field.left + caret.column, caret.line);
+    } else if (k == key::Left) {
+        if (atStart) return;
+        stepBack(field, caret);
+        moveTo(field.left + caret.column, caret.line);
+    } else if (k == key::Backspace) {
+        if (atStart) return;
+        if (stepBack(field, caret)) moveTo(field.left + field.lineWidth, caret.line);
+        // The character before the caret becomes a blank and the caret stands on it.
+        writeText("\b \b");
+    }
+}
+
+} // namespace
+
 void editCellText(int n) {
     const SymbolRecord* symbol = symbolRecord(n);
     // A damaged chart file can give a symbol outside the library: it takes no text.
     if (!symbol || symbol->textLength < 1) return;
-    const int L = symbol->textLength, X = symbol->textX, Y = symbol->textY;
-    const int W = L / 3;
-    const bool wrapping = L >= 22;
-    int p = 0, y = Y, c = 0, e = W;
-    // One position on; with wrapping, a full line continues on the next. True when a
-    // new line was started.
-    auto forward = [&] {
-        ++p;
-        if (wrapping && p >= e && p < L) {
-            ++y;
-            c = 0;
-            e += W;
-            return true;
-        }
-        ++c;
-        return false;
-    };
-    // One position back; true when that position lies on the line above.
-    auto back = [&] {
-        --p;
-        if (wrapping && p < e - W) {
-            --y;
-            c = W - 1;
-            e -= W;
-            return true;
-        }
-        --c;
-        return false;
-    };
-    moveTo(X, Y);
+    const TextField field{symbol->textLength, symbol->textX, symbol->textY, symbol->textLength / 3,
+                          symbol->textLength >= 22};
+    Caret caret{0, field.top, 0, field.lineWidth};
+    moveTo(field.left, field.top);
     showCursor();
-    for (;;) {
-        const KeyCode k = readKey();
-        if (k >= 32 && k <= 126) {
-            if (p >= L) continue;
-            writeChar(static_cast<std::uint8_t>(k));
-            if (forward()) moveTo(X, y);
-        } else if (k == key::Right) {
-            if (p >= L) continue;
-            forward();
-            moveTo(X + c, y);
-        } else if (k == key::Left) {
-            if (p <= 0) continue;
-            back();
-            moveTo(X + c, y);
-        } else if (k == key::Backspace) {
-            if (p <= 0) continue;
-            if (back()) moveTo(X + W, y);
-            // The character before the cursor becomes a blank and the cursor stands on it.
-            writeText("\b \b");
-        } else if (k == key::F1) {
-            showHelpInPlace(helpPage::TextEntry);
-        } else if (k == key::Esc) {
-            hideCursor();
-            drawChart();
-            return;
-        } else if (k == key::Enter) {
-            hideCursor();
-            chartModified = 1;
-            captureCellWindow();
-            return;
-        }
+    const KeyCode ended = runModal({helpPage::TextEntry, true}, [&](KeyCode k) {
+        editKey(field, caret, k);
+        return false;
+    });
+    hideCursor();
+    if (ended == key::Esc) {
+        drawChart();
+        return;
     }
+    chartModified = 1;
+    captureCellWindow();
 }
 
 void textCommand() {
