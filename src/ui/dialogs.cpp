@@ -21,6 +21,7 @@ template <std::size_t N, std::size_t M> consteval FixedText<N> exactly(const cp4
 }
 
 struct DialogEntry {
+    int number;
     FixedText<kDialogTitleLength> title;
     FixedText<kDialogPromptLength> prompt;
 };
@@ -32,18 +33,30 @@ struct DialogTable {
 };
 
 constexpr DialogTable kDialogTable{{
-    {exactly<11>("│ Set rows│"_cp), exactly<28>("First row [··] Last row [··]"_cp)},
-    {exactly<11>("│  Delete │"_cp), exactly<28>("  [R]ow         [C]olumn    "_cp)},
-    {exactly<11>("│  Insert │"_cp), exactly<28>("  [R]ow         [C]olumn    "_cp)},
-    {exactly<11>("│ Save as │"_cp), exactly<28>("  Enter name    [········]  "_cp)},
-    {exactly<11>("│ New path│"_cp), exactly<28>("  Enter path  [············]"_cp)},
-    {exactly<11>("│  Go to  │"_cp), exactly<28>("  Enter cell      [···]     "_cp)},
-    {exactly<11>("│ Warning │"_cp), exactly<28>("  Save file?    [Y]es [N]o  "_cp)},
-    {exactly<11>("│   Find  │"_cp), exactly<28>("  Enter text  [············]"_cp)},
-    {exactly<11>("│   Wait  │"_cp), exactly<28>("   Printing      Flowchart  "_cp)},
-    {exactly<11>("│ Print to│"_cp), exactly<28>("  [P]rinter     [F]ile      "_cp)},
-    {exactly<11>("│ Default │"_cp), exactly<28>(" Symbol file  [QLW.SYM·····]"_cp)},
+    {dialog::SetRows, exactly<11>("│ Set rows│"_cp),
+     exactly<28>("First row [··] Last row [··]"_cp)},
+    {dialog::Delete, exactly<11>("│  Delete │"_cp), exactly<28>("  [R]ow         [C]olumn    "_cp)},
+    {dialog::Insert, exactly<11>("│  Insert │"_cp), exactly<28>("  [R]ow         [C]olumn    "_cp)},
+    {dialog::SaveAs, exactly<11>("│ Save as │"_cp), exactly<28>("  Enter name    [········]  "_cp)},
+    {dialog::NewPath, exactly<11>("│ New path│"_cp),
+     exactly<28>("  Enter path  [············]"_cp)},
+    {dialog::GoTo, exactly<11>("│  Go to  │"_cp), exactly<28>("  Enter cell      [···]     "_cp)},
+    {dialog::SaveFile, exactly<11>("│ Warning │"_cp),
+     exactly<28>("  Save file?    [Y]es [N]o  "_cp)},
+    {dialog::Find, exactly<11>("│   Find  │"_cp), exactly<28>("  Enter text  [············]"_cp)},
+    {dialog::Wait, exactly<11>("│   Wait  │"_cp), exactly<28>("   Printing      Flowchart  "_cp)},
+    {dialog::PrintTo, exactly<11>("│ Print to│"_cp),
+     exactly<28>("  [P]rinter     [F]ile      "_cp)},
+    {dialog::Default, exactly<11>("│ Default │"_cp),
+     exactly<28>(" Symbol file  [QLW.SYM·····]"_cp)},
 }};
+
+constexpr bool dialogsInOrder() {
+    for (int i = 0; i < kDialogCount; ++i)
+        if (kDialogTable.entries[i].number != i + 1) return false;
+    return true;
+}
+static_assert(dialogsInOrder(), "each dialog number has its row, in order from 1");
 
 // Line 5 gets the rule; line 6 "ESC cancels", leaving the cursor at (13,6).
 constexpr auto kFooter = " ────────────  ESC cancels"_cp;

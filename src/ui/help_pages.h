@@ -1,5 +1,9 @@
 #pragma once
-// The pages of QLW.HLP by the place that shows them.
+// The pages of QLW.HLP by the place that shows them, and the table that ties each
+// number to its page: the title a page's source opens with (a test reads the sources).
+
+#include <cstddef>
+#include <iterator>
 
 namespace helpPage {
 inline constexpr int Chart = 0;
@@ -22,3 +26,40 @@ inline constexpr int GoTo = 16;
 inline constexpr int SymbolLibrary = 17;
 inline constexpr int DefaultBox = 18;
 } // namespace helpPage
+
+inline constexpr int kHelpPageCount = 19;
+
+struct HelpPageEntry {
+    int page;
+    const char* title; // the page's first words, as its source in data/help/ opens
+};
+
+inline constexpr HelpPageEntry kHelpPageTable[] = {
+    {helpPage::Chart, "Chart keys"},
+    {helpPage::EditingKeys, "Editing and file keys"},
+    {helpPage::OtherKeys, "Print, find and other keys"},
+    {helpPage::SymbolKeys, "Symbol keys"},
+    {helpPage::Menus, "Menus"},
+    {helpPage::Load, "Load a chart"},
+    {helpPage::SaveAs, "Save as"},
+    {helpPage::Merge, "Merge a chart"},
+    {helpPage::NewPath, "New path"},
+    {helpPage::TextEntry, "Typing text"},
+    {helpPage::TransferPending, "Copy or move waiting"},
+    {helpPage::InsertDelete, "Insert or delete"},
+    {helpPage::Print, "Print"},
+    {helpPage::SetRows, "Set print rows"},
+    {helpPage::Overview, "Chart overview"},
+    {helpPage::Find, "Find"},
+    {helpPage::GoTo, "Go to"},
+    {helpPage::SymbolLibrary, "Symbol library"},
+    {helpPage::DefaultBox, "Symbol file"},
+};
+
+constexpr bool helpPagesInOrder() {
+    if (std::size(kHelpPageTable) != kHelpPageCount) return false;
+    for (std::size_t i = 0; i < std::size(kHelpPageTable); ++i)
+        if (kHelpPageTable[i].page != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(helpPagesInOrder(), "each help page number has its row, in the file's order");

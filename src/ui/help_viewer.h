@@ -4,7 +4,6 @@
 
 #include "ui/help_pages.h"
 
-inline constexpr int kHelpPageCount = 19;
 inline constexpr int kHelpPageBytes = 44 * 12 * 2;
 
 // Shows help page `page` (0 to 18). Afterwards lastKey is 0 and the attribute is the

@@ -8,9 +8,13 @@
 #include "os/files.h"
 #include "shell/services/key_input.h"
 #include "testing/key_dispatch.h"
+#include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -186,6 +190,25 @@ TEST_F(HelpViewerTest, HelpDuringTextEntryKeepsTheTypedText) {
     EXPECT_EQ(cursorLine(), 2);
     EXPECT_TRUE(console.cursorVisible);
     keys.beforeEachKey = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Each help page number's row names the page its source in data/help/ holds.
+TEST(HelpPageTable, EachNumberNamesThePageItsSourceHolds) {
+    for (const HelpPageEntry& entry : kHelpPageTable) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/help/page%02d.txt", entry.page);
+        std::ifstream source(std::string(QUILLOW_SOURCE_DATA_DIR) + name);
+        std::string first;
+        ASSERT_TRUE(std::getline(source, first)) << name;
+        const auto close = first.find('}');
+        ASSERT_EQ(first.rfind('{', 0), 0u) << name;
+        ASSERT_NE(close, std::string::npos) << name;
+        EXPECT_EQ(first.substr(1, close - 1), entry.title) << name;
+    }
 }
 
 } // namespace

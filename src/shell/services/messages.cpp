@@ -6,37 +6,53 @@
 #include "shell/services/resting_state.h"
 #include "shell/services/status_line.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
-constexpr const char* kMessages[kMessageCount] = {
-    "Please check your printer.",
-    "The disk drive is not ready.",
-    "Data in last column would be lost.",
-    "Data in last row would be lost.",
-    "Unable to save the current file.",
-    "Unable to access the named file.",
-    "Unable to access flowchart files.",
-    "Only empty cells can be filled.",
-    "No room in memory for more cells.",
-    "Can't access the printer port.",
-    "Configuration file not found.",
-    "Unable to find the help file.",
-    "No matching text was found.",
-    "Unable to load COMMAND.COM.",
-    "Unable to find a symbol file.",
-    "The disk is write protected.",
-    "General disk failure.",
-    "Error in reading file.",
-    "File name already exist, try another.",
-    "Invalid directory or drive.",
+struct MessageEntry {
+    int number;
+    const char* text;
+};
+
+constexpr MessageEntry kMessages[] = {
+    {msg::CheckPrinter, "Please check your printer."},
+    {msg::DriveNotReady, "The disk drive is not ready."},
+    {msg::LastColumnLost, "Data in last column would be lost."},
+    {msg::LastRowLost, "Data in last row would be lost."},
+    {msg::CannotSave, "Unable to save the current file."},
+    {msg::CannotAccessFile, "Unable to access the named file."},
+    {msg::CannotAccessCharts, "Unable to access flowchart files."},
+    {msg::OnlyEmptyCells, "Only empty cells can be filled."},
+    {msg::NoRoomForCells, "No room in memory for more cells."},
+    {msg::NoPrinterPort, "Can't access the printer port."},
+    {msg::NoConfiguration, "Configuration file not found."},
+    {msg::NoHelpFile, "Unable to find the help file."},
+    {msg::NoMatch, "No matching text was found."},
+    {msg::NoShell, "Unable to load COMMAND.COM."},
+    {msg::NoSymbolFile, "Unable to find a symbol file."},
+    {msg::WriteProtected, "The disk is write protected."},
+    {msg::GeneralFailure, "General disk failure."},
+    {msg::ReadError, "Error in reading file."},
+    {msg::NameExists, "File name already exist, try another."},
+    {msg::InvalidDirectory, "Invalid directory or drive."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";
 
+constexpr bool messagesInOrder() {
+    if (std::size(kMessages) != kMessageCount) return false;
+    for (std::size_t i = 0; i < std::size(kMessages); ++i)
+        if (kMessages[i].number != static_cast<int>(i) + 1) return false;
+    return true;
+}
+static_assert(messagesInOrder(), "each message number has its row, in order from 1");
+
 } // namespace
 
 const char* messageText(int n) {
-    return n >= 1 && n <= kMessageCount ? kMessages[n - 1] : "";
+    return n >= 1 && n <= kMessageCount ? kMessages[n - 1].text : "";
 }
 
 void showMessage(int n) {
