@@ -1,5 +1,8 @@
 #include "console/cp437.h"
 
+#include <array>
+#include <string_view>
+
 namespace cp437 {
 
 std::string fromUtf8(std::string_view utf8) {
@@ -28,52 +31,42 @@ std::string toUtf8(unsigned char code) {
     return out;
 }
 
+namespace {
+
+using namespace std::string_view_literals;
+
+// The stand-in of each code on a terminal without UTF-8: printable ASCII as itself,
+// box lines as + - |, blocks as #, arrows and triangles as their pointing character.
+struct LookAlike {
+    std::string_view codes;
+    char ascii;
+};
+
+constexpr LookAlike kLookAlikes[] = {
+    {"\x00\xFF"sv, ' '}, {"\xB3\xBA"sv, '|'},     {"\xC4\xCD"sv, '-'},
+    {"\xDC"sv, '_'},     {"\xDF"sv, '"'},         {"\xDB\xB0\xB1\xB2\xDD\xDE\xFE"sv, '#'},
+    {"\x18\x1E"sv, '^'}, {"\x19\x1F"sv, 'v'},     {"\x1A\x10"sv, '>'},
+    {"\x1B\x11"sv, '<'}, {"\xF9\xFA\x07"sv, '.'},
+};
+
+consteval std::array<char, 256> lookAlikeTable() {
+    std::array<char, 256> table{};
+    for (int code = 0; code < 256; ++code)
+        table[code] = code >= 32 && code < 127 ? static_cast<char>(code) : '?';
+    for (int code = 0xB4; code <= 0xDA; ++code)
+        table[code] = '+'; // the box corners and joins
+    for (const LookAlike& group : kLookAlikes)
+        for (const char c : group.codes)
+            table[static_cast<unsigned char>(c)] = group.ascii;
+    return table;
+}
+
+constexpr std::array<char, 256> kLookAlikeTable = lookAlikeTable();
+
+} // namespace
+
 char asciiLookAlike(unsigned char code) {
-    if (code >= 32 && code < 127) return static_cast<char>(code);
-    switch (code) {
-    case 0:
-        return ' ';
-    case 0xB3:
-    case 0xBA:
-        return '|';
-    case 0xC4:
-    case 0xCD:
-        return '-';
-    case 0xDC:
-        return '_';
-    case 0xDF:
-        return '"';
-    case 0xDB:
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xDD:
-    case 0xDE:
-    case 0xFE:
-        return '#';
-    case 0x18:
-    case 0x1E:
-        return '^';
-    case 0x19:
-    case 0x1F:
-        return 'v';
-    case 0x1A:
-    case 0x10:
-        return '>';
-    case 0x1B:
-    case 0x11:
-        return '<';
-    case 0xF9:
-    case 0xFA:
-    case 0x07:
-        return '.';
-    case 0xFF:
-        return ' ';
-    default:
-        break;
-    }
-    if (code >= 0xB4 && code <= 0xDA) return '+'; // the remaining box corners and joins
-    return '?';
+    return kLookAlikeTable[code];
 }
 
 } // namespace cp437

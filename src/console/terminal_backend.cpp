@@ -22,20 +22,6 @@ namespace {
 constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 // How long after a sequence was cut by the pause its rest is still recognised and
 // dropped; a key typed later is a key again.
 constexpr auto kCutRestWindow = std::chrono::milliseconds(1000);
@@ -86,7 +72,7 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
     outFd_ = fileno(out);
     for (int code = 0; code < 256; ++code)
         glyphs_[code] =
-            utf8_ ? utf8(cp437::kGlyphs[code])
+            utf8_ ? cp437::toUtf8(static_cast<unsigned char>(code))
                   : std::string(1, cp437::asciiLookAlike(static_cast<unsigned char>(code)));
     raw();
     noecho();
