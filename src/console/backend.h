@@ -5,9 +5,11 @@
 #include "console/keys.h"
 #include "console/screen.h"
 
-// Raised by a backend's waitKey when no more keys will come; start-up ends the run.
+// The one exception that leaves the program: raised by a backend's waitKey when no
+// more keys will come, and by Exit; start-up's top ends the run on it.
 struct InputEnded {
     enum Reason {
+        Exit,         // the user chose Exit
         KeysRanOut,   // a test's queued keys are used up
         Leave,        // Alt+X from the small-window notice with nothing unsaved
         LeaveUnsaved, // Alt+X twice from the notice although changes are unsaved

@@ -81,9 +81,9 @@ KeyVariants tildeKey(int n) {
 KeyVariants letterKey(unsigned char c) {
     switch (c) {
     case 'A':
-        return {key::Up, key::scan(141)};
+        return {key::Up, key::CtrlUp};
     case 'B':
-        return {key::Down, key::scan(145)};
+        return {key::Down, key::CtrlDown};
     case 'C':
         return {key::Right, key::CtrlRight};
     case 'D':

@@ -42,6 +42,8 @@ inline constexpr KeyCode CtrlEnd = scan(117);
 inline constexpr KeyCode CtrlPgDn = scan(118);
 inline constexpr KeyCode CtrlHome = scan(119);
 inline constexpr KeyCode CtrlPgUp = scan(132);
+inline constexpr KeyCode CtrlUp = scan(141);
+inline constexpr KeyCode CtrlDown = scan(145);
 
 // Alt+1 .. Alt+9 are 376 .. 384, Alt+0 is 385.
 constexpr KeyCode altDigit(int digit) {

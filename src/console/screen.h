@@ -81,6 +81,9 @@ void writeChar(std::uint8_t c);
 void writeText(std::string_view text);
 void writeFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void clearWindow();
+// Light grey on black: the attribute of a plain text screen, as a program finds it.
+inline constexpr std::uint8_t kPlainTextAttribute = 7;
+
 void setAttribute(std::uint8_t attribute);
 std::uint8_t currentAttribute();
 void setBackground(int colour);

@@ -1,5 +1,6 @@
 #include "files/change_directory.h"
 
+#include "console/keys.h"
 #include "files/current_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
@@ -26,7 +27,7 @@ void changeDirectory() {
     showDialog(dialog::NewPath);
     const int result = readPromptField(typed, kNewPathField);
     hideCursor();
-    if (result == 27 || typed[0] == '\0') return;
+    if (result == key::Esc || typed[0] == '\0') return;
     if (hasDriveForm(typed) || !osChangeDirectory(osResolvePath(typed))) {
         osResetError();
         showMessage(msg::InvalidDirectory);

@@ -7,6 +7,7 @@
 #include "os/errors.h"
 #include "os/process.h"
 #include "shell/services/messages.h"
+#include "shell/services/screen_handback.h"
 #include "shell/services/status_line.h"
 #include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
@@ -28,11 +29,7 @@ std::string interpreter() {
 } // namespace
 
 void runDosShell() {
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
-    setAttribute(7);
-    clearWindow();
-    showCursor();
-    consoleBackend().present(console);
+    giveScreenBack();
     consoleBackend().suspend();
     osWriteStandardOutput(kBanner);
     const int status = osRunProgram(interpreter(), {});

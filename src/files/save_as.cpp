@@ -1,5 +1,6 @@
 #include "files/save_as.h"
 
+#include "console/keys.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/errors.h"
@@ -18,7 +19,7 @@ void saveChartAs() {
     showDialog(dialog::SaveAs);
     const int result = readPromptField(typed, kSaveAsField);
     hideCursor();
-    if (result == 27) {
+    if (result == key::Esc) {
         drawSidePanel();
         return;
     }

@@ -17,16 +17,15 @@
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
 #include "shell/services/resting_state.h"
+#include "shell/services/screen_handback.h"
 #include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
 
 void quitProgram() {
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
-    setAttribute(7);
-    clearWindow();
-    showCursor();
-    consoleBackend().present(console);
-    throw ProgramExit{0};
+    giveScreenBack();
+    // Leaving the program, by Exit or by the end of input, unwinds by this one exception
+    // type to runQuillow, the top of the program that main and the tests call.
+    throw InputEnded{InputEnded::Exit};
 }
 
 namespace {
@@ -70,10 +69,9 @@ int runQuillow(int argc, const char* const* argv) {
     try {
         startUp(argc, argv);
         commandLoop();
-    } catch (const ProgramExit& e) {
-        return e.code;
     } catch (const InputEnded& e) {
         switch (e.reason) {
+        case InputEnded::Exit:
         case InputEnded::Leave:
             return 0;
         case InputEnded::LeaveUnsaved:

@@ -1,11 +1,6 @@
 #pragma once
 // From the command line to the command loop, and back out through Exit.
 
-// Thrown by quitProgram to leave the program from wherever Exit was chosen.
-struct ProgramExit {
-    int code;
-};
-
 // Returned by runQuillow when the keys ran out (a script of keys came to its end).
 inline constexpr int kInputEnded = -1;
 
@@ -13,4 +8,5 @@ inline constexpr int kInputEnded = -1;
 // with unsaved changes the user did not give up (a signal, or leaving from the
 // small-window notice) writes the recovery file first; 1 when that failed on leaving.
 int runQuillow(int argc, const char* const* argv);
+// Gives the screen back and leaves the program from wherever Exit was chosen.
 [[noreturn]] void quitProgram();

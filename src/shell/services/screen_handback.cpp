@@ -1,0 +1,13 @@
+#include "shell/services/screen_handback.h"
+
+#include "console/backend.h"
+#include "console/screen.h"
+#include "shell/services/text_cursor.h"
+
+void giveScreenBack() {
+    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setAttribute(kPlainTextAttribute);
+    clearWindow();
+    showCursor();
+    consoleBackend().present(console);
+}
