@@ -1,6 +1,7 @@
 #include "os/files.h"
 
 #include "os/errors.h"
+#include "os/retry.h"
 #include "os/signals.h"
 
 #include <cerrno>
@@ -33,12 +34,6 @@ bool pathIsDevice(const std::string& path) {
 OpenFile* slot(OsFile file) {
     if (file < 0 || file >= kMaxOpenFiles || openFiles[file].fd < 0) return nullptr;
     return &openFiles[file];
-}
-
-// An interrupted call is tried again, unless a signal asks the program to end: then
-// it gives up, so that nothing can keep the program from ending.
-bool retryAfter(int error) {
-    return error == EINTR && !osTerminationSignal();
 }
 
 // A call on a handle that is not open (closed by a critical error, say).
@@ -102,7 +97,7 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && retryAfter(errno));
+    } while (fd < 0 && os_detail::retryAfter(errno));
     if (fd < 0) {
         os_detail::fail(errno, pathIsDevice(path));
         return kNoFile;
@@ -131,19 +126,12 @@ long osRead(OsFile file, void* buffer, std::size_t size) {
         os_detail::fail(fault, f->device);
         return -1;
     }
-    std::size_t done = 0;
-    auto* out = static_cast<char*>(buffer);
-    while (done < size) {
-        const ssize_t n = ::read(f->fd, out + done, size - done);
-        if (n < 0 && retryAfter(errno)) continue;
-        if (n < 0) {
-            os_detail::fail(errno, f->device);
-            return -1;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+    const ssize_t n = os_detail::readFully(f->fd, buffer, size);
+    if (n < 0) {
+        os_detail::fail(errno, f->device);
+        return -1;
     }
-    return static_cast<long>(done);
+    return static_cast<long>(n);
 }
 
 long osWrite(OsFile file, const void* buffer, std::size_t size) {
@@ -153,18 +141,12 @@ long osWrite(OsFile file, const void* buffer, std::size_t size) {
         os_detail::fail(fault, f->device);
         return -1;
     }
-    std::size_t done = 0;
-    const auto* in = static_cast<const char*>(buffer);
-    while (done < size) {
-        const ssize_t n = ::write(f->fd, in + done, size - done);
-        if (n < 0 && retryAfter(errno)) continue;
-        if (n < 0) {
-            os_detail::fail(errno, f->device);
-            return -1;
-        }
-        done += static_cast<std::size_t>(n);
+    const ssize_t n = os_detail::writeFully(f->fd, buffer, size);
+    if (n < 0) {
+        os_detail::fail(errno, f->device);
+        return -1;
     }
-    return static_cast<long>(done);
+    return static_cast<long>(n);
 }
 
 bool osSeek(OsFile file, long offset) {

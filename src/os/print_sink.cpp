@@ -3,6 +3,7 @@
 #include "os/errors.h"
 #include "os/printer_device.h"
 #include "os/process.h"
+#include "os/retry.h"
 #include "os/signals.h"
 
 #include <cerrno>
@@ -38,7 +39,7 @@ bool openDevice(const std::string& path, PrintSink& sink) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR && !osTerminationSignal());
+    } while (fd < 0 && os_detail::retryAfter(errno));
     if (fd < 0) {
         // A pipe that nobody reads is a printer that is not there, not a failing one.
         if (errno == ENXIO && statted && S_ISFIFO(st.st_mode)) {

@@ -1,6 +1,7 @@
 #include "os/process.h"
 
 #include "os/errors.h"
+#include "os/retry.h"
 #include "os/signals.h"
 
 #include <cerrno>
@@ -27,7 +28,7 @@ bool openCloseOnExecPipe(int fds[2]) {
 // Waits for pid; false when the wait was given up for a signal that ends the program.
 bool waitFor(pid_t pid, int& status) {
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR || osTerminationSignal()) return false;
+        if (!os_detail::retryAfter(errno)) return false;
     }
     return true;
 }
@@ -40,23 +41,60 @@ int exitStatus(int status) {
 // the exec succeeded (the pipe closed without a word).
 int execFailure(int reportEnd) {
     int execError = 0;
-    ssize_t n;
-    do {
-        n = ::read(reportEnd, &execError, sizeof execError);
-    } while (n < 0 && errno == EINTR && !osTerminationSignal());
+    const ssize_t n = os_detail::readFully(reportEnd, &execError, sizeof execError);
     ::close(reportEnd);
     return n == sizeof execError ? execError : 0;
 }
 
 bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR && !osTerminationSignal()) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+    return os_detail::writeFully(fd, text.data(), text.size()) >= 0;
+}
+
+// A started child: its pid (-1 when fork failed, errno set) and the errno of its exec
+// when none of the programs could start (0 once one runs).
+struct Spawned {
+    pid_t pid = -1;
+    int execError = 0;
+};
+
+// Forks, and in the child runs prepare() and then the first of the programs that can
+// be found, with args after its name. The child reports a failed exec through a pipe
+// that closes on exec, so "could not start" is told apart from a program that ran and
+// failed; the parent learns which before it returns.
+template <class Prepare>
+Spawned spawn(const std::vector<std::string>& programs, const std::vector<std::string>& args,
+              Prepare&& prepare) {
+    Spawned spawned;
+    int report[2];
+    if (!openCloseOnExecPipe(report)) return spawned;
+    spawned.pid = ::fork();
+    if (spawned.pid < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        errno = error;
+        return spawned;
     }
-    return true;
+    if (spawned.pid == 0) {
+        ::close(report[0]);
+        prepare();
+        int error = ENOENT;
+        for (const std::string& program : programs) {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(program.c_str()));
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execvp(program.c_str(), argv.data());
+            error = errno;
+            if (error != ENOENT) break;
+        }
+        (void)!::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    spawned.execError = execFailure(report[0]);
+    return spawned;
 }
 
 } // namespace
@@ -78,19 +116,6 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         os_detail::fail(fault, false);
         return -1;
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    // The child reports a failed exec through this pipe, so "could not start" is told
-    // apart from a program that ran and failed.
-    int report[2];
-    if (!openCloseOnExecPipe(report)) {
-        os_detail::fail(errno, false);
-        return -1;
-    }
     // While the program runs, Ctrl+C and Ctrl+\ typed at the terminal are its own: the
     // whole foreground group gets them, and they must not end this program meanwhile.
     struct sigaction ignore {
@@ -99,28 +124,20 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        const int error = errno;
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGQUIT, &oldQuit, nullptr);
-        ::close(report[0]);
-        ::close(report[1]);
-        os_detail::fail(error, false);
-        return -1;
-    }
-    if (pid == 0) {
-        ::close(report[0]);
+    const Spawned child = spawn({program}, args, [] {
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGQUIT, SIG_DFL);
-        ::execvp(program.c_str(), argv.data());
+    });
+    if (child.pid < 0) {
         const int error = errno;
-        (void)!::write(report[1], &error, sizeof error);
-        ::_exit(127);
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
+        os_detail::fail(error, false);
+        return -1;
     }
-    ::close(report[1]);
-    const int execError = execFailure(report[0]);
+    const int execError = child.execError;
+    const pid_t pid = child.pid;
     int status = 0;
     waitFor(pid, status);
     sigaction(SIGINT, &oldInt, nullptr);
@@ -139,28 +156,12 @@ OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
         os_detail::fail(fault, false);
         return kNoFile;
     }
-    int feed[2], report[2];
+    int feed[2];
     if (!openCloseOnExecPipe(feed)) {
         os_detail::fail(errno, false);
         return kNoFile;
     }
-    if (!openCloseOnExecPipe(report)) {
-        const int error = errno;
-        ::close(feed[0]);
-        ::close(feed[1]);
-        os_detail::fail(error, false);
-        return kNoFile;
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        const int error = errno;
-        for (int fd : {feed[0], feed[1], report[0], report[1]})
-            ::close(fd);
-        os_detail::fail(error, false);
-        return kNoFile;
-    }
-    if (child == 0) {
-        ::close(report[0]);
+    const Spawned spawned = spawn(programs, {}, [&feed] {
         ::close(feed[1]);
         // What the program prints (a job number, a complaint) must not land on the
         // program's screen.
@@ -172,19 +173,17 @@ OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
             ::dup2(null, STDERR_FILENO);
         }
         std::signal(SIGPIPE, SIG_DFL);
-        int error = ENOENT;
-        for (const std::string& program : programs) {
-            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-            ::execvp(program.c_str(), argv);
-            error = errno;
-            if (error != ENOENT) break;
-        }
-        (void)!::write(report[1], &error, sizeof error);
-        ::_exit(127);
+    });
+    const pid_t child = spawned.pid;
+    if (child < 0) {
+        const int error = errno;
+        ::close(feed[0]);
+        ::close(feed[1]);
+        os_detail::fail(error, false);
+        return kNoFile;
     }
     ::close(feed[0]);
-    ::close(report[1]);
-    if (const int execError = execFailure(report[0])) {
+    if (const int execError = spawned.execError) {
         ::close(feed[1]);
         int status = 0;
         waitFor(child, status);
