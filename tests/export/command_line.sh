@@ -17,7 +17,7 @@ fail() {
     exit 1
 }
 if [ -z "$xmllint" ] || [ ! -x "$xmllint" ]; then
-    fail "xmllint is needed to check the SVG export (Debian: apt-get install libxml2-utils)"
+    fail "xmllint not found: install libxml2-utils (it checks the SVG export)"
 fi
 
 # Runs the program with stdin from /dev/null; its exit code lands in $rc, its
