@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz, then runs each one for FUZZ_SECONDS
 # (30 by default) from its seeds in fuzz/corpus/<target>/, as many at once as there are
-# cores. Fails when any target finds a crash, a leak, a timeout or a broken invariant;
-# the input that did it is kept in build-fuzz/runs/<target>/.
+# cores (QUILLOW_JOBS changes that). Fails when any target finds a crash, a leak, a
+# timeout or a broken invariant; the input that did it is kept in
+# build-fuzz/runs/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-30}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLOW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=(chart_file symbol_library help_file configuration key_decoder program)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
 cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DQUILLOW_FUZZ=ON -DQUILLOW_TESTS=OFF
+    -DCMAKE_CXX_COMPILER=clang++ -DQUILLOW_FUZZ=ON -DQUILLOW_TESTS=OFF -DQUILLOW_WERROR=ON
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 runs=build-fuzz/runs

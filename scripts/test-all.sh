@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds QUILLOW twice, plainly and under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and runs every test in both builds; then builds the fuzz
-# targets with clang and runs each for a while. Fails on the first failure.
+# targets with clang and runs each for a while. Warnings are errors here. Fails on the
+# first failure. QUILLOW_JOBS sets how many jobs run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/check-format.sh
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLOW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOW_TESTS=ON \
+    -DQUILLOW_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQUILLOW_SANITIZE=ON
+cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DQUILLOW_SANITIZE=ON \
+    -DQUILLOW_TESTS=ON -DQUILLOW_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

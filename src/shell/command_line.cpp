@@ -25,13 +25,14 @@ constexpr std::string_view kHelp =
     "                     of six 22-character pieces per row, from the first to the\n"
     "                     last occupied row, trailing blanks cut\n"
     "  --svg CHART.FLW    write the same rows to standard output as an SVG picture\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
+    "  -h, --help         show this help\n"
+    "  -V, --version      show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
     "\n"
     "The editor needs a terminal of at least 80 x 25; --print and --svg need none.\n"
     "Exit status: 0 when done, 1 when the chart cannot be read or the output not\n"
-    "written, 2 for a command line that is not understood.\n";
+    "written, 2 for a command line that is not understood.\n"
+    "The keys, the files, the recovery file and the printers: man quillow\n";
 
 constexpr std::string_view kVersion = "quillow 1.0\n";
 
@@ -76,9 +77,10 @@ int runCommandLine(int& argc, char**& argv) {
         return kRunEditor;
     }
     if (option.empty() || option[0] != '-') return kRunEditor;
-    if (option == "--help") return argc == 2 ? show(kHelp) : misused("--help takes no argument");
-    if (option == "--version")
-        return argc == 2 ? show(kVersion) : misused("--version takes no argument");
+    if (option == "--help" || option == "-h")
+        return argc == 2 ? show(kHelp) : misused(std::string(option) + " takes no argument");
+    if (option == "--version" || option == "-V")
+        return argc == 2 ? show(kVersion) : misused(std::string(option) + " takes no argument");
     for (const ExportOption& each : kExports) {
         if (option != each.name) continue;
         if (argc != 3)

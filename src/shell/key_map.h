@@ -1,7 +1,7 @@
 #pragma once
 // The key map: one row per key the chart acts on, in the order of the key codes, each
 // with what the command loop does around its command and a short note. The README's key
-// table is checked against the rows' key names and notes.
+// table names the same keys as the rows (tests/shell/readme_keys_test.cpp).
 
 #include "console/keys.h"
 

@@ -272,6 +272,9 @@ struct RenderCase {
     const char* locale;
     TerminalKind kind;
     bool hidesCursor; // vt100 has no way to hide the cursor
+    // ansi scrolls after its bottom-right cell and cannot turn wrapping off, so that cell
+    // is left alone there.
+    bool writesLastCell = true;
 };
 
 constexpr const char* kColourCnf = "0 0 \x0f LPT1";
@@ -284,6 +287,7 @@ const RenderCase kRenderCases[] = {
     {"no colours: light as reverse", kMonochromeCnf, "vt100", "C.UTF-8", {true, 0}, false},
     {"ASCII look-alikes, 256 colours", kColourCnf, "xterm-256color", "C", {false, 256}, true},
     {"ASCII look-alikes, no colours", kMonochromeCnf, "vt100", "C", {false, 0}, false},
+    {"cud1 not a line feed (ansi)", kColourCnf, "ansi", "C.UTF-8", {true, 8}, false, false},
 };
 
 // The cells (at most 4 reported) and the cursor where the emulator differs from the
@@ -293,6 +297,7 @@ int differences(const Emulator& emulator, const Console& shown, const RenderCase
     int wrong = 0;
     for (int y = 1; y <= kScreenHeight; ++y)
         for (int x = 1; x <= kScreenWidth; ++x) {
+            if (!c.writesLastCell && y == kScreenHeight && x == kScreenWidth) continue;
             const ScreenCell& cell = shown.cells[y - 1][x - 1];
             const Look want = expectedLook(cell, c.kind);
             const Look got = emulator.look(x, y);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built program's command-line options without a terminal: --print and --svg
 # of every example chart (the picture checked as XML by xmllint), a name found
-# case-blind, an empty chart, a file that cannot be read, --help, --version, and the
+# case-blind, an empty chart, a file that cannot be read, -h/--help, -V/--version, and the
 # command lines that are not understood.
 set -euo pipefail
 
@@ -17,7 +17,7 @@ fail() {
     exit 1
 }
 if [ -z "$xmllint" ] || [ ! -x "$xmllint" ]; then
-    fail "xmllint is needed to check the SVG export (Debian: apt-get install libxml2-utils)"
+    fail "xmllint not found: install libxml2-utils (it checks the SVG export)"
 fi
 
 # Runs the program with stdin from /dev/null; its exit code lands in $rc, its
@@ -89,14 +89,21 @@ done
 
 run --help
 expect 0 "--help"
-for option in --print --svg --help --version; do
+for option in --print --svg -h --help -V --version; do
     grep -q -- "$option" out || fail "--help does not list $option"
 done
-run --version
-expect 0 "--version"
-[ "$(cat out)" = "quillow 1.0" ] || fail "--version gave: $(cat out)"
+grep -q "man quillow" out || fail "--help does not point to man quillow"
+cp out help
+run -h
+expect 0 "-h"
+cmp -s out help || fail "-h does not print what --help prints: $(cat out)"
+for option in --version -V; do
+    run "$option"
+    expect 0 "$option"
+    [ "$(cat out)" = "quillow 1.0" ] || fail "$option gave: $(cat out)"
+done
 
-for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-"; do
+for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-h x" "-V x" "-H" "-v" "-"; do
     # shellcheck disable=SC2086
     run $args
     expect 2 "$args"

@@ -41,6 +41,7 @@ TEST_F(DirectoryAndShellTest, NewPath) {
         {"two levels, backslash too", dir, "SUB\\DEEPER", dir + "/sub/deeper", false},
         {"..", dir + "/sub", "..", dir, false},
         {"an absolute path", dir, "/TMP", "/tmp", false},
+        {"an absolute path with a backslash", dir, "\\TMP", "/tmp", false},
         {"a missing path", dir, "NOPE", dir, true},
         {"a path naming a file", dir, "PLAN.FLW", dir, true},
         {"the drive form", dir, "A:", dir, true},

@@ -117,13 +117,23 @@ TEST_F(FileCommandsTest, AHundredAndTwentyFilesListOnlyTheFirst99) {
 }
 
 TEST_F(FileCommandsTest, NoChartFileIsMessage7) {
-    startAtRest();
-    std::vector<std::string> shown = messagesShownBy([] {
-        lastKey = key::F3;
-        dispatchKey();
-    });
-    EXPECT_EQ(shown, std::vector<std::string>{"Unable to access flowchart files."});
-    EXPECT_EQ(osErrorIndicator(), 0);
+    struct Case {
+        const char* what;
+        const char* file; // the one file in the directory, or nullptr
+    };
+    for (const Case& c : {Case{"an empty directory", nullptr},
+                          Case{"a .FLW name that is not 8.3", "LONGERNAME.FLW"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.file) writeFile(c.file, fileRecord(1, "long", 0, 0));
+        startAtRest();
+        std::vector<std::string> shown = messagesShownBy([] {
+            lastKey = key::F3;
+            dispatchKey();
+        });
+        EXPECT_EQ(shown, std::vector<std::string>{"Unable to access flowchart files."});
+        EXPECT_EQ(osErrorIndicator(), 0);
+        if (c.file) std::filesystem::remove(c.file);
+    }
 }
 
 TEST_F(FileCommandsTest, SaveAsNamesInCapitalsAndNeverOverwrites) {

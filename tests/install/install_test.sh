@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what lands there: the program in
-# bin, QLW.SYM, QLW.HLP and QLW.CNF in share/quillow, the manual page. Then runs the
-# installed program in tmux from an empty directory with a bare environment: it shows
-# the title screen, then the chart with its status line and no message about a missing
-# file (its data is found in share/quillow), its help, and leaves with exit code 0,
-# having written nothing.
+# bin, QLW.SYM, QLW.HLP and QLW.CNF in share/quillow, the manual page naming that
+# share/quillow (also when staged through DESTDIR). Then runs the installed program in
+# tmux from an empty directory with a bare environment: it shows the title screen, then
+# the chart with its status line and no message about a missing file (its data is
+# found in share/quillow), its help, and leaves with exit code 0, having written
+# nothing.
 set -euo pipefail
 
 cmake_command=$1
@@ -25,9 +26,20 @@ for file in QLW.SYM QLW.HLP QLW.CNF; do
 done
 manual="$prefix/share/man/man1/quillow.1"
 [ -s "$manual" ] || fail "no manual page in share/man/man1"
-for section in SYNOPSIS OPTIONS KEYS FILES "RECOVERY FILE" PRINTER "EXIT STATUS"; do
+for section in SYNOPSIS OPTIONS KEYS FILES "RECOVERY FILE" PRINTER "EXIT STATUS" EXAMPLES \
+    "SEE ALSO"; do
     grep -q "^\.SH \"\{0,1\}$section" "$manual" || fail "the manual page has no $section section"
 done
+grep -qE '^\.TH QUILLOW 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}"' "$manual" || fail "the manual page has no date"
+# The data directory named is the one of this install, not of the configuration.
+grep -qF "$prefix/share/quillow" "$manual" ||
+    fail "the manual page does not name $prefix/share/quillow: $(grep -F share/quillow "$manual")"
+# A staged install (DESTDIR) names the prefix the files are meant for.
+DESTDIR="$work/stage" "$cmake_command" --install "$build" --prefix /opt/quillow \
+    > "$work/stage.log" || fail "cmake --install with DESTDIR: $(cat "$work/stage.log")"
+staged="$work/stage/opt/quillow/share/man/man1/quillow.1"
+grep -qF " /opt/quillow/share/quillow" "$staged" ||
+    fail "the staged manual page does not name /opt/quillow/share/quillow: $(grep -F share/quillow "$staged")"
 if command -v groff > /dev/null; then
     warnings=$(groff -man -Tutf8 -ww -z "$manual" 2>&1) || fail "groff could not read the manual page"
     [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"

@@ -3,7 +3,7 @@
 // for the printing and overview tests: cells are put straight into the grid, commands
 // run from the key map with queued keys.
 
-#include "../ui/dialog_fixture.h"
+#include "ui/dialog_fixture.h"
 
 #include "chart/grid.h"
 #include "console/backend.h"

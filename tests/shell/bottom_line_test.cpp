@@ -77,19 +77,28 @@ TEST_F(BottomLineTest, Message20KeepsTheTailOfALongStatusLine) {
 }
 
 TEST_F(BottomLineTest, StatusLineForms) {
-    EXPECT_EQ(formatStatusLine("/", "NONAME.FLW"), "/NONAME.FLW");
-    EXPECT_EQ(formatStatusLine("/home/ann", "PLAN.FLW"), "/home/ann/PLAN.FLW");
-    const std::string longDir =
-        "/srv/projects/department-of-flowcharts/archive/2026/quarter-four/drafts";
-    const std::string shown = formatStatusLine(longDir, "NONAME.FLW");
-    EXPECT_EQ(shown, ".../archive/2026/quarter-four/drafts/NONAME.FLW");
-    EXPECT_LE(shown.size(), static_cast<std::size_t>(kStatusTextWidth));
-    // One component longer than the line is cut inside the component.
-    const std::string huge = "/" + std::string(90, 'x');
-    const std::string cut = formatStatusLine(huge, "A.FLW");
-    EXPECT_EQ(cut.size(), static_cast<std::size_t>(kStatusTextWidth));
-    EXPECT_EQ(cut.substr(0, 4), "...x");
-    EXPECT_EQ(cut.substr(cut.size() - 6), "/A.FLW");
+    struct Case {
+        const char* what;
+        std::string directory, name, shown;
+    };
+    const std::string d53(53, 'd');
+    const Case cases[] = {
+        {"the root", "/", "NONAME.FLW", "/NONAME.FLW"},
+        {"a short path", "/home/ann", "PLAN.FLW", "/home/ann/PLAN.FLW"},
+        {"exactly 65 characters, whole", "/" + d53, "NONAME.FLW", "/" + d53 + "/NONAME.FLW"},
+        {"66 characters, shortened", "/" + d53 + "d", "NONAME.FLW",
+         "..." + std::string(51, 'd') + "/NONAME.FLW"},
+        {"whole components where they fit",
+         "/srv/projects/department-of-flowcharts/archive/2026/quarter-four/drafts", "NONAME.FLW",
+         ".../archive/2026/quarter-four/drafts/NONAME.FLW"},
+        {"one component longer than the line, cut inside it", "/" + std::string(90, 'x'), "A.FLW",
+         "..." + std::string(56, 'x') + "/A.FLW"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = formatStatusLine(c.directory, c.name);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_LE(shown.size(), static_cast<std::size_t>(kStatusTextWidth)) << c.what;
+    }
 }
 
 TEST_F(BottomLineTest, StatusLineInTheRootAndASubdirectory) {

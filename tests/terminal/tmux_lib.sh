@@ -3,6 +3,11 @@
 # holding pids of processes it started; only those are ever killed. The test's tmux
 # server and its socket go away at the end, with `work`.
 
+if ! command -v tmux > /dev/null; then
+    echo "FAIL: tmux not found: install tmux"
+    exit 1
+fi
+
 pidfiles=("$work/pid")
 tmuxc() { tmux -L "$socket" "$@"; }
 cleanup() {
