@@ -62,6 +62,7 @@ bool openDevice(const std::string& path, PrintSink& sink) {
 
 bool startSpooler(PrintSink& sink) {
     sink.file = osStartFed(kSpoolers, sink.spooler);
+    sink.utf8 = true;
     return sink.file != kNoFile;
 }
 
@@ -101,6 +102,7 @@ bool osOpenPrinter(const std::string& deviceName, PrintSink& sink) {
 PrintSink osFileSink(OsFile file) {
     PrintSink sink;
     sink.file = file;
+    sink.utf8 = true;
     return sink;
 }
 
