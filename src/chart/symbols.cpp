@@ -111,11 +111,14 @@ void limitSymbol(SymbolRecord& symbol) {
 } // namespace
 
 void loadSymbolTable() {
+    if (!readSymbolTable()) showMessage(msg::NoSymbolFile);
+}
+
+bool readSymbolTable() {
     const OsFile file = osOpen(osDataFile("QLW.SYM"), OpenMode::Read);
     if (file == kNoFile) {
-        showMessage(msg::NoSymbolFile);
         osResetError();
-        return;
+        return false;
     }
     // Whole records only; a short last read leaves its bytes at the start of its
     // element and ends the loading. Anything after the 31st record is not read.
@@ -126,4 +129,5 @@ void loadSymbolTable() {
     }
     osClose(file);
     osResetError();
+    return true;
 }

@@ -30,4 +30,6 @@ extern SymbolTable symbolTable;
 const SymbolRecord* symbolRecord(int n);
 // Fills the table from QLW.SYM; without the file, message 15 and an all-zero table.
 void loadSymbolTable();
+// The same without a message: false when there is no QLW.SYM.
+bool readSymbolTable();
 void resetSymbolTable();
