@@ -182,6 +182,7 @@ struct Builder {
     ArtScale scale;
     std::map<Node, std::set<Node>> links;
     std::set<Node> sharp; // corners kept as corners; every other bend is drawn round
+    std::set<Node> kept;  // round bends that stay, however slight
     std::string path;
     std::vector<std::vector<ArtPoint>> heads;
 
@@ -271,11 +272,13 @@ bool addCharacter(Builder& b, const Cell& cell) {
         const Node bulge = endOf(x, y, c == '(' ? W : E);
         b.link(endOf(x, y, c == '(' ? NE : NW), bulge);
         b.link(bulge, endOf(x, y, c == '(' ? SE : SW));
+        b.kept.insert(bulge);
         return true;
     }
+    case '~': // drawn with its run, as a wave
+        return true;
     case '-':
     case '=':
-    case '~':
         b.link(endOf(x, y, W), endOf(x, y, E));
         return true;
     case '|':
@@ -313,6 +316,10 @@ bool addCharacter(Builder& b, const Cell& cell) {
                 ++count;
             }
         if (c == '+') b.sharp.insert(centre);
+        // A bend from a level line to an upright one is a corner of the shape: it stays,
+        // drawn round. A bend to a slanting line may be smoothed into a slope.
+        const bool level = ends & (bit(W) | bit(E)), upright = ends & (bit(N) | bit(S));
+        if (level && upright) b.kept.insert(centre);
         return true;
     }
     switch (pointerKind(cell)) {
@@ -337,6 +344,7 @@ bool addCharacter(Builder& b, const Cell& cell) {
 struct PixelPoint {
     double x, y;
     bool smooth;
+    bool kept = false;
 };
 
 double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint& b) {
@@ -388,7 +396,7 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
     keep.front() = keep.back() = true;
     std::size_t from = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        if (!points[i].smooth || i + 1 == points.size()) {
+        if (!points[i].smooth || points[i].kept || i + 1 == points.size()) {
             keep[i] = true;
             simplify(points, from, i, kTolerance, keep);
             from = i;
@@ -436,7 +444,7 @@ void addChains(Builder& b) {
     auto use = [&](Node a, Node c) { used.insert({std::min(a, c), std::max(a, c)}); };
     auto pixel = [&](Node n) {
         const bool smooth = b.links[n].size() == 2 && !b.sharp.count(n);
-        return PixelPoint{b.px(n.first / 2.0), b.py(n.second / 2.0), smooth};
+        return PixelPoint{b.px(n.first / 2.0), b.py(n.second / 2.0), smooth, b.kept.count(n) > 0};
     };
     auto walk = [&](Node start, Node first) {
         std::vector<PixelPoint> points{pixel(start)};
@@ -471,6 +479,39 @@ void addChains(Builder& b) {
             if (!usedLink(node, n)) walk(node, n);
 }
 
+constexpr double kWaveHeight = 5; // pixels
+
+// Each run of ~ is a wave: a whole one on its own, and where a + joins runs on a line,
+// one half wave each, up and down in turn, so that the + stands on the middle line.
+void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
+    for (int line = y; line < y + height; ++line) {
+        int piece = 0;
+        for (int column = x; column < x + width;) {
+            if (grid.at(column, line) != '~') {
+                if (grid.at(column, line) != '+') piece = 0;
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < x + width && grid.at(end, line) == '~')
+                ++end;
+            const bool joined = grid.at(column - 1, line) == '+' || grid.at(end, line) == '+';
+            const double x0 = b.px(column), x1 = b.px(end), my = b.py(line + 0.5);
+            const double length = x1 - x0;
+            b.path += "M" + point(x0, my);
+            if (joined) {
+                const double up = piece++ % 2 == 0 ? -1 : 1;
+                b.path +=
+                    "Q" + point(x0 + length / 2, my + up * 2 * kWaveHeight) + " " + point(x1, my);
+            } else {
+                b.path += "Q" + point(x0 + length / 4, my - 2 * kWaveHeight) + " " +
+                          point(x0 + length / 2, my) + "T" + point(x1, my);
+            }
+            column = end;
+        }
+    }
+}
+
 } // namespace
 
 ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
@@ -485,6 +526,7 @@ ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
                 drawing.leftOver.push_back({column, line});
         }
     addChains(b);
+    addWaves(b, grid, x, y, width, height);
     drawing.path = b.path;
     drawing.heads = b.heads;
     return drawing;
