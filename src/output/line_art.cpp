@@ -33,7 +33,6 @@ bool isOneOf(unsigned char c, const char* set) {
 }
 
 constexpr const char* kHorizontal = "-=~";
-constexpr const char* kJoints = "+.'`";
 
 // The ends a line character always has.
 unsigned lineEnds(unsigned char c) {
