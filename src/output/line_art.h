@@ -1,9 +1,10 @@
 #pragma once
 // Line art as strokes: the drawing characters of a grid of text cells turned into lines,
-// curves and arrow heads, each character joined to those that reach its borders. - _ =
-// and ~ are horizontal lines, | vertical, / and \ diagonals, + the joint of the lines
-// that meet it, . ' and ` the corners or bends of the lines they join, ( and ) arcs, and
-// < > ^ V v arrow heads at a line's end or corners where two slanting lines meet.
+// curves and arrow heads, each character joined to those that reach its borders. - _
+// and = are horizontal lines, a run of ~ a wave, | vertical, / and \ diagonals, + the
+// joint of the lines that meet it, . ' and ` the corners or bends of the lines they
+// join, ( and ) arcs, and < > ^ V v arrow heads at a line's end or corners where two
+// slanting lines meet. Staircases of characters are smoothed into the slopes they draw.
 
 #include <string>
 #include <vector>
