@@ -1,6 +1,6 @@
 // The .FLW loader: any bytes as a chart file, loaded into an empty chart or merged over
-// a chart at any cursor row, with the record memory limited or not. The chart saved
-// again and loaded back must give the same cells.
+// a chart at any cursor row, with the record memory limited or not. The chart's figure
+// is sound, and the chart saved again and loaded back must give the same cells.
 //
 // Input: a flags byte (bit 0 merge, bit 1 cells already in the chart, bit 2 record memory
 // limited to the next byte's count), the cursor's row and column bytes, a limit byte,
@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkInvariants("after loading");
     osLimitAllocations(-1);
+    checkFigure("the loaded chart's figure");
 
     const auto loaded = cells();
     if (!writeChartFile("BACK.FLW")) fuzzFailure("saving", "the chart could not be saved");

@@ -5,6 +5,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "os/record_pool.h"
+#include "output/chart_figure.h"
 #include "testing/program_reset.h"
 
 #include <algorithm>
@@ -146,4 +147,30 @@ std::map<int, std::string> cells() {
                 out[column * 100 + row] =
                     std::to_string(cell->symbol) + ":" + std::string(cellText(*cell));
     return out;
+}
+
+void checkFigure(const char* where) {
+    static constexpr const char* kTags[] = {"<?xml ",   "<svg ",     "</svg>", "<title>",
+                                            "</title>", "<rect ",    "<path ", "<g ",
+                                            "</g>",     "<polygon ", "<text ", "</text>"};
+    static constexpr const char* kEscapes[] = {"&amp;", "&lt;", "&gt;"};
+    for (FigureTheme theme : {FigureTheme::Light, FigureTheme::Dark}) {
+        const std::string svg = chartFigure({"FUZZ.FLW", theme});
+        std::size_t opened = 0, closed = 0;
+        for (std::size_t i = 0; i < svg.size(); ++i) {
+            const auto c = static_cast<unsigned char>(svg[i]);
+            if (c < 0x20 && c != '\n') fuzzFailure(where, "a control byte in the figure");
+            auto startsOne = [&](const auto& list) {
+                for (const char* each : list)
+                    if (svg.compare(i, std::strlen(each), each) == 0) return true;
+                return false;
+            };
+            if (c == '<' && !startsOne(kTags)) fuzzFailure(where, "a stray '<' in the figure");
+            if (c == '&' && !startsOne(kEscapes)) fuzzFailure(where, "a stray '&' in the figure");
+            if (svg.compare(i, 6, "<text ") == 0) ++opened;
+            if (svg.compare(i, 7, "</text>") == 0) ++closed;
+        }
+        if (opened != closed || svg.rfind("</svg>\n") != svg.size() - 7)
+            fuzzFailure(where, "the figure's elements are not closed");
+    }
 }

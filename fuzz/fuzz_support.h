@@ -53,6 +53,11 @@ void resetProgram(ScriptBackend& backend);
 // none lost), and the cursor, the view and the console window agree.
 void checkInvariants(const char* where);
 
+// Stops the fuzzer when the chart's figure (both themes) is not sound XML as the figure
+// writes it: every '<' opens one of its elements, every '&' one of its escapes, no
+// control byte but the line feed, and each text element closed.
+void checkFigure(const char* where);
+
 // Every occupied cell as "symbol:text", keyed by column * 100 + row, to compare charts.
 std::map<int, std::string> cells();
 [[noreturn]] void fuzzFailure(const char* where, const char* what);

@@ -1,7 +1,8 @@
 // QLW.SYM: any bytes as the symbol library, then symbols placed and text typed into
 // them. Besides the invariants, the current cell's window may never hold a colour byte
 // that reads as a character among the cells a cell keeps: typing or a picture that
-// scrolled the window would carry the marker's colours into the cell's text.
+// scrolled the window would carry the marker's colours into the cell's text. The chart's
+// figure, read against this library, is sound.
 //
 // Input: the library as a piece (two length bytes, then the bytes), then the keys.
 
@@ -67,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         backend.queue(k);
     runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data());
     checkInvariants("after the keys");
+    checkFigure("the figure with this library");
     return 0;
 }

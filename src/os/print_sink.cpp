@@ -63,6 +63,7 @@ bool openDevice(const std::string& path, PrintSink& sink) {
 
 bool startSpooler(PrintSink& sink) {
     sink.file = osStartFed(kSpoolers, sink.spooler);
+    sink.utf8 = true;
     return sink.file != kNoFile;
 }
 
@@ -102,6 +103,7 @@ bool osOpenPrinter(const std::string& deviceName, PrintSink& sink) {
 PrintSink osFileSink(OsFile file) {
     PrintSink sink;
     sink.file = file;
+    sink.utf8 = true;
     return sink;
 }
 

@@ -13,6 +13,9 @@ struct PrintSink {
     bool device = false; // a character device or named pipe: its failures are printer faults
     int spooler = 0;     // the process id of the spooler fed through file, or 0
     bool failed = false; // a write failed: nothing more is sent
+    // Text for people (a print file, the spooler): the printed text goes as UTF-8. A
+    // parallel port and a device file get the bytes as a PC printer takes them.
+    bool utf8 = false;
 };
 
 // Opens the printer device by its configured name (see printer_device.h). A named pipe
@@ -20,7 +23,7 @@ struct PrintSink {
 // leave the current directory all fail as devices that cannot be opened (indicator
 // set). Never waits for a reader.
 bool osOpenPrinter(const std::string& deviceName, PrintSink& sink);
-// A sink writing to a disk file opened elsewhere in os/, which also closes it.
+// A sink writing UTF-8 to a disk file opened elsewhere in os/, which also closes it.
 PrintSink osFileSink(OsFile file);
 // Sends the bytes. False when they could not all be sent; the sink then sends nothing
 // more. A write that has to wait for the device gives up when a signal asks the

@@ -1,13 +1,11 @@
 #pragma once
-// The chart for other programs: the rows from the first to the last occupied one in the
-// print layout (six lines of six 22-character pieces per row), as plain text or as an
-// SVG picture. Characters outside 32 to 126, which only a chart written elsewhere
-// holds, are given as their code page 437 glyphs in UTF-8, as the screen shows them.
+// The chart as plain text for other programs: the rows from the first to the last
+// occupied one in the print layout (six lines of six 22-character pieces per row).
+// Characters outside 32 to 126, which only a chart written elsewhere holds, are given
+// as their code page 437 glyphs in UTF-8, as the screen shows them.
 
 #include <string>
 
 // Each line with its trailing blanks cut and ended by a line feed; empty for an empty
 // chart.
 std::string chartText();
-// One monospace text grid in the chart colours, sized to the lines.
-std::string chartSvg();

@@ -1,6 +1,9 @@
 #include "output/print_text.h"
 
+#include "console/cp437.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -35,11 +38,28 @@ int printLine(int row, int line, char (&out)[kPrintLineMax]) {
     return n;
 }
 
+std::string printLineUtf8(const char* line, int length) {
+    std::string out;
+    for (int i = 0; i < length; ++i) {
+        const auto code = static_cast<unsigned char>(line[i]);
+        if (code >= 128)
+            out += cp437::toUtf8(code);
+        else
+            out += line[i];
+    }
+    return out;
+}
+
 bool printRow(PrintSink& sink, int row) {
     for (int line = 0; line < kPrintLinesPerRow; ++line) {
         char text[kPrintLineMax];
         const int length = printLine(row, line, text);
-        if (!osPrint(sink, text, static_cast<std::size_t>(length))) return false;
+        if (sink.utf8) {
+            const std::string utf8 = printLineUtf8(text, length);
+            if (!osPrint(sink, utf8.data(), utf8.size())) return false;
+        } else if (!osPrint(sink, text, static_cast<std::size_t>(length))) {
+            return false;
+        }
     }
     return true;
 }

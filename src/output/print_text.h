@@ -5,6 +5,8 @@
 #include "chart/grid.h"
 #include "os/print_sink.h"
 
+#include <string>
+
 inline constexpr int kPrintLinesPerRow = 6;
 inline constexpr int kPrintPieceWidth = 22;
 // The longest line: six full pieces and the line end.
@@ -14,6 +16,9 @@ inline constexpr int kPrintLineMax = kChartColumns * kPrintPieceWidth + 2;
 // empty cell's piece is 22 blanks; an occupied cell's is up to 22 characters of its
 // text from 22 x line, with 11 blanks after a piece of 11 characters or fewer.
 int printLine(int row, int line, char (&out)[kPrintLineMax]);
-// Sends the six lines of chart row `row` to the sink, each one as soon as it is made.
-// False when the sink failed.
+// A printed line for people: each byte 128 to 255 as its code page 437 glyph in UTF-8,
+// so that the line keeps its number of characters.
+std::string printLineUtf8(const char* line, int length);
+// Sends the six lines of chart row `row` to the sink, each one as soon as it is made,
+// as UTF-8 where the sink wants it. False when the sink failed.
 bool printRow(PrintSink& sink, int row);

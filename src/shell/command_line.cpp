@@ -1,22 +1,27 @@
 #include "shell/command_line.h"
 
+#include "chart/symbols.h"
 #include "files/command_line_chart.h"
+#include "os/data_files.h"
 #include "os/errors.h"
 #include "os/process.h"
 #include "output/chart_export.h"
+#include "output/chart_figure.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quillow [CHART.FLW] | --print CHART.FLW | --svg CHART.FLW | --help | --version\n";
+    "usage: quillow [CHART.FLW] | --print CHART.FLW | --svg [--theme=dark] CHART.FLW | --help |"
+    " --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [CHART.FLW]\n"
     "       quillow --print CHART.FLW\n"
-    "       quillow --svg CHART.FLW\n"
+    "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
     "  CHART.FLW          open the chart in the editor (found whatever its case);\n"
@@ -24,7 +29,10 @@ constexpr std::string_view kHelp =
     "  --print CHART.FLW  write the chart to standard output as plain text: six lines\n"
     "                     of six 22-character pieces per row, from the first to the\n"
     "                     last occupied row, trailing blanks cut\n"
-    "  --svg CHART.FLW    write the same rows to standard output as an SVG picture\n"
+    "  --svg CHART.FLW    write the chart to standard output as an SVG figure for\n"
+    "                     documents: the symbols drawn as lines and the texts set in\n"
+    "                     a sans-serif face, dark on white\n"
+    "  --theme=dark       with --svg: in the screen's colours instead\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
@@ -36,11 +44,23 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kVersion = "quillow 1.0\n";
 
+std::string plainText(const FigureOptions&) {
+    return chartText();
+}
+
 struct ExportOption {
     std::string_view name;
-    std::string (*render)();
+    std::string (*render)(const FigureOptions&);
+    bool themed; // takes --theme=
 };
-constexpr ExportOption kExports[] = {{"--print", chartText}, {"--svg", chartSvg}};
+constexpr ExportOption kExports[] = {{"--print", plainText, false}, {"--svg", chartFigure, true}};
+
+struct Theme {
+    std::string_view name;
+    FigureTheme theme;
+};
+constexpr Theme kThemes[] = {{"light", FigureTheme::Light}, {"dark", FigureTheme::Dark}};
+constexpr std::string_view kThemeOption = "--theme=";
 
 int misused(const std::string& complaint) {
     osWriteStandardError("quillow: " + complaint + "\n" + std::string(kUsage));
@@ -56,14 +76,50 @@ int show(std::string_view text) {
     return osWriteStandardOutput(std::string(text)) ? 0 : failed("cannot write to standard output");
 }
 
-int exportChart(const ExportOption& option, const std::string& chart) {
+// The chart's name as the editor gives it: the name part, upper-cased.
+std::string chartName(const std::string& chart) {
+    std::string name = chart.substr(chart.find_last_of('/') + 1);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+int exportChart(const ExportOption& option, const std::string& chart, FigureTheme theme) {
     osResetError();
     if (!readCommandLineChart(chart)) {
         const int error = osErrorIndicator();
         return failed("cannot read " + chart + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
     }
-    return show(option.render());
+    // The figure tells drawing from text by the symbol library; without one, every
+    // character is text.
+    if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
+    if (option.themed) loadSymbolTable();
+    return show(option.render({chartName(chart), theme}));
+}
+
+// The arguments after an export option: one chart and, where the option takes one, a
+// theme in any place.
+int exportWith(const ExportOption& option, int argc, char** argv) {
+    std::vector<std::string> charts;
+    FigureTheme theme = FigureTheme::Light;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, kThemeOption.size()) != kThemeOption) {
+            charts.emplace_back(arg);
+            continue;
+        }
+        if (!option.themed) return misused(std::string(option.name) + " takes no theme");
+        const Theme* found = nullptr;
+        for (const Theme& each : kThemes)
+            if (arg.substr(kThemeOption.size()) == each.name) found = &each;
+        if (!found) return misused("unknown theme " + std::string(arg.substr(kThemeOption.size())));
+        theme = found->theme;
+    }
+    if (charts.size() != 1)
+        return misused(std::string(option.name) +
+                       (charts.empty() ? " needs a chart file" : " takes one chart file"));
+    return exportChart(option, charts.front(), theme);
 }
 
 } // namespace
@@ -81,12 +137,7 @@ int runCommandLine(int& argc, char**& argv) {
         return argc == 2 ? show(kHelp) : misused(std::string(option) + " takes no argument");
     if (option == "--version" || option == "-V")
         return argc == 2 ? show(kVersion) : misused(std::string(option) + " takes no argument");
-    for (const ExportOption& each : kExports) {
-        if (option != each.name) continue;
-        if (argc != 3)
-            return misused(std::string(each.name) +
-                           (argc < 3 ? " needs a chart file" : " takes one chart file"));
-        return exportChart(each, argv[2]);
-    }
+    for (const ExportOption& each : kExports)
+        if (option == each.name) return exportWith(each, argc, argv);
     return misused("unknown option " + std::string(option));
 }

@@ -149,6 +149,38 @@ TEST_F(CellContentsTest, TextEntryPositionsAndWrapping) {
     }
 }
 
+// The shipped library's fields hold common texts without breaking their words.
+TEST_F(CellContentsTest, ShippedFieldsKeepWordsWhole) {
+    struct Case {
+        KeyCode symbol;
+        const char* text;
+        std::vector<std::string> lines; // window lines 1 to 5 afterwards
+    };
+    const Case cases[] = {
+        {'2',
+         "water boiled?",
+         {"       __.+.__        ", " .----'       '----.  ", "< water boiled?     >-",
+          " '----.__   __.----'  ", "         '+'          "}},
+        {'4',
+         "Read user and password",
+         {"    +-----+----------+", "   /Read user and   / ", "--/ password       /--",
+          " /                /   ", "+---------+------+    "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        restart();
+        startWith(shippedFile("QLW.SYM"));
+        command(c.symbol);
+        std::vector<KeyCode> typed(c.text, c.text + std::strlen(c.text));
+        typed.push_back(key::Enter);
+        for (KeyCode k : typed)
+            keys.queue(k);
+        command(key::AltT);
+        for (int y = 1; y <= 5; ++y)
+            EXPECT_EQ(cellLine(y), c.lines[static_cast<std::size_t>(y - 1)]) << y;
+    }
+}
+
 TEST_F(CellContentsTest, EnterCapturesTheWindowAndMarksTheChart) {
     startWith(symbolFile(symbolBytes("+--------+", 6, 2, 2)));
     command('1');

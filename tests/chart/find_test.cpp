@@ -149,7 +149,7 @@ TEST_F(FindTest, PicturesAndTypedWordsAreFound) {
     // The decision symbol's picture, then words typed into it.
     press({key::Right, key::Down, '2', key::Home, key::Up});
     ASSERT_NE(cellAt(1, 1), nullptr);
-    press(find("''--._"));
+    press(find("'----.__"));
     EXPECT_EQ(cursorName(), "B2");
     press({key::AltT, 'Y', 'e', 's', '?', key::Enter, key::Home});
     press(find("Yes?"));

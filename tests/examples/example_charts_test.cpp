@@ -4,10 +4,13 @@
 
 #include "harness.h"
 
+#include "chart/symbols.h"
 #include "files/command_line_chart.h"
 #include "output/chart_export.h"
+#include "output/chart_figure.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,7 @@ const Example kExamples[] = {
     {"decision",
      {{"A1", '3', "      Start"},
       {"A2", '4', "  Read order"},
-      {"A3", '2', "In stock?"},
+      {"A3", '2', "    In stock?"},
       {"B3", '9', "    yes"},
       {"C3", '1', "   Pack and ship"},
       {"A4", '8', "no"},
@@ -49,16 +52,16 @@ const Example kExamples[] = {
   '-------+--------'
           |
     +-----+----------+
-   /   Read order   /
+   /  Read order    /
 --/                /--
  /                /
 +---------+------+
           |
-    _.--''+''--._                           +---------+----------+
- _.-' In stock? '-._           yes          |    Pack and ship   |
--<                 >----------------------->|                    |
- '-._           _.-'                        |                    |
-    '--..___..--'                           +---------+----------+
+       __.+.__                              +---------+----------+
+ .----'       '----.           yes          |    Pack and ship   |
+<     In stock?     >---------------------->|                    |
+ '----.__   __.----'                        |                    |
+         '+'                                +---------+----------+
           |                                           |
           |                                           |
           |                                           |
@@ -93,7 +96,7 @@ const Example kExamples[] = {
       {"C3", key::altDigit(2), ""},
       {"A4", '1', "    Add 1 to n"},
       {"C4", '(', ""},
-      {"A5", '2', " n < 10?"},
+      {"A5", '2', "     n < 10?"},
       {"B5", key::altDigit(9), "    yes"},
       {"C5", key::altDigit(4), ""},
       {"A6", '8', "no"},
@@ -112,7 +115,7 @@ const Example kExamples[] = {
 +---------+----------+
           |
     +-----+----------+
-   /    Print n     /
+   /   Print n      /
 --/                /--<-------------------------------+
  /                /                                   |
 +---------+------+                                    |
@@ -123,11 +126,11 @@ const Example kExamples[] = {
 |                    |                                |
 +---------+----------+                                |
           |                                           |
-    _.--''+''--._                                     |
- _.-'  n < 10?  '-._           yes                    |
--<                 >----------------------------------+
- '-._           _.-'
-    '--..___..--'
+       __.+.__                                        |
+ .----'       '----.           yes                    |
+<      n < 10?      >---------------------------------+
+ '----.__   __.----'
+         '+'
           |
           |
           |
@@ -145,7 +148,7 @@ const Example kExamples[] = {
     {"merge",
      {{"B1", '3', "      Start"},
       {"A2", key::altDigit(1), ""},
-      {"B2", '2', " Member?"},
+      {"B2", '2', "     Member?"},
       {"C2", key::altDigit(2), ""},
       {"A3", '8', "no"},
       {"C3", '8', "yes"},
@@ -163,11 +166,11 @@ const Example kExamples[] = {
                        \                  /
                         '-------+--------'
                                 |
-                          _.--''+''--._
-                       _.-'  Member?  '-._
-          +------------<                 >------------+
-          |            '-._           _.-'            |
-          |               '--..___..--'               |
+                             __.+.__
+                       .----'       '----.
+          +-----------<      Member?      >-----------+
+          |            '----.__   __.----'            |
+          |                    '+'                    |
           |                     |                     |
           |                                           |
           |                                           |
@@ -188,7 +191,7 @@ const Example kExamples[] = {
                                 |
                                 |
                           +-----+----------+
-                         /   Print bill   /
+                         /  Print bill    /
                       --/                /--
                        /                /
                       +---------+------+
@@ -244,6 +247,16 @@ std::string examplePath(const Example& example) {
     return std::string(QUILLOW_EXAMPLES_DIR) + "/" + upper(example.name) + ".FLW";
 }
 
+std::vector<std::string> linesOf(const std::string& text, const std::string& end);
+
+// The words of a text, in no order, to compare two texts by.
+std::multiset<std::string> words(const std::string& text) {
+    std::multiset<std::string> out;
+    for (const std::string& word : linesOf(text, " "))
+        if (!word.empty()) out.insert(word);
+    return out;
+}
+
 std::vector<std::string> linesOf(const std::string& text, const std::string& end) {
     std::vector<std::string> lines;
     for (std::size_t from = 0; from < text.size();) {
@@ -296,28 +309,37 @@ TEST_F(ExampleChartsTest, KeysDrawTheCommittedChartsAndTheyPrintAsShown) {
     }
 }
 
-// What --print and --svg read and write for each committed example.
+// What --print and --svg read and write for each committed example: the printed text as
+// shown, and a figure that sets every typed word as text and draws the rest as strokes.
 TEST_F(ExampleChartsTest, TheCommittedChartsExportAsShown) {
     for (const Example& example : kExamples) {
         SCOPED_TRACE(example.name);
         restart();
+        ASSERT_TRUE(loadSymbolTable());
         ASSERT_TRUE(readCommandLineChart(examplePath(example)));
         const std::string fixture = std::string(example.printed).substr(1);
         EXPECT_EQ(chartText(), fixture);
-        // The picture holds the same lines, in order, each in one text element.
-        const std::string svg = chartSvg();
-        std::size_t at = 0;
-        for (const std::string& line : linesOf(fixture, "\n")) {
-            if (line.empty()) continue;
-            std::string escaped;
-            for (char c : line)
-                escaped += c == '<'   ? "&lt;"
-                           : c == '>' ? "&gt;"
-                           : c == '&' ? "&amp;"
-                                      : std::string(1, c);
-            at = svg.find("\">" + escaped + "</text>", at);
-            ASSERT_NE(at, std::string::npos) << line;
+        const std::string svg = chartFigure({upper(example.name) + ".FLW", FigureTheme::Light});
+        EXPECT_NE(svg.find("<title>" + upper(example.name) + ".FLW</title>"), std::string::npos);
+        std::string texts;
+        for (std::size_t at = svg.find("<text "); at != std::string::npos;
+             at = svg.find("<text ", at + 1)) {
+            const std::size_t from = svg.find('>', at) + 1;
+            std::string text = svg.substr(from, svg.find("</text>", from) - from);
+            for (auto [mark, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+                for (std::size_t m = text.find(mark); m != std::string::npos; m = text.find(mark))
+                    text.replace(m, std::string(mark).size(), c);
+            texts += " " + text + " ";
         }
+        std::string typed;
+        for (const Put& put : example.cells)
+            for (const std::string& word : linesOf(put.text, " "))
+                if (!word.empty()) {
+                    EXPECT_NE(texts.find(" " + word + " "), std::string::npos) << word;
+                    typed += " " + word + " ";
+                }
+        // Nothing else is text: the pictures are all strokes.
+        EXPECT_EQ(words(texts), words(typed));
     }
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the built program's command-line options without a terminal: --print and --svg
-# of every example chart (the picture checked as XML by xmllint), a name found
-# case-blind, an empty chart, a file that cannot be read, -h/--help, -V/--version, and the
-# command lines that are not understood.
+# of every example chart (the figure checked as XML by xmllint and rendered to a PNG of
+# its size by rsvg-convert, in both themes), a name found case-blind, an empty chart, a
+# file that cannot be read, -h/--help, -V/--version, and the command lines that are not
+# understood.
 set -euo pipefail
 
 program=$(realpath "$1")
 examples=$(realpath "$2")
 xmllint=${3:-}
+rsvg=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -19,6 +21,14 @@ fail() {
 if [ -z "$xmllint" ] || [ ! -x "$xmllint" ]; then
     fail "xmllint not found: install libxml2-utils (it checks the SVG export)"
 fi
+if [ -z "$rsvg" ] || [ ! -x "$rsvg" ]; then
+    fail "rsvg-convert not found: install librsvg2-bin (it renders the SVG export)"
+fi
+
+# The width and height a PNG's header gives.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d %d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
 
 # Runs the program with stdin from /dev/null; its exit code lands in $rc, its
 # standard output in out and its standard error in err.
@@ -56,6 +66,21 @@ for chart in "$examples"/*.FLW; do
     [ ! -s err ] || fail "--svg $name: wrote to standard error"
     "$xmllint" --noout out || fail "--svg $name: not well-formed XML"
     grep -q '<svg xmlns="http://www.w3.org/2000/svg"' out || fail "--svg $name: no SVG root"
+    grep -q "<title>$name</title>" out || fail "--svg $name: the title is not the chart's name"
+    grep -q '<rect [^>]*fill="#FFFFFF"' out || fail "--svg $name: not on white"
+    # Each example occupies columns A to C and rows 1 to 7: 3 x 220 by 7 x 120 pixels,
+    # with a margin of 20.
+    "$rsvg" out > "$name.png" 2> err || fail "--svg $name: rsvg-convert: $(cat err)"
+    [ "$(png_size "$name.png")" = "700 880" ] ||
+        fail "--svg $name: a PNG of $(png_size "$name.png"), not 700 x 880"
+
+    run --svg --theme=dark "$chart"
+    expect 0 "--svg --theme=dark $name"
+    grep -q '<rect [^>]*fill="#000000"' out || fail "--svg --theme=dark $name: not on black"
+    "$rsvg" out > dark.png 2> err || fail "--svg --theme=dark $name: rsvg-convert: $(cat err)"
+    run --svg "$chart" --theme=light
+    expect 0 "--svg $name --theme=light"
+    grep -q '<rect [^>]*fill="#FFFFFF"' out || fail "--svg $name --theme=light: not on white"
 done
 [ "$count" -eq 3 ] || fail "expected three example charts, found $count"
 
@@ -103,7 +128,8 @@ for option in --version -V; do
     [ "$(cat out)" = "quillow 1.0" ] || fail "$option gave: $(cat out)"
 done
 
-for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-h x" "-V x" "-H" "-v" "-"; do
+for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-h x" "-V x" "-H" "-v" "-" \
+    "--svg --theme=blue X.FLW" "--print --theme=dark X.FLW" "--svg --theme=dark"; do
     # shellcheck disable=SC2086
     run $args
     expect 2 "$args"

@@ -87,34 +87,4 @@ TEST_F(ChartExportTest, TextHoldsTheOccupiedRowsWithoutTrailingBlanks) {
                                std::string(5, '\n'));
 }
 
-TEST_F(ChartExportTest, PictureIsOneTextGridSizedToTheLines) {
-    const std::string empty = chartSvg();
-    EXPECT_EQ(empty.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
-    EXPECT_NE(empty.find("width=\"18\" height=\"18\""), std::string::npos);
-    EXPECT_EQ(empty.find("<text"), std::string::npos);
-
-    putExampleCells();
-    const std::string svg = chartSvg();
-    // 44 columns of 9 and 18 lines of 18 pixels, with a margin of 9 around them.
-    EXPECT_NE(svg.find("width=\"414\" height=\"342\" viewBox=\"0 0 414 342\""), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#000000\""), std::string::npos);
-    EXPECT_NE(svg.find("font-family=\"monospace\" font-size=\"15\" fill=\"#AAAAAA\""),
-              std::string::npos);
-    const std::string texts[] = {
-        "x=\"9\" y=\"23\" textLength=\"396\" lengthAdjust=\"spacing\">" + std::string(22, ' ') +
-            "1234567890123456789012</text>",
-        "x=\"9\" y=\"41\" textLength=\"207\" lengthAdjust=\"spacing\">" + std::string(22, ' ') +
-            "x</text>",
-        "x=\"9\" y=\"239\" textLength=\"45\" lengthAdjust=\"spacing\">\u263A\u00E9&lt;&amp;&gt;"
-        "</text>",
-    };
-    std::size_t at = 0;
-    for (const std::string& t : texts) {
-        at = svg.find("<text xml:space=\"preserve\" " + t, at);
-        ASSERT_NE(at, std::string::npos) << t;
-    }
-    EXPECT_EQ(svg.find("<text", at + 1), std::string::npos);
-    EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
-}
-
 } // namespace

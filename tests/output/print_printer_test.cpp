@@ -2,6 +2,7 @@
 #include "testing/fault_injection.h"
 
 #include "chart/cursor.h"
+#include "files/command_line_chart.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/signals.h"
@@ -333,6 +334,35 @@ TEST_F(SpoolerTest, NoSpoolerOrAFailingOneIsNoPrinterPort) {
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(osErrorIndicator(), 0);
     EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+// A chart written elsewhere may hold bytes 128 to 255: the print file and the spooler
+// get their glyphs in UTF-8, a printer the bytes themselves.
+TEST_F(SpoolerTest, TextForPeopleIsUtf8AndAPrinterFileGetsTheBytes) {
+    spooler("lp");
+    std::string record(128, '\0');
+    record[0] = 1;
+    std::memcpy(record.data() + 2, "\xB3 x\xDB", 4);
+    writeFile("FOREIGN.FLW", record);
+    ASSERT_TRUE(readCommandLineChart("FOREIGN.FLW"));
+    // A short piece and 11 blanks, then five empty cells: 125 characters.
+    const std::string utf8Line = "\u2502 x\u2588" + std::string(121, ' ') + "\r\n";
+    const std::string rawLine = "\xB3 x\xDB" + std::string(121, ' ') + "\r\n";
+    constexpr std::size_t kRawRow = 127 + 5 * 123;
+
+    const std::string file = printToFile();
+    EXPECT_EQ(file.substr(0, utf8Line.size()), utf8Line);
+    EXPECT_EQ(file.size(), 98 * kRowBytes + kRawRow + 4); // two glyphs of three bytes each
+
+    setRows({'1', key::Tab, '1'});
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    EXPECT_EQ(job("lp").substr(0, 2 + utf8Line.size()), streamStart() + utf8Line);
+
+    std::strcpy(configuration.printerDevice, "OUT");
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    EXPECT_EQ(readFile("OUT").substr(0, 2 + rawLine.size()), streamStart() + rawLine);
+    EXPECT_EQ(readFile("OUT").size(), 2 + kRawRow);
+    EXPECT_TRUE(messages().empty());
 }
 
 } // namespace

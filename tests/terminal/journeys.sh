@@ -184,11 +184,11 @@ keys Enter
 wait_for "$work/JOURNEY.FLW"
 rows1to4() {
     cat <<'EOF'
-+---------+----------+    _.--''+''--._       .-------+--------.
-| Start              | _.-'           '-._   /                  \
-|                    |-<                 >--(                    )
-|                    | '-._           _.-'   \                  /
-+---------+----------+    '--..___..--'       '-------+--------'
++---------+----------+       __.+.__          .-------+--------.
+| Start              | .----'       '----.   /                  \
+|                    |<                   >-(                    )
+|                    | '----.__   __.----'   \                  /
++---------+----------+         '+'            '-------+--------'
           | A1                  |                     |
 
 
@@ -267,7 +267,7 @@ keys 2 M-x
 wait_for "Save file?"
 keys Escape
 wait_gone "Save file?"
-wait_for "'--..___..--'"
+wait_for "'----.__   __.----'"
 keys M-x
 wait_for "Save file?"
 keys n
@@ -284,7 +284,7 @@ expect_exit 0 "Exit, Y on the unnamed chart"
 [ "$(stat -c %s YES.FLW)" -eq 128 ] || fail "YES.FLW is not one record"
 cp YES.FLW yes.before
 open_chart yes.flw
-wait_for "'--..___..--'"
+wait_for "'----.__   __.----'"
 keys 3 M-x
 wait_for "Save file?"
 keys y

@@ -143,7 +143,7 @@ wait_for "Welcome to QUILLOW ver 1.0"
 tmuxc send-keys -t q " "
 wait_for "/NONAME.FLW"
 tmuxc send-keys -t q 2
-wait_for "'--..___..--'"
+wait_for "'----.__   __.----'"
 tmuxc resize-window -t q -x 80 -y 24
 wait_for "or press Alt+X to leave."
 tmuxc send-keys -t q M-x

@@ -1,0 +1,33 @@
+#pragma once
+// What each character of a cell's text is, for a figure: a cell's text is its window
+// as captured when the symbol was placed and its text typed, so a character the
+// symbol's picture has at that place is part of the drawing, and one that differs is
+// text. The text field tells typed text from anything else.
+
+#include "chart/grid.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr int kWindowWidth = 22;
+inline constexpr int kWindowLines = 6;
+inline constexpr int kWindowCells = kWindowWidth * kWindowLines;
+
+enum class CellChar : unsigned char {
+    Blank,
+    Picture, // as the symbol's picture has it
+    Typed,   // in the text field, where the picture has a blank or nothing
+    Other,   // anything else: a picture from elsewhere, a byte the screen never captures
+};
+
+struct CellReading {
+    unsigned char glyph[kWindowCells] = {}; // the text's bytes in window order, else blank
+    CellChar kind[kWindowCells] = {};
+    // The text field: its lines of `width` positions from window column x, line y.
+    int fieldX = 0, fieldY = 0, fieldWidth = 0, fieldLines = 0;
+    // The typed text of each field line, blanks where nothing was typed.
+    std::vector<std::string> typedLines;
+};
+
+// Reads a cell against the loaded symbol library.
+CellReading readCell(const CellRecord& cell);

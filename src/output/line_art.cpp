@@ -1,0 +1,532 @@
+#include "output/line_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The eight points of a cell's border a line can leave it by, and their offsets from
+// the cell's centre in half cells.
+enum Dir { W, E, N, S, NW, NE, SW, SE, kDirs };
+constexpr int kDx[kDirs] = {-1, 1, 0, 0, -1, 1, -1, 1};
+constexpr int kDy[kDirs] = {0, 0, -1, 1, -1, -1, 1, 1};
+constexpr unsigned bit(Dir d) {
+    return 1u << d;
+}
+constexpr bool diagonal(Dir d) {
+    return d >= NW;
+}
+Dir dirOf(int dx, int dy) {
+    for (int d = 0; d < kDirs; ++d)
+        if (kDx[d] == dx && kDy[d] == dy) return static_cast<Dir>(d);
+    return W;
+}
+
+bool isOneOf(unsigned char c, const char* set) {
+    return c != 0 && std::strchr(set, c) != nullptr;
+}
+
+constexpr const char* kHorizontal = "-=~";
+
+// The ends a line character always has.
+unsigned lineEnds(unsigned char c) {
+    switch (c) {
+    case '-':
+    case '=':
+    case '~':
+        return bit(W) | bit(E);
+    case '_':
+        return bit(SW) | bit(SE);
+    case '|':
+        return bit(N) | bit(S);
+    case '/':
+        return bit(SW) | bit(NE);
+    case '\\':
+        return bit(NW) | bit(SE);
+    case '(':
+        return bit(NE) | bit(SE);
+    case ')':
+        return bit(NW) | bit(SW);
+    default:
+        return 0;
+    }
+}
+
+// The ends a joint may have, when something meets it there.
+unsigned jointCandidates(unsigned char c) {
+    switch (c) {
+    case '+':
+        return 0xFF;
+    case '.':
+        return bit(W) | bit(E) | bit(S) | bit(SW) | bit(SE);
+    case '\'':
+    case '`':
+        return bit(W) | bit(E) | bit(N) | bit(NW) | bit(NE);
+    default:
+        return 0;
+    }
+}
+
+enum class Pointer { None, Arrow, Corner };
+
+struct Cell {
+    const ArtGrid& grid;
+    int x, y;
+    unsigned char c() const { return grid.at(x, y); }
+    Cell next(int dx, int dy) const { return {grid, x + dx, y + dy}; }
+};
+
+// Whether a line character of a neighbour ends at the point of cell's border in
+// direction d.
+bool lineMeets(const Cell& cell, Dir d, unsigned (*ends)(const Cell&)) {
+    const int dx = kDx[d], dy = kDy[d];
+    if (!diagonal(d)) return ends(cell.next(dx, dy)) & bit(dirOf(-dx, -dy));
+    return (ends(cell.next(dx, 0)) & bit(dirOf(-dx, dy))) ||
+           (ends(cell.next(0, dy)) & bit(dirOf(dx, -dy))) ||
+           (ends(cell.next(dx, dy)) & bit(dirOf(-dx, -dy)));
+}
+
+unsigned jointOffers(const Cell& cell);
+
+// The ends of lines and joints, for telling what a pointer stands for.
+unsigned basicEnds(const Cell& cell) {
+    return lineEnds(cell.c()) | jointOffers(cell);
+}
+
+// < > ^ V v: an arrow head where a straight line runs into its back, a corner where
+// slanting lines meet its two other points, else a letter.
+Pointer pointerKind(const Cell& cell) {
+    switch (cell.c()) {
+    case '<':
+        if (isOneOf(cell.next(1, 0).c(), kHorizontal)) return Pointer::Arrow;
+        return lineMeets(cell, NE, basicEnds) || lineMeets(cell, SE, basicEnds) ? Pointer::Corner
+                                                                                : Pointer::None;
+    case '>':
+        if (isOneOf(cell.next(-1, 0).c(), kHorizontal)) return Pointer::Arrow;
+        return lineMeets(cell, NW, basicEnds) || lineMeets(cell, SW, basicEnds) ? Pointer::Corner
+                                                                                : Pointer::None;
+    case '^':
+        if (isOneOf(cell.next(0, 1).c(), "|+")) return Pointer::Arrow;
+        return lineMeets(cell, SW, basicEnds) || lineMeets(cell, SE, basicEnds) ? Pointer::Corner
+                                                                                : Pointer::None;
+    case 'V':
+    case 'v':
+        if (isOneOf(cell.next(0, -1).c(), "|+")) return Pointer::Arrow;
+        return lineMeets(cell, NW, basicEnds) || lineMeets(cell, NE, basicEnds) ? Pointer::Corner
+                                                                                : Pointer::None;
+    default:
+        return Pointer::None;
+    }
+}
+
+unsigned pointerEnds(const Cell& cell) {
+    const Pointer kind = pointerKind(cell);
+    if (kind == Pointer::None) return 0;
+    const bool arrow = kind == Pointer::Arrow;
+    switch (cell.c()) {
+    case '<':
+        return arrow ? bit(E) : bit(NE) | bit(SE);
+    case '>':
+        return arrow ? bit(W) : bit(NW) | bit(SW);
+    case '^':
+        return arrow ? bit(S) : bit(SW) | bit(SE);
+    default:
+        return arrow ? bit(N) : bit(NW) | bit(NE);
+    }
+}
+
+unsigned fixedEnds(const Cell& cell) {
+    return lineEnds(cell.c()) | pointerEnds(cell);
+}
+
+// What a joint offers another joint: a + its straight ends, . ' ` all of theirs.
+unsigned jointOffers(const Cell& cell) {
+    const unsigned c = jointCandidates(cell.c());
+    return cell.c() == '+' ? c & (bit(W) | bit(E) | bit(N) | bit(S)) : c;
+}
+
+unsigned endsForJoints(const Cell& cell) {
+    return fixedEnds(cell) | jointOffers(cell);
+}
+
+unsigned diagonalEnds(const Cell& cell) {
+    return fixedEnds(cell) & (bit(NW) | bit(NE) | bit(SW) | bit(SE));
+}
+
+// The ends a joint has: those its neighbours meet.
+unsigned jointEnds(const Cell& cell) {
+    const unsigned candidates = jointCandidates(cell.c());
+    unsigned ends = 0;
+    for (int d = 0; d < kDirs; ++d) {
+        const Dir dir = static_cast<Dir>(d);
+        if (!(candidates & bit(dir))) continue;
+        // A + takes a slanting line only at its corners.
+        const bool met = cell.c() == '+' && diagonal(dir) ? lineMeets(cell, dir, diagonalEnds)
+                                                          : lineMeets(cell, dir, endsForJoints);
+        if (met) ends |= bit(dir);
+    }
+    return ends;
+}
+
+// Points in half cells, so that every end and centre is a whole number.
+using Node = std::pair<int, int>;
+
+struct Builder {
+    ArtScale scale;
+    std::map<Node, std::set<Node>> links;
+    std::set<Node> sharp; // corners kept as corners; every other bend is drawn round
+    std::set<Node> kept;  // round bends that stay, however slight
+    std::string path;
+    std::vector<std::vector<ArtPoint>> heads;
+
+    void link(Node a, Node b) {
+        if (a == b) return;
+        links[a].insert(b);
+        links[b].insert(a);
+    }
+    double px(double x) const { return scale.originX + x * scale.cellWidth; }
+    double py(double y) const { return scale.originY + y * scale.lineHeight; }
+};
+
+Node centreOf(int x, int y) {
+    return {2 * x + 1, 2 * y + 1};
+}
+Node endOf(int x, int y, Dir d) {
+    return {2 * x + 1 + kDx[d], 2 * y + 1 + kDy[d]};
+}
+
+std::string number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", v);
+    std::string s = buffer;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+// How far past its cell an arrow's tip reaches: to the middle of a character whose
+// line runs across the arrow there, so that the tip touches it.
+double tipReach(unsigned char c, bool horizontal) {
+    if (horizontal) return isOneOf(c, "|+/\\") ? 0.5 : 0;
+    return isOneOf(c, "-+=~.'`") ? 0.5 : 0;
+}
+
+constexpr double kHeadLength = 11; // pixels
+constexpr double kHeadHalfWidth = 4.5;
+
+void addArrow(Builder& b, const Cell& cell) {
+    const double cx = cell.x + 0.5, cy = cell.y + 0.5;
+    double tipX = cx, tipY = cy, backX = cx, backY = cy; // back: where the shaft comes in
+    int ux = 0, uy = 0;
+    switch (cell.c()) {
+    case '<':
+        ux = -1;
+        tipX = cell.x - tipReach(cell.next(-1, 0).c(), true);
+        backX = cell.x + 1;
+        break;
+    case '>':
+        ux = 1;
+        tipX = cell.x + 1 + tipReach(cell.next(1, 0).c(), true);
+        backX = cell.x;
+        break;
+    case '^':
+        uy = -1;
+        tipY = cell.y - tipReach(cell.next(0, -1).c(), false);
+        backY = cell.y + 1;
+        break;
+    default:
+        uy = 1;
+        tipY = cell.y + 1 + tipReach(cell.next(0, 1).c(), false);
+        backY = cell.y;
+        break;
+    }
+    // In pixels from here on.
+    const double tx = b.px(tipX), ty = b.py(tipY);
+    const double baseX = tx - ux * kHeadLength, baseY = ty - uy * kHeadLength;
+    const double sx = b.px(backX), sy = b.py(backY);
+    if ((baseX - sx) * ux + (baseY - sy) * uy > 0)
+        b.path += "M" + number(sx) + " " + number(sy) + "L" + number(baseX) + " " + number(baseY);
+    b.heads.push_back({{tx, ty},
+                       {baseX + uy * kHeadHalfWidth, baseY + ux * kHeadHalfWidth},
+                       {baseX - uy * kHeadHalfWidth, baseY - ux * kHeadHalfWidth}});
+}
+
+// The strokes of one character into the builder; false when it makes none.
+bool addCharacter(Builder& b, const Cell& cell) {
+    const unsigned char c = cell.c();
+    const int x = cell.x, y = cell.y;
+    const Node centre = centreOf(x, y);
+    switch (c) {
+    case '_':
+        b.link(endOf(x, y, SW), endOf(x, y, SE));
+        return true;
+    case '(':
+    case ')': {
+        const Node bulge = endOf(x, y, c == '(' ? W : E);
+        b.link(endOf(x, y, c == '(' ? NE : NW), bulge);
+        b.link(bulge, endOf(x, y, c == '(' ? SE : SW));
+        b.kept.insert(bulge);
+        return true;
+    }
+    case '~': // drawn with its run, as a wave
+        return true;
+    case '-':
+    case '=':
+        b.link(endOf(x, y, W), endOf(x, y, E));
+        return true;
+    case '|':
+    case '/':
+    case '\\': {
+        unsigned ends = lineEnds(c);
+        // A straight line leading into a vertical or slanting one joins it at its middle.
+        for (Dir d : {W, E})
+            if (lineMeets(cell, d, fixedEnds)) ends |= bit(d);
+        // A vertical line turns to a slanting one at its end where nothing continues it.
+        if (c == '|')
+            for (auto [straight, left, right] : {std::tuple{N, NW, NE}, std::tuple{S, SW, SE}}) {
+                if (lineMeets(cell, straight, endsForJoints)) continue;
+                const bool l = lineMeets(cell, left, diagonalEnds);
+                const bool r = lineMeets(cell, right, diagonalEnds);
+                if (!l && !r) continue;
+                ends &= ~bit(straight);
+                if (l) ends |= bit(left);
+                if (r) ends |= bit(right);
+            }
+        for (int d = 0; d < kDirs; ++d)
+            if (ends & bit(static_cast<Dir>(d))) b.link(centre, endOf(x, y, static_cast<Dir>(d)));
+        return true;
+    }
+    default:
+        break;
+    }
+    if (jointCandidates(c)) {
+        const unsigned ends = jointEnds(cell);
+        if (!ends) return false;
+        int count = 0;
+        for (int d = 0; d < kDirs; ++d)
+            if (ends & bit(static_cast<Dir>(d))) {
+                b.link(centre, endOf(x, y, static_cast<Dir>(d)));
+                ++count;
+            }
+        if (c == '+') b.sharp.insert(centre);
+        // A bend from a level line to an upright one is a corner of the shape: it stays,
+        // drawn round. A bend to a slanting line may be smoothed into a slope.
+        const bool level = ends & (bit(W) | bit(E)), upright = ends & (bit(N) | bit(S));
+        if (level && upright) b.kept.insert(centre);
+        return true;
+    }
+    switch (pointerKind(cell)) {
+    case Pointer::Arrow:
+        addArrow(b, cell);
+        return true;
+    case Pointer::Corner: {
+        const unsigned ends = pointerEnds(cell);
+        const Dir tip = c == '<' ? W : c == '>' ? E : c == '^' ? N : S;
+        const Node corner = endOf(x, y, tip);
+        for (int d = 0; d < kDirs; ++d)
+            if (ends & bit(static_cast<Dir>(d))) b.link(corner, endOf(x, y, static_cast<Dir>(d)));
+        b.sharp.insert(corner);
+        return true;
+    }
+    case Pointer::None:
+        break;
+    }
+    return false;
+}
+
+struct PixelPoint {
+    double x, y;
+    bool smooth;
+    bool kept = false;
+};
+
+double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) return std::hypot(p.x - a.x, p.y - a.y);
+    return std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
+}
+
+// Leaves out the points that lie within `tolerance` of the line through their
+// neighbours, so that a staircase of characters becomes the slope it stands for.
+void simplify(const std::vector<PixelPoint>& in, std::size_t from, std::size_t to, double tolerance,
+              std::vector<bool>& keep) {
+    if (to <= from + 1) return;
+    double worst = -1;
+    std::size_t at = from;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        const double d = distanceToLine(in[i], in[from], in[to]);
+        if (d > worst) {
+            worst = d;
+            at = i;
+        }
+    }
+    if (worst <= tolerance) return;
+    keep[at] = true;
+    simplify(in, from, at, tolerance, keep);
+    simplify(in, at, to, tolerance, keep);
+}
+
+constexpr double kTolerance = 14; // pixels
+
+std::string point(double x, double y) {
+    return number(x) + " " + number(y);
+}
+
+// One chain of points as path data: straight between sharp corners, each smooth bend
+// rounded off with a curve that starts halfway along its shorter side.
+void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
+    if (closed) {
+        // Start at a corner if there is one, so that the path closes on it.
+        std::size_t start = 0;
+        while (start < points.size() && points[start].smooth)
+            ++start;
+        if (start == points.size()) start = 0;
+        std::rotate(points.begin(), points.begin() + static_cast<long>(start), points.end());
+        points.push_back(points.front());
+    }
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!points[i].smooth || points[i].kept || i + 1 == points.size()) {
+            keep[i] = true;
+            simplify(points, from, i, kTolerance, keep);
+            from = i;
+        }
+    }
+    std::vector<PixelPoint> kept;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (keep[i]) kept.push_back(points[i]);
+    const bool roundStart = closed && kept.front().smooth && kept.size() > 3;
+    auto towards = [](const PixelPoint& from, const PixelPoint& to, double share) {
+        return PixelPoint{from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share,
+                          false};
+    };
+    std::size_t last = kept.size() - 1;
+    if (roundStart) {
+        const PixelPoint start = towards(kept[0], kept[1], 0.5);
+        b.path += "M" + point(start.x, start.y);
+        kept[last] = kept[0];
+        kept.push_back(start);
+        ++last;
+    } else {
+        b.path += "M" + point(kept[0].x, kept[0].y);
+    }
+    for (std::size_t i = 1; i < last; ++i) {
+        const PixelPoint& prev = kept[i - 1];
+        const PixelPoint& at = kept[i];
+        const PixelPoint& next = kept[i + 1];
+        if (!at.smooth) {
+            b.path += "L" + point(at.x, at.y);
+            continue;
+        }
+        const double in = std::hypot(at.x - prev.x, at.y - prev.y);
+        const double out = std::hypot(next.x - at.x, next.y - at.y);
+        const double r = std::min(in, out) / 2;
+        if (r <= 0) continue;
+        const PixelPoint a = towards(at, prev, r / in), c = towards(at, next, r / out);
+        b.path += "L" + point(a.x, a.y) + "Q" + point(at.x, at.y) + " " + point(c.x, c.y);
+    }
+    b.path += "L" + point(kept[last].x, kept[last].y);
+}
+
+void addChains(Builder& b) {
+    std::set<std::pair<Node, Node>> used;
+    auto usedLink = [&](Node a, Node c) { return used.count({std::min(a, c), std::max(a, c)}); };
+    auto use = [&](Node a, Node c) { used.insert({std::min(a, c), std::max(a, c)}); };
+    auto pixel = [&](Node n) {
+        const bool smooth = b.links[n].size() == 2 && !b.sharp.count(n);
+        return PixelPoint{b.px(n.first / 2.0), b.py(n.second / 2.0), smooth, b.kept.count(n) > 0};
+    };
+    auto walk = [&](Node start, Node first) {
+        std::vector<PixelPoint> points{pixel(start)};
+        Node prev = start, at = first;
+        use(start, first);
+        for (;;) {
+            points.push_back(pixel(at));
+            if (at == start || b.links[at].size() != 2) break;
+            Node next{};
+            bool found = false;
+            for (const Node& n : b.links[at])
+                if (n != prev && !usedLink(at, n)) {
+                    next = n;
+                    found = true;
+                }
+            if (!found) break;
+            use(at, next);
+            prev = at;
+            at = next;
+        }
+        const bool closed = points.size() > 2 && at == start;
+        if (closed) points.pop_back();
+        addChain(b, points, closed);
+    };
+    // Open chains from their ends and branch points first, then the closed ones.
+    for (auto& [node, next] : b.links)
+        if (next.size() != 2 || b.sharp.count(node))
+            for (const Node& n : next)
+                if (!usedLink(node, n)) walk(node, n);
+    for (auto& [node, next] : b.links)
+        for (const Node& n : next)
+            if (!usedLink(node, n)) walk(node, n);
+}
+
+constexpr double kWaveHeight = 5; // pixels
+
+// Each run of ~ is a wave: a whole one on its own, and where a + joins runs on a line,
+// one half wave each, up and down in turn, so that the + stands on the middle line.
+void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
+    for (int line = y; line < y + height; ++line) {
+        int piece = 0;
+        for (int column = x; column < x + width;) {
+            if (grid.at(column, line) != '~') {
+                if (grid.at(column, line) != '+') piece = 0;
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < x + width && grid.at(end, line) == '~')
+                ++end;
+            const bool joined = grid.at(column - 1, line) == '+' || grid.at(end, line) == '+';
+            const double x0 = b.px(column), x1 = b.px(end), my = b.py(line + 0.5);
+            const double length = x1 - x0;
+            b.path += "M" + point(x0, my);
+            if (joined) {
+                const double up = piece++ % 2 == 0 ? -1 : 1;
+                b.path +=
+                    "Q" + point(x0 + length / 2, my + up * 2 * kWaveHeight) + " " + point(x1, my);
+            } else {
+                b.path += "Q" + point(x0 + length / 4, my - 2 * kWaveHeight) + " " +
+                          point(x0 + length / 2, my) + "T" + point(x1, my);
+            }
+            column = end;
+        }
+    }
+}
+
+} // namespace
+
+ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
+                   const ArtScale& scale) {
+    Builder b;
+    b.scale = scale;
+    ArtDrawing drawing;
+    for (int line = y; line < y + height; ++line)
+        for (int column = x; column < x + width; ++column) {
+            if (!grid.at(column, line)) continue;
+            if (!addCharacter(b, Cell{grid, column, line}))
+                drawing.leftOver.push_back({column, line});
+        }
+    addChains(b);
+    addWaves(b, grid, x, y, width, height);
+    drawing.path = b.path;
+    drawing.heads = b.heads;
+    return drawing;
+}

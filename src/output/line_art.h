@@ -1,0 +1,46 @@
+#pragma once
+// Line art as strokes: the drawing characters of a grid of text cells turned into lines,
+// curves and arrow heads, each character joined to those that reach its borders. - _
+// and = are horizontal lines, a run of ~ a wave, | vertical, / and \ diagonals, + the
+// joint of the lines that meet it, . ' and ` the corners or bends of the lines they
+// join, ( and ) arcs, and < > ^ V v arrow heads at a line's end or corners where two
+// slanting lines meet. Staircases of characters are smoothed into the slopes they draw.
+
+#include <string>
+#include <vector>
+
+// The drawing of a whole chart, one character cell per entry, 0 where nothing is drawn.
+struct ArtGrid {
+    int columns = 0, lines = 0;
+    std::vector<unsigned char> chars;
+
+    ArtGrid(int c, int l) : columns(c), lines(l), chars(static_cast<std::size_t>(c * l), 0) {}
+    unsigned char at(int x, int y) const {
+        return x < 0 || y < 0 || x >= columns || y >= lines
+                   ? 0
+                   : chars[static_cast<std::size_t>(y * columns + x)];
+    }
+    void put(int x, int y, unsigned char c) {
+        chars[static_cast<std::size_t>(y * columns + x)] = c;
+    }
+};
+
+// A point in character cells from the grid's top-left corner.
+struct ArtPoint {
+    double x = 0, y = 0;
+};
+
+struct ArtDrawing {
+    std::string path;                          // SVG path data, in pixels
+    std::vector<std::vector<ArtPoint>> heads;  // filled arrow heads, in pixels
+    std::vector<std::pair<int, int>> leftOver; // characters that make no stroke
+};
+
+// Pixels of one character cell, and where the grid's corner lands.
+struct ArtScale {
+    double cellWidth = 10, lineHeight = 20, originX = 0, originY = 0;
+};
+
+// Draws the characters of the rectangle from (x, y), `width` by `height` cells, joining
+// them to their neighbours anywhere in the grid.
+ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height, const ArtScale& scale);
