@@ -2,6 +2,7 @@
 
 #include "files/command_line_chart.h"
 #include "os/errors.h"
+#include "os/printable_name.h"
 #include "os/process.h"
 #include "output/chart_export.h"
 
@@ -59,7 +60,7 @@ int exportChart(const ExportOption& option, const std::string& chart) {
     osResetError();
     if (!readCommandLineChart(chart)) {
         const int error = osErrorIndicator();
-        return failed("cannot read " + chart + ": " +
+        return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
     }
     return show(option.render());
@@ -86,5 +87,5 @@ int runCommandLine(int& argc, char**& argv) {
                            (argc < 3 ? " needs a chart file" : " takes one chart file"));
         return exportChart(each, argv[2]);
     }
-    return misused("unknown option " + std::string(option));
+    return misused("unknown option " + printableName(std::string(option)));
 }
