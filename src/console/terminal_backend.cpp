@@ -329,6 +329,15 @@ bool TerminalBackend::keyWaiting() {
     return decodePending(0);
 }
 
+bool TerminalBackend::waitKeyFor(int ms) {
+    // Without a terminal waitKey ends the run; a key "waits" so that it is called.
+    if (!screen_) return true;
+    if (ready_ || !pending_.empty()) return true;
+    // What the user reads while the program waits is shown first.
+    if (last_) present(*last_);
+    return decodePending(ms);
+}
+
 void TerminalBackend::bell() {
     if (screen_) beep();
 }

@@ -35,6 +35,7 @@ class TerminalBackend : public ConsoleBackend {
     void present(const Console& screen) override;
     KeyCode waitKey() override;
     bool keyWaiting() override;
+    bool waitKeyFor(int ms) override;
     void bell() override;
     int displayMode() override { return colours_ ? 3 : 7; }
     void suspend() override;

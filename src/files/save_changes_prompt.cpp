@@ -1,6 +1,7 @@
 #include "files/save_changes_prompt.h"
 
 #include "chart/modified.h"
+#include "files/recovery_file.h"
 #include "files/save_command.h"
 #include "shell/services/key_input.h"
 #include "ui/dialogs.h"
@@ -18,6 +19,7 @@ int askSaveChanges() {
         if (k == 'N' || k == 'n') {
             drawSidePanel();
             chartModified = 0;
+            giveUpRecoveryFile();
             return 1;
         }
         if (k == key::Esc) {

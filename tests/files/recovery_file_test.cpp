@@ -85,7 +85,6 @@ TEST_F(RecoveryFileTest, SignalsAndLeavingFromTheNoticeKeepTheChart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        writeFile("NONAME.SAV", std::string(1000, 'x')); // an old one is replaced whole
         EXPECT_EQ(editAndEnd(c.end), c.code);
         const Snapshot before = snapshot();
         ASSERT_EQ(before.size(), 3u);
@@ -95,13 +94,14 @@ TEST_F(RecoveryFileTest, SignalsAndLeavingFromTheNoticeKeepTheChart) {
         EXPECT_EQ(chartModified, 1); // the chart itself was not saved
         EXPECT_FALSE(fs::exists("NONAME.FLW"));
         EXPECT_EQ(loadBack("NONAME.SAV"), before);
+        fs::remove("NONAME.SAV");
     }
     // Only the recovery file: no temporary file stays behind.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "NONAME.SAV", "QLW.CNF"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "QLW.CNF"}));
 }
 
 TEST_F(RecoveryFileTest, NothingIsWrittenWithoutUnsavedChanges) {

@@ -360,10 +360,17 @@ mkdir NONAME.SAV
 edit_chart
 kill -TERM "$(cat pid)"
 expect_exit 143 "SIGTERM, NONAME.SAV a directory"
+expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SA1"
+rm NONAME.SA1
+# Every recovery name taken by something this run did not write: nothing is replaced.
+mkdir NONAME.SA1 NONAME.SA2 NONAME.SA3 NONAME.SA4 NONAME.SA5 NONAME.SA6 NONAME.SA7 NONAME.SA8 NONAME.SA9
+edit_chart
+kill -TERM "$(cat pid)"
+expect_exit 143 "SIGTERM, every recovery name taken"
 grep -q "^quillow: the unsaved changes could not be kept in $work/NONAME.SAV" err ||
     fail "an unwritten recovery file was not reported: $(cat err)"
 [ "$(wc -l < err)" -eq 1 ] || fail "more than one line on standard error"
-rmdir NONAME.SAV
+rmdir NONAME.SAV NONAME.SA?
 # Alt+X twice from the small-window notice.
 edit_chart
 tmuxc resize-window -t q -x 80 -y 24
@@ -378,6 +385,7 @@ expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SAV"
 load_back NONAME.SAV
 keys M-x
 expect_exit 0 "Alt+X after the notice's recovery"
+rm -f NONAME.SAV # its message would greet the next start
 # A real hang-up: the terminal's window closes under the program.
 mkdir hangup
 rm -f NONAME.SAV
