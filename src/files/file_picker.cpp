@@ -12,6 +12,7 @@
 #include "shell/services/messages.h"
 #include "ui/help_viewer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -33,19 +34,42 @@ constexpr auto kShadow = "▄   ▀▀▀▀▀▀▀▀▀▀▀ "_cp;
 constexpr auto kFrameLine = "│            │"_cp;
 constexpr auto kFrameFoot = "└─\x18──\x19──\x11─┘──┘ ESC cancels"_cp;
 
-// The chart files as the directory delivers them, at most 99. Names that do not fit
-// the 12 columns of a DOS name cannot be a chart's name and are left out; the others
-// are shown in capitals, as the program names its files.
-std::vector<std::string> findChartFiles() {
+// One chart file of the list: the name shown and the name it is opened by.
+struct ChartEntry {
+    std::string shown;
+    std::string opened;
+};
+
+std::string upperCase(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The chart files, at most 99, sorted by name. Names that do not fit the 12 columns of
+// a DOS name cannot be a chart's name and are left out; the others are shown in
+// capitals, as the program names its files. Where two differ only in case, each shows
+// and opens as it is on disk, so that both can be chosen.
+std::vector<ChartEntry> findChartFiles() {
     std::vector<std::string> names;
-    for (std::string name : osFindFiles(".flw")) {
+    for (const std::string& name : osFindFiles(".flw")) {
         if (!isDosFileName(name)) continue;
-        for (char& c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         names.push_back(name);
         if (static_cast<int>(names.size()) == kPickerMaxNames) break;
     }
-    return names;
+    std::vector<ChartEntry> entries;
+    for (const std::string& name : names) {
+        const std::string upper = upperCase(name);
+        const bool twin = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+                              return upperCase(n) == upper;
+                          }) > 1;
+        entries.push_back(twin ? ChartEntry{name, name} : ChartEntry{upper, upper});
+    }
+    std::sort(entries.begin(), entries.end(), [](const ChartEntry& a, const ChartEntry& b) {
+        const std::string ua = upperCase(a.shown), ub = upperCase(b.shown);
+        return ua != ub ? ua < ub : a.shown < b.shown;
+    });
+    return entries;
 }
 
 void drawBox() {
@@ -71,7 +95,7 @@ void writeName(const std::string& name, int line, bool highlighted) {
 } // namespace
 
 void chooseChartFile() {
-    const std::vector<std::string> names = findChartFiles();
+    const std::vector<ChartEntry> names = findChartFiles();
     osResetError(); // the search ends with a failed step
     if (names.empty()) {
         showMessage(msg::CannotAccessCharts);
@@ -80,9 +104,9 @@ void chooseChartFile() {
     drawBox();
     setWindow(kListWindow);
     for (int i = 0; i < kVisibleNames && i < static_cast<int>(names.size()); ++i)
-        writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].c_str());
+        writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].shown.c_str());
     int selected = 0, line = 1;
-    writeName(names[0], line, true);
+    writeName(names[0].shown, line, true);
     const int last = static_cast<int>(names.size()) - 1;
     for (;;) {
         const KeyCode k = readKey();
@@ -91,9 +115,9 @@ void chooseChartFile() {
         if (k == key::F1) {
             showHelpInPlace(mergeMode ? helpPage::Merge : helpPage::Load);
             setWindow(kListWindow);
-            writeName(names[static_cast<std::size_t>(selected)], line, true);
+            writeName(names[static_cast<std::size_t>(selected)].shown, line, true);
         } else if (k == key::Down && selected < last) {
-            writeName(names[static_cast<std::size_t>(selected)], line, false);
+            writeName(names[static_cast<std::size_t>(selected)].shown, line, false);
             ++selected;
             if (line < kVisibleNames) {
                 ++line;
@@ -103,9 +127,9 @@ void chooseChartFile() {
                 writeText("\n\r\n\r");
                 setWindow(kListSix);
             }
-            writeName(names[static_cast<std::size_t>(selected)], line, true);
+            writeName(names[static_cast<std::size_t>(selected)].shown, line, true);
         } else if (k == key::Up && selected > 0) {
-            writeName(names[static_cast<std::size_t>(selected)], line, false);
+            writeName(names[static_cast<std::size_t>(selected)].shown, line, false);
             --selected;
             if (line > 1) {
                 --line;
@@ -114,8 +138,8 @@ void chooseChartFile() {
                 insertLine();
                 setWindow(kListSix);
             }
-            writeName(names[static_cast<std::size_t>(selected)], line, true);
+            writeName(names[static_cast<std::size_t>(selected)].shown, line, true);
         }
     }
-    loadChart(names[static_cast<std::size_t>(selected)]);
+    loadChart(names[static_cast<std::size_t>(selected)].opened);
 }
