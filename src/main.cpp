@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillow: needs a terminal\n");
         return 1;
     }
+    osKeepTerminalModesForFaults(STDIN_FILENO);
     osCatchTerminationSignals();
     osSetDataDirectory(osDefaultDataDirectory());
     int code;
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         terminal.watchSignals(osTerminationSignal);
+        osSetFaultReset(STDOUT_FILENO, terminal.resetSequence());
         setConsoleBackend(&terminal);
         code = runQuillow(argc, argv);
         setConsoleBackend(nullptr);

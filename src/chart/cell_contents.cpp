@@ -5,6 +5,7 @@
 #include "chart/modified.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
+#include "console/backend.h"
 #include "console/screen.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
@@ -43,6 +44,24 @@ void placeSymbol(int n) {
     captureCellWindow();
 }
 
+namespace {
+
+// A program ending by a signal, or from the small-window notice with changes, keeps the
+// text typed so far: it goes into the record as Enter would put it there.
+KeyCode readKeyKeepingTypedText() {
+    try {
+        return readKey();
+    } catch (const InputEnded& end) {
+        if (end.reason == InputEnded::Signal || end.reason == InputEnded::LeaveUnsaved) {
+            chartModified = 1;
+            captureCellWindow();
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 void editCellText(int n) {
     const SymbolRecord* symbol = symbolRecord(n);
     // A damaged chart file can give a symbol outside the library: it takes no text.
@@ -79,7 +98,7 @@ void editCellText(int n) {
     moveTo(X, Y);
     showCursor();
     for (;;) {
-        const KeyCode k = readKey();
+        const KeyCode k = readKeyKeepingTypedText();
         if (k >= 32 && k <= 126) {
             if (p >= L) continue;
             writeChar(static_cast<std::uint8_t>(k));

@@ -83,6 +83,10 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         return;
     }
     screen_ = new ScreenImpl{s};
+    for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
+        const char* text = tigetstr(const_cast<char*>(capability));
+        if (text && text != reinterpret_cast<const char*>(-1)) resetSequence_ += text;
+    }
     outFd_ = fileno(out);
     for (int code = 0; code < 256; ++code)
         glyphs_[code] =

@@ -28,6 +28,9 @@ class TerminalBackend : public ConsoleBackend {
     bool ok() const { return screen_ != nullptr; }
     // Why the terminal could not be taken over, when ok() is false.
     const char* failure() const { return failure_; }
+    // The bytes that give the terminal its normal display back (attributes, cursor,
+    // the normal screen), for a moment when nothing else may run.
+    const std::string& resetSequence() const { return resetSequence_; }
     // Where the backend learns of a signal that asks the program to end; waitKey then
     // raises InputEnded with that signal.
     void watchSignals(int (*pendingSignal)()) { pendingSignal_ = pendingSignal; }
@@ -80,4 +83,5 @@ class TerminalBackend : public ConsoleBackend {
     OutputTally* tally_ = nullptr;
     int (*pendingSignal_)() = nullptr;
     const char* failure_ = nullptr;
+    std::string resetSequence_;
 };

@@ -134,6 +134,29 @@ TEST_F(RecoveryFileTest, ANamedChartKeepsItsChangesBesideItsFile) {
     EXPECT_EQ(textAt(0, 0), "kept");
 }
 
+TEST_F(RecoveryFileTest, TextBeingTypedIsKept) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    const struct {
+        const char* what;
+        InputEnded end;
+    } cases[] = {{"hang-up", {InputEnded::Signal, SIGHUP}},
+                 {"second Alt+X at the notice", {InputEnded::LeaveUnsaved, 0}}};
+    // What Enter would have kept.
+    start({key::AltT, 'H', 'i', key::Enter});
+    ASSERT_EQ(run(), kInputEnded);
+    const std::string typed = textAt(0, 0);
+    ASSERT_NE(typed.find("Hi"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        fs::remove("NONAME.SAV");
+        runEndingBy(c.end, {key::AltT, 'H', 'i'});
+        ASSERT_EQ(recoveryOutcome.result, RecoveryOutcome::Written);
+        EXPECT_EQ(loadBack("NONAME.SAV").size(), 1u);
+        EXPECT_EQ(textAt(0, 0), typed);
+    }
+}
+
 TEST_F(RecoveryFileTest, ARecoveryThatCannotBeWrittenIsReported) {
     // An ordinary failure, and a device failure, whose handler would wait for a key
     // that nobody can press: both only fail, and leave nothing behind.

@@ -370,7 +370,7 @@ expect_exit 143 "SIGTERM, every recovery name taken"
 grep -q "^quillow: the unsaved changes could not be kept in $work/NONAME.SAV" err ||
     fail "an unwritten recovery file was not reported: $(cat err)"
 [ "$(wc -l < err)" -eq 1 ] || fail "more than one line on standard error"
-rmdir NONAME.SAV NONAME.SA?
+rmdir NONAME.SA?
 # Alt+X twice from the small-window notice.
 edit_chart
 tmuxc resize-window -t q -x 80 -y 24
