@@ -3,15 +3,20 @@
 // from the small-window notice. The invariants are checked before every key; a
 // recovery file written at the end must load back into the same cells.
 //
+// With bit 5 a key byte 127 is a pause longer than the autosave's interval instead, so
+// that the recovery file is written between keys; one written must load back into a
+// chart that keeps every invariant.
+//
 // Input: a flags byte (bit 0 the chart named on the command line, bit 1 no data files,
-// bit 2 record memory limited to the next byte's count, bits 3-4 how the run ends), the
-// limit byte, four pieces (two length bytes, then the bytes): QLW.CNF, QLW.SYM, QLW.HLP,
-// CHART.FLW, then the keys.
+// bit 2 record memory limited to the next byte's count, bits 3-4 how the run ends, bit 5
+// pauses), the limit byte, four pieces (two length bytes, then the bytes): QLW.CNF,
+// QLW.SYM, QLW.HLP, CHART.FLW, then the keys.
 
 #include "fuzz_support.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"
+#include "files/autosave.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
@@ -138,14 +143,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (flags & 4) osLimitAllocations(limit);
     backend.queue(' ');
-    for (KeyCode k : keysFrom(in.rest(), kKeys))
-        backend.queue(k);
+    const std::string keyBytes = in.rest();
+    const std::vector<KeyCode> keys = keysFrom(keyBytes, kKeys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if ((flags & 0x20) && static_cast<unsigned char>(keyBytes[i]) == 127)
+            backend.queuePause(static_cast<int>(kAutosaveIntervalMs) + 1000);
+        else
+            backend.queue(keys[i]);
+    }
     std::vector<const char*> argv{"quillow"};
     if (flags & 1) argv.push_back("chart.flw");
     argv.push_back(nullptr);
     runQuillow(static_cast<int>(argv.size() - 1), argv.data());
     checkInvariants("after the run");
     osLimitAllocations(-1);
+    const std::string autosaved = recoveryFileWritten();
 
     if (recoveryOutcome.result == RecoveryOutcome::Written) {
         const auto ended = cells();
@@ -158,6 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cells() != ended) fuzzFailure("recovery", "the recovery file holds other cells");
     } else if (recoveryOutcome.result == RecoveryOutcome::Failed) {
         fuzzFailure("recovery", "the recovery file could not be written");
+    } else if (!autosaved.empty()) {
+        resetProgram(backend);
+        backend.end = {};
+        backend.queue({key::Enter, key::Enter});
+        if (loadChart(autosaved) != 0) fuzzFailure("autosave", "the autosave cannot be opened");
+        checkInvariants("after loading the autosave");
     }
     return 0;
 }

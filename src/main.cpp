@@ -1,6 +1,7 @@
 #include "console/terminal_backend.h"
 #include "files/recovery_file.h"
 #include "os/data_files.h"
+#include "os/process.h"
 #include "os/signals.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
@@ -10,21 +11,6 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-// Tells, once the terminal is given back, where the unsaved changes went.
-void reportRecovery(const RecoveryOutcome& recovery) {
-    if (recovery.result == RecoveryOutcome::Written)
-        std::fprintf(stderr, "quillow: the unsaved changes are kept in %s\n",
-                     recovery.path.c_str());
-    else if (recovery.result == RecoveryOutcome::Failed)
-        std::fprintf(stderr, "quillow: the unsaved changes could not be kept in %s%s%s\n",
-                     recovery.path.c_str(), recovery.error ? ": " : "",
-                     recovery.error ? std::strerror(recovery.error) : "");
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     // A printer pipe that closes is an error to report, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
@@ -33,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillow: needs a terminal\n");
         return 1;
     }
+    osKeepTerminalModesForFaults(STDIN_FILENO);
     osCatchTerminationSignals();
     osSetDataDirectory(osDefaultDataDirectory());
     int code;
@@ -43,12 +30,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         terminal.watchSignals(osTerminationSignal);
+        osSetFaultReset(STDOUT_FILENO, terminal.resetSequence());
         setConsoleBackend(&terminal);
         code = runQuillow(argc, argv);
         setConsoleBackend(nullptr);
     }
     // The terminal is given back; a signal that asked the program to end ends it now.
-    reportRecovery(recoveryOutcome);
+    osWriteStandardError(recoveryReport(recoveryOutcome));
     if (const int sig = osTerminationSignal()) osEndBySignal(sig);
     return code;
 }

@@ -5,6 +5,7 @@
 #include "chart/modified.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
+#include "console/backend.h"
 #include "console/screen.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
@@ -125,10 +126,21 @@ void editCellText(int n) {
     Caret caret{0, field.top, 0, field.lineWidth};
     moveTo(field.left, field.top);
     showCursor();
-    const KeyCode ended = runModal({helpPage::TextEntry, true}, [&](KeyCode k) {
-        editKey(field, caret, k);
-        return false;
-    });
+    KeyCode ended;
+    try {
+        ended = runModal({helpPage::TextEntry, true}, [&](KeyCode k) {
+            editKey(field, caret, k);
+            return false;
+        });
+    } catch (const InputEnded& end) {
+        // A program ending by a signal, or from the small-window notice with changes,
+        // keeps the text typed so far: it goes into the record as Enter would put it.
+        if (end.reason == InputEnded::Signal || end.reason == InputEnded::LeaveUnsaved) {
+            chartModified = 1;
+            captureCellWindow();
+        }
+        throw;
+    }
     hideCursor();
     if (ended == key::Esc) {
         drawChart();

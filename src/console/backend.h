@@ -28,6 +28,14 @@ class ConsoleBackend {
     virtual KeyCode waitKey() = 0;
     // Tells, without waiting, whether a key is waiting.
     virtual bool keyWaiting() = 0;
+    // Waits up to ms milliseconds for a key, which is not taken, showing the screen as
+    // it was last presented, changes since included; false when the time ran out first.
+    // Raises InputEnded as waitKey does. A backend that cannot wait for a time leaves
+    // the waiting to waitKey.
+    virtual bool waitKeyFor(int ms) {
+        (void)ms;
+        return true;
+    }
     virtual void bell() {}
     // 7 for a display without colours, else 3.
     virtual int displayMode() = 0;

@@ -69,6 +69,10 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         return;
     }
     screen_ = new ScreenImpl{s};
+    for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
+        const char* text = tigetstr(const_cast<char*>(capability));
+        if (text && text != reinterpret_cast<const char*>(-1)) resetSequence_ += text;
+    }
     outFd_ = fileno(out);
     for (int code = 0; code < 256; ++code)
         glyphs_[code] =
@@ -313,6 +317,15 @@ KeyCode TerminalBackend::waitKey() {
 bool TerminalBackend::keyWaiting() {
     if (!screen_) return false;
     return decodePending(0);
+}
+
+bool TerminalBackend::waitKeyFor(int ms) {
+    // Without a terminal waitKey ends the run; a key "waits" so that it is called.
+    if (!screen_) return true;
+    if (ready_ || !pending_.empty()) return true;
+    // What the user reads while the program waits is shown first.
+    if (last_) present(*last_);
+    return decodePending(ms);
 }
 
 void TerminalBackend::bell() {

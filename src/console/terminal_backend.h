@@ -28,6 +28,9 @@ class TerminalBackend : public ConsoleBackend {
     bool ok() const { return screen_ != nullptr; }
     // Why the terminal could not be taken over, when ok() is false.
     const char* failure() const { return failure_; }
+    // The bytes that give the terminal its normal display back (attributes, cursor,
+    // the normal screen), for a moment when nothing else may run.
+    const std::string& resetSequence() const { return resetSequence_; }
     // Where the backend learns of a signal that asks the program to end; waitKey then
     // raises InputEnded with that signal.
     void watchSignals(int (*pendingSignal)()) { pendingSignal_ = pendingSignal; }
@@ -35,6 +38,7 @@ class TerminalBackend : public ConsoleBackend {
     void present(const Console& screen) override;
     KeyCode waitKey() override;
     bool keyWaiting() override;
+    bool waitKeyFor(int ms) override;
     void bell() override;
     int displayMode() override { return colours_ ? 3 : 7; }
     void suspend() override;
@@ -79,4 +83,5 @@ class TerminalBackend : public ConsoleBackend {
     OutputTally* tally_ = nullptr;
     int (*pendingSignal_)() = nullptr;
     const char* failure_ = nullptr;
+    std::string resetSequence_;
 };

@@ -5,6 +5,7 @@
 #include "chart/view.h"
 #include "console/screen.h"
 #include "files/current_file.h"
+#include "files/recovery_file.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
@@ -86,8 +87,25 @@ ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
     }
 }
 
+std::string chartFileBytes() {
+    std::string bytes;
+    for (int column = 0; column < kChartColumns; ++column) {
+        for (int row = 0; row < kChartRows; ++row) {
+            CellRecord* cell = cellAt(column, row);
+            if (!cell) continue;
+            cell->column = static_cast<std::int16_t>(column);
+            cell->row = static_cast<std::int16_t>(row);
+            unsigned char record[kChartRecordSize];
+            encodeCellRecord(*cell, record);
+            bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+        }
+    }
+    return bytes;
+}
+
 bool writeChartFile(const std::string& path) {
     OsReplacement out;
+    const OsReplacementGuard guard{out};
     if (!osBeginReplace(path, out)) return false;
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
@@ -113,6 +131,7 @@ void saveChart() {
         return;
     }
     chartModified = 0;
+    giveUpRecoveryFile();
 }
 
 int loadChart(const std::string& name) {
@@ -127,7 +146,8 @@ int loadChart(const std::string& name) {
         rowOffset = chartCursor.row;
     else
         clearChart();
-    switch (readChartRecords(file, rowOffset)) {
+    const ChartReadEnd end = readChartRecords(file, rowOffset);
+    switch (end) {
     case ChartReadEnd::EndOfFile:
         break;
     case ChartReadEnd::ReadError:
@@ -145,7 +165,13 @@ int loadChart(const std::string& name) {
     drawChart();
     if (mergeMode) {
         chartModified = 1;
+    } else if (end != ChartReadEnd::EndOfFile) {
+        giveUpRecoveryFile();
+        currentFileName = kUnnamedChart;
+        showStatusLine(currentFileName);
+        chartModified = 1;
     } else {
+        giveUpRecoveryFile();
         currentFileName = name;
         showStatusLine(currentFileName);
         chartModified = 0;

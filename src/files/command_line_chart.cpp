@@ -4,31 +4,22 @@
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/directory.h"
+#include "os/dos_name.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
 constexpr int kBaseLength = 8;
 constexpr int kExtensionLength = 3;
-// Besides letters and digits, the characters a DOS name may hold.
-constexpr const char* kDosNameMarks = "!#$%&'()-@^_`{}~";
-
-bool isDosNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) return true;
-    return u != 0 && std::strchr(kDosNameMarks, c) != nullptr;
-}
-
 bool isDosNamePart(const std::string& part, std::size_t maxLength) {
     if (part.empty() || part.size() > maxLength) return false;
     for (char c : part)
-        if (!isDosNameChar(c)) return false;
+        if (!isDosNameCharacter(static_cast<unsigned char>(c))) return false;
     return true;
 }
 

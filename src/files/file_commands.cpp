@@ -5,6 +5,7 @@
 #include "chart/view.h"
 #include "files/current_file.h"
 #include "files/file_picker.h"
+#include "files/recovery_file.h"
 #include "shell/services/status_line.h"
 
 void loadCommand() {
@@ -23,4 +24,5 @@ void newFileCommand() {
     currentFileName = kUnnamedChart;
     showStatusLine(currentFileName);
     chartModified = 0;
+    giveUpRecoveryFile();
 }

@@ -14,6 +14,7 @@
 #include "ui/modal.h"
 #include "ui/selection_list.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -35,19 +36,42 @@ constexpr auto kShadow = "▄   ▀▀▀▀▀▀▀▀▀▀▀ "_cp;
 constexpr auto kFrameLine = "│            │"_cp;
 constexpr auto kFrameFoot = "└─\x18──\x19──\x11─┘──┘ ESC cancels"_cp;
 
-// The chart files as the directory delivers them, at most 99. Names that do not fit
-// the 12 columns of a DOS name cannot be a chart's name and are left out; the others
-// are shown in capitals, as the program names its files.
-std::vector<std::string> findChartFiles() {
+// One chart file of the list: the name shown and the name it is opened by.
+struct ChartEntry {
+    std::string shown;
+    std::string opened;
+};
+
+std::string upperCase(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The chart files, at most 99, sorted by name. Names that do not fit the 12 columns of
+// a DOS name cannot be a chart's name and are left out; the others are shown in
+// capitals, as the program names its files. Where two differ only in case, each shows
+// and opens as it is on disk, so that both can be chosen.
+std::vector<ChartEntry> findChartFiles() {
     std::vector<std::string> names;
-    for (std::string name : osFindFiles(".flw")) {
+    for (const std::string& name : osFindFiles(".flw")) {
         if (!isDosFileName(name)) continue;
-        for (char& c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         names.push_back(name);
         if (static_cast<int>(names.size()) == kPickerMaxNames) break;
     }
-    return names;
+    std::vector<ChartEntry> entries;
+    for (const std::string& name : names) {
+        const std::string upper = upperCase(name);
+        const bool twin = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+                              return upperCase(n) == upper;
+                          }) > 1;
+        entries.push_back(twin ? ChartEntry{name, name} : ChartEntry{upper, upper});
+    }
+    std::sort(entries.begin(), entries.end(), [](const ChartEntry& a, const ChartEntry& b) {
+        const std::string ua = upperCase(a.shown), ub = upperCase(b.shown);
+        return ua != ub ? ua < ub : a.shown < b.shown;
+    });
+    return entries;
 }
 
 void drawBox() {
@@ -71,8 +95,8 @@ void writeName(const std::string& name, int line, bool highlighted) {
 }
 
 void drawListedName(const void* owner, int entry, int at, bool highlighted) {
-    const auto& names = *static_cast<const std::vector<std::string>*>(owner);
-    writeName(names[static_cast<std::size_t>(entry)], at + 1, highlighted);
+    const auto& names = *static_cast<const std::vector<ChartEntry>*>(owner);
+    writeName(names[static_cast<std::size_t>(entry)].shown, at + 1, highlighted);
 }
 
 // The list scrolls one line inside the frame, whose right edge never moves.
@@ -91,7 +115,7 @@ void scrollNames(const void*, int direction) {
 } // namespace
 
 void chooseChartFile() {
-    const std::vector<std::string> names = findChartFiles();
+    const std::vector<ChartEntry> names = findChartFiles();
     osResetError(); // the search ends with a failed step
     if (names.empty()) {
         showMessage(msg::CannotAccessCharts);
@@ -100,8 +124,8 @@ void chooseChartFile() {
     drawBox();
     setWindow(kListWindow);
     for (int i = 0; i < kVisibleNames && i < static_cast<int>(names.size()); ++i)
-        writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].c_str());
-    writeName(names[0], 1, true);
+        writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].shown.c_str());
+    writeName(names[0].shown, 1, true);
     SelectionList list{static_cast<int>(names.size()), 0, 0, kVisibleNames, false};
     const SelectionView view{drawListedName, scrollNames, &names};
     const KeyCode ended = runModal(
@@ -114,5 +138,5 @@ void chooseChartFile() {
             setWindow(kListWindow);
             drawListedName(&names, list.selected, list.at, true);
         });
-    if (ended == key::Enter) loadChart(names[static_cast<std::size_t>(list.selected)]);
+    if (ended == key::Enter) loadChart(names[static_cast<std::size_t>(list.selected)].opened);
 }

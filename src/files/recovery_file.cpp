@@ -4,30 +4,136 @@
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/errors.h"
+#include "os/file_replace.h"
+#include "os/files.h"
+#include "os/printable_name.h"
 #include "shell/services/status_line.h"
+
+#include <cerrno>
 
 RecoveryOutcome recoveryOutcome;
 
-std::string recoveryFileName(const std::string& chartName) {
-    const auto dot = chartName.find_last_of('.');
-    return (dot == std::string::npos ? chartName : chartName.substr(0, dot)) + ".SAV";
+namespace {
+
+constexpr int kRecoveryNames = 10; // .SAV, then .SA1 to .SA9
+
+// The recovery file this process wrote last, as it was when written.
+struct WrittenFile {
+    std::string path;
+    OsEntryId id;
+};
+WrittenFile written;
+
+bool stillOurs() {
+    return !written.path.empty() && sameEntry(osEntryIdentity(written.path), written.id);
 }
 
-RecoveryOutcome writeRecoveryFile() {
+// The recovery file's path for a number, beside the save path, as it is on disk.
+std::string recoveryPath(int number) {
+    const auto slash = savePath.find_last_of('/');
+    const std::string name = recoveryFileName(currentFileName, number);
+    return osResolveName(slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name);
+}
+
+} // namespace
+
+std::string recoveryFileName(const std::string& chartName, int number) {
+    const auto dot = chartName.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? chartName : chartName.substr(0, dot);
+    return stem + (number == 0 ? ".SAV" : ".SA" + std::to_string(number));
+}
+
+std::string recoveryReport(const RecoveryOutcome& outcome) {
+    const std::string path = printableName(outcome.path);
+    switch (outcome.result) {
+    case RecoveryOutcome::NothingUnsaved:
+        break;
+    case RecoveryOutcome::Written:
+        return "quillow: the unsaved changes are kept in " + path + "\n";
+    case RecoveryOutcome::Failed:
+        if (outcome.allTaken)
+            return "quillow: the unsaved changes could not be kept in " + path +
+                   ": it and .SA1 to .SA9 hold earlier files\n";
+        return "quillow: the unsaved changes could not be kept in " + path +
+               (outcome.error ? ": " + osErrorText(outcome.error) : "") + "\n";
+    }
+    return "";
+}
+
+RecoveryOutcome keepInRecoveryFile(const std::string& bytes) {
     RecoveryOutcome outcome;
-    if (chartModified == 0) return outcome;
+    const CriticalErrorHook hook = osCriticalErrorHook();
     // A device failure now has no one to tell: it fails like any other.
     osSetCriticalErrorHook(nullptr);
     osResetError();
-    const auto slash = savePath.find_last_of('/');
-    const std::string name = recoveryFileName(currentFileName);
-    outcome.path = slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name;
-    if (writeChartFile(outcome.path)) {
-        outcome.result = RecoveryOutcome::Written;
+    outcome.result = RecoveryOutcome::Failed;
+    outcome.path = recoveryPath(0);
+    std::string path;
+    for (int number = 0; number < kRecoveryNames && path.empty(); ++number) {
+        const std::string candidate = recoveryPath(number);
+        const OsEntryId there = osEntryIdentity(candidate);
+        if (!there.exists || (candidate == written.path && sameEntry(there, written.id)))
+            path = candidate;
+    }
+    if (path.empty()) {
+        outcome.allTaken = true;
+        outcome.error = EEXIST;
     } else {
-        outcome.result = RecoveryOutcome::Failed;
-        outcome.error = osErrorIndicator();
+        outcome.path = path;
+        OsReplacement out;
+        const OsReplacementGuard guard{out};
+        if (osBeginReplaceEntry(path, out) &&
+            osWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
+            osCommitReplace(out)) {
+            // One recovery file at a time: one under the chart's earlier name goes.
+            if (written.path != path && stillOurs()) osRemoveFile(written.path);
+            written = {path, out.written};
+            outcome.result = RecoveryOutcome::Written;
+        } else {
+            outcome.error = osErrorIndicator();
+        }
     }
     osResetError();
+    osSetCriticalErrorHook(hook);
     return outcome;
+}
+
+RecoveryOutcome writeRecoveryFile() {
+    if (chartModified == 0) return RecoveryOutcome{};
+    // Nothing may ask anyone anything from here on.
+    osSetCriticalErrorHook(nullptr);
+    return keepInRecoveryFile(chartFileBytes());
+}
+
+std::string recoveryFileWritten() {
+    return stillOurs() ? written.path : std::string();
+}
+
+void giveUpRecoveryFile() {
+    if (stillOurs()) {
+        const int indicator = osErrorIndicator();
+        osRemoveFile(written.path);
+        osSetError(indicator);
+    }
+    written = WrittenFile{};
+}
+
+std::string earlierRecoveryFile() {
+    const OsEntryId chart = osEntryIdentity(osResolveName(savePath));
+    std::string newest;
+    long long newestAt = 0;
+    for (int number = 0; number < kRecoveryNames; ++number) {
+        const std::string path = recoveryPath(number);
+        const OsEntryId id = osEntryIdentity(path);
+        if (!id.regular || (chart.exists && id.modifiedNs <= chart.modifiedNs)) continue;
+        if (!newest.empty() && id.modifiedNs <= newestAt) continue;
+        newest = path;
+        newestAt = id.modifiedNs;
+    }
+    const auto slash = newest.find_last_of('/');
+    return slash == std::string::npos ? newest : newest.substr(slash + 1);
+}
+
+void forgetRecoveryFile() {
+    written = WrittenFile{};
 }

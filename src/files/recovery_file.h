@@ -2,22 +2,43 @@
 // The recovery file: when the program has to end with changes it did not choose to drop
 // (a hang-up, a terminating signal, Alt+X twice from the small-window notice), the chart
 // is written to its name with the extension .SAV beside the save path, byte for byte as
-// a chart file, so that it opens like any chart.
+// a chart file, so that it opens like any chart. The autosave writes the same file.
+// A link of that name is replaced, never followed, and a recovery file this process
+// did not write (an earlier session's) is never replaced: the next free name of
+// .SA1 to .SA9 is taken instead.
 
 #include <string>
 
 struct RecoveryOutcome {
     enum Result { NothingUnsaved, Written, Failed } result = NothingUnsaved;
-    std::string path; // where the chart was written, or was to be written
-    int error = 0;    // the system's error number when it failed
+    std::string path;      // where the chart was written, or was to be written
+    int error = 0;         // the system's error number when it failed
+    bool allTaken = false; // failed because every recovery name holds an earlier file
 };
 
 // How the last run ended for the recovery file; start-up's caller reports it once the
 // terminal is given back.
 extern RecoveryOutcome recoveryOutcome;
 
-// PLAN.FLW gives PLAN.SAV; a name without an extension gets one.
-std::string recoveryFileName(const std::string& chartName);
-// Writes the recovery file when the chart has unsaved changes. No message is shown and
-// no key is read: nobody may be there to answer.
+// PLAN.FLW gives PLAN.SAV; a name without an extension gets one. number 1 to 9 gives
+// PLAN.SA1 to PLAN.SA9.
+std::string recoveryFileName(const std::string& chartName, int number = 0);
+// The line for standard error that tells where the unsaved changes went ("" when
+// nothing was unsaved); names show bytes outside 32..126 as '?'.
+std::string recoveryReport(const RecoveryOutcome& outcome);
+// Writes the chart bytes to the recovery file of the current chart. No message is
+// shown and no key is read: nobody may be there to answer.
+RecoveryOutcome keepInRecoveryFile(const std::string& bytes);
+// Writes the recovery file when the chart has unsaved changes.
 RecoveryOutcome writeRecoveryFile();
+// The recovery file this process wrote last, while it is still the one written; "" when
+// there is none.
+std::string recoveryFileWritten();
+// Removes the recovery file this process wrote (the chart was saved, or its changes
+// given up). An earlier session's file stays.
+void giveUpRecoveryFile();
+// At start-up: the name of the newest recovery file beside the current chart that is
+// newer than the chart (or whose chart does not exist), or "".
+std::string earlierRecoveryFile();
+// For tests: forgets which recovery file this process wrote.
+void forgetRecoveryFile();

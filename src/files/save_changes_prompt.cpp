@@ -1,6 +1,7 @@
 #include "files/save_changes_prompt.h"
 
 #include "chart/modified.h"
+#include "files/recovery_file.h"
 #include "files/save_command.h"
 #include "shell/services/key_input.h"
 #include "ui/dialogs.h"
@@ -24,6 +25,9 @@ int askSaveChanges() {
     const KeyCode answer = runModal({}, [](KeyCode k) { return yes(k) || no(k); });
     if (yes(answer)) saveCommand();
     drawSidePanel();
-    if (no(answer)) chartModified = 0;
+    if (no(answer)) {
+        chartModified = 0;
+        giveUpRecoveryFile();
+    }
     return answer == key::Esc ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 namespace {
 
 std::string dataDirectory;
+std::string startDirectory;
 
 bool isFile(const std::string& path) {
     struct stat st {};
@@ -17,9 +18,15 @@ bool isFile(const std::string& path) {
 } // namespace
 
 std::string osDataFile(const std::string& name) {
-    if (osRegularFileExists(name) || dataDirectory.empty()) return name;
+    const std::string here =
+        startDirectory.empty() ? name : osResolveName(startDirectory + "/" + name);
+    if (osRegularFileExists(here) || dataDirectory.empty()) return here;
     const std::string there = osResolveName(dataDirectory + "/" + name);
-    return isFile(there) ? there : name;
+    return isFile(there) ? there : here;
+}
+
+void osSetStartDirectory(const std::string& directory) {
+    startDirectory = directory;
 }
 
 void osSetDataDirectory(const std::string& directory) {

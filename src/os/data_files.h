@@ -1,12 +1,15 @@
 #pragma once
-// Where the program's own files (QLW.CNF, QLW.SYM, QLW.HLP) are found: the current
-// directory first, then the program's data directory.
+// Where the program's own files (QLW.CNF, QLW.SYM, QLW.HLP) are found: the directory
+// the program was started in first (changing directories later does not move them),
+// then the program's data directory.
 
 #include <string>
 
-// The name to open: the regular file in the current directory when there is one, else
-// the one in the data directory when it exists there, else the bare name.
+// The name to open: the regular file in the start directory when there is one, else
+// the one in the data directory when it exists there, else the start directory's name.
 std::string osDataFile(const std::string& name);
+// Sets the start directory (start-up: the current directory; "": the current one then).
+void osSetStartDirectory(const std::string& directory);
 // Sets the data directory (start-up derives it from the executable; tests set it).
 void osSetDataDirectory(const std::string& directory);
 const std::string& osDataDirectory();

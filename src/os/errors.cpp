@@ -62,6 +62,10 @@ void osSetCriticalErrorHook(CriticalErrorHook hook) {
     criticalHook = hook;
 }
 
+CriticalErrorHook osCriticalErrorHook() {
+    return criticalHook;
+}
+
 int osCriticalErrorCount() {
     return criticalErrors;
 }

@@ -39,6 +39,7 @@ inline constexpr int kGeneralFailure = 12;
 
 using CriticalErrorHook = void (*)(int errorCode, int deviceInfo);
 void osSetCriticalErrorHook(CriticalErrorHook hook);
+CriticalErrorHook osCriticalErrorHook();
 // How many failures the hook has reported so far: an operation compares it before and
 // after its work to know whether the user has already been told.
 int osCriticalErrorCount();

@@ -3,7 +3,9 @@
 #include "os/errors.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +41,96 @@ void removeQuietly(const std::string& path) {
     if (!path.empty()) ::unlink(path.c_str());
 }
 
+OsEntryId identityOf(const struct stat& st) {
+    OsEntryId id;
+    id.exists = true;
+    id.regular = S_ISREG(st.st_mode);
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+#if defined(__APPLE__)
+    const struct timespec& modified = st.st_mtimespec;
+#else
+    const struct timespec& modified = st.st_mtim;
+#endif
+    id.modifiedNs = static_cast<long long>(modified.tv_sec) * 1000000000LL + modified.tv_nsec;
+    return id;
+}
+
+// The process id in a temporary file's name ".BASE-<pid>-<n>.new" beside a target
+// named BASE, or 0 when the name is not one of them.
+long temporaryOwner(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string rest = name.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.size() < dash + 6) return 0;
+    if (rest.compare(rest.size() - 4, 4, ".new") != 0) return 0;
+    const std::string pid = rest.substr(0, dash);
+    const std::string serial = rest.substr(dash + 1, rest.size() - 4 - dash - 1);
+    if (serial.empty() || pid.size() > 9) return 0;
+    for (const char c : pid + serial)
+        if (c < '0' || c > '9') return 0;
+    return std::strtol(pid.c_str(), nullptr, 10);
+}
+
+// A save that was killed leaves its temporary file: before each save, those of
+// processes that no longer run are removed.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string directory = directoryOf(target);
+    const std::string prefix = "." + baseOf(target) + "-";
+    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const long pid = temporaryOwner(e->d_name, prefix);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            removeQuietly(directory + e->d_name);
+    }
+    ::closedir(d);
+}
+
+// A file the user may not write is not replaced, although the rename could: the same
+// failure as a file that cannot be opened for writing.
+bool mayWrite(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    os_detail::fail(errno, false);
+    return false;
+}
+
+// The new file takes the old one's owner and group where the program may give them
+// (as root); elsewhere it stays the user's own, as any file the user writes.
+void keepOwner(OsFile file, const std::string& target) {
+    struct stat st {};
+    std::string name;
+    const int fd = os_detail::descriptorOf(file, name);
+    if (fd < 0 || ::stat(target.c_str(), &st) != 0) return;
+    if (st.st_uid == ::geteuid() && st.st_gid == ::getegid()) return;
+    if (::fchown(fd, st.st_uid, st.st_gid) == 0) ::fchmod(fd, st.st_mode & 0777);
+}
+
+// After the rename the directory holds the new entry; flushing it makes the new name,
+// not the old one, come back after a power cut. A file system that cannot flush a
+// directory changes nothing: the file itself is in place.
+void flushDirectoryOf(const std::string& path) {
+    std::string directory = directoryOf(path);
+    if (directory.empty()) directory = ".";
+    if (os_detail::injectedFault(OsCall::Flush, directory)) return;
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
+
+OsEntryId osEntryIdentity(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return identityOf(st);
+}
+
+OsReplacementGuard::~OsReplacementGuard() {
+    if (replacement.file != kNoFile || !replacement.temp.empty()) osAbandonReplace(replacement);
+}
 
 bool osEntryInfo(const std::string& name, OsEntryInfo& info) {
     info = OsEntryInfo{};
@@ -139,21 +230,39 @@ bool osBeginReplace(const std::string& name, OsReplacement& replacement) {
     }
     const bool exists = info.kind == OsEntryKind::Regular;
     replacement.target = exists ? linkTarget(info.path) : info.path;
+    if (exists && !mayWrite(replacement.target)) return false;
+    removeStaleTemporaries(replacement.target);
     const int permissions = exists ? static_cast<int>(info.permissions) : kNewFilePermissions;
     replacement.file = osCreateBeside(replacement.target, permissions, replacement.temp);
+    if (replacement.file == kNoFile) return false;
+    if (exists) keepOwner(replacement.file, replacement.target);
+    return true;
+}
+
+bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement) {
+    replacement = OsReplacement{};
+    replacement.target = path;
+    removeStaleTemporaries(path);
+    replacement.file = osCreateBeside(path, kNewFilePermissions, replacement.temp);
     return replacement.file != kNoFile;
 }
 
 bool osCommitReplace(OsReplacement& replacement) {
+    std::string name;
+    struct stat st {};
+    const int fd = os_detail::descriptorOf(replacement.file, name);
+    replacement.written = fd >= 0 && ::fstat(fd, &st) == 0 ? identityOf(st) : OsEntryId{};
     const bool flushed = osFlush(replacement.file);
     const bool closed = osClose(replacement.file);
     replacement.file = kNoFile;
     if (!flushed || !closed || !osRename(replacement.temp, replacement.target)) {
         removeQuietly(replacement.temp);
         replacement.temp.clear();
+        replacement.written = OsEntryId{};
         return false;
     }
     replacement.temp.clear();
+    flushDirectoryOf(replacement.target);
     return true;
 }
 

@@ -30,19 +30,46 @@ bool osFlush(OsFile file);
 // Puts the entry at from in the place of to, in one step.
 bool osRename(const std::string& from, const std::string& to);
 
+// Which file a directory entry is, told without following a symbolic link.
+struct OsEntryId {
+    bool exists = false;
+    bool regular = false; // a regular file (a link is not one)
+    unsigned long long device = 0, inode = 0;
+    long long modifiedNs = 0; // the last change of its contents
+};
+OsEntryId osEntryIdentity(const std::string& path);
+inline bool sameEntry(const OsEntryId& a, const OsEntryId& b) {
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
 struct OsReplacement {
     OsFile file = kNoFile; // the new file, to be written with osWrite
     std::string target;    // the entry it will replace (or create)
     std::string temp;      // the new file's own path until then
+    OsEntryId written;     // after a commit: the file now at target
+};
+
+// Abandons a replacement still under way when the scope is left by any path, a signal
+// unwinding through a message included.
+struct OsReplacementGuard {
+    OsReplacement& replacement;
+    ~OsReplacementGuard();
 };
 
 // Starts replacing the regular file name stands for (case-blind: plan.flw for
-// PLAN.FLW), or creating it when there is none. The new file gets the old one's
-// permission bits. Fails (indicator set) when the name stands for anything but a
-// regular file, or the new file cannot be made.
+// PLAN.FLW), or creating it when there is none. A symbolic link is followed: its target
+// is replaced. The new file gets the old one's permission bits, and its owner and group
+// where the program may give them. Fails (indicator set) when the name stands for
+// anything but a regular file, a file the user may not write (EACCES), or the new file
+// cannot be made. Temporary files of this program beside the target whose process has
+// ended are removed first.
 bool osBeginReplace(const std::string& name, OsReplacement& replacement);
-// Flushes and closes the new file and puts it in the target's place. On failure the
-// new file is removed and the target stays as it was.
+// Starts replacing the directory entry at path itself: a symbolic link there is
+// replaced, never followed; the new file gets the usual permissions.
+bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement);
+// Flushes and closes the new file, puts it in the target's place and flushes the
+// directory, so that the new name survives a power cut. On failure the new file is
+// removed and the target stays as it was.
 bool osCommitReplace(OsReplacement& replacement);
 // Closes and removes the new file; the target stays as it was.
 void osAbandonReplace(OsReplacement& replacement);

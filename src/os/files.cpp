@@ -66,6 +66,12 @@ std::string osResolveName(const std::string& name) {
     return found;
 }
 
+bool osRemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    os_detail::fail(errno, false);
+    return false;
+}
+
 bool osFileExists(const std::string& name) {
     struct stat st {};
     return ::stat(osResolveName(name).c_str(), &st) == 0;

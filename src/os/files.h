@@ -21,6 +21,9 @@ bool osClose(OsFile file);
 void osCloseAll();
 int osOpenFileCount();
 
+// Removes the directory entry at path (a link itself, never its target); false
+// (indicator set) when it cannot.
+bool osRemoveFile(const std::string& path);
 // Whether an entry of that name exists, asked case-blind.
 bool osFileExists(const std::string& name);
 // Whether a regular file of that name exists, asked case-blind.

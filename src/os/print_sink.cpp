@@ -28,7 +28,7 @@ bool isDevice(mode_t mode) {
 // Opens a device or file for writing. A named pipe is opened without waiting for a
 // reader; the descriptor blocks again afterwards, so that the printout follows the
 // reader's pace.
-bool openDevice(const std::string& path, PrintSink& sink) {
+bool openDevice(const std::string& path, PrintSink& sink, bool create) {
     struct stat st {};
     const bool statted = ::stat(path.c_str(), &st) == 0;
     const bool device = statted && isDevice(st.st_mode);
@@ -38,7 +38,8 @@ bool openDevice(const std::string& path, PrintSink& sink) {
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(),
+                    O_WRONLY | (create ? O_CREAT | O_TRUNC : 0) | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (fd < 0 && os_detail::retryAfter(errno));
     if (fd < 0) {
         // A pipe that nobody reads is a printer that is not there, not a failing one.
@@ -88,11 +89,13 @@ bool osOpenPrinter(const std::string& deviceName, PrintSink& sink) {
     const PrinterTarget target = printerTarget(deviceName);
     switch (target.kind) {
     case PrinterKind::Parallel:
-        return openDevice(parallelPrinterPath(target.port), sink);
+        // A missing port is a printer that is not there: creating a file in /dev would
+        // swallow every printout.
+        return openDevice(parallelPrinterPath(target.port), sink, false);
     case PrinterKind::Spooler:
         return startSpooler(sink);
     case PrinterKind::File:
-        return openDevice(osResolveName(deviceName), sink);
+        return openDevice(osResolveName(deviceName), sink, true);
     case PrinterKind::Invalid:
         break;
     }
@@ -127,7 +130,14 @@ bool osPrint(PrintSink& sink, const void* bytes, std::size_t size) {
             osSetError(EINTR);
             return false;
         }
-        if (!deviceReady(fd)) continue;
+        if (!deviceReady(fd)) {
+            if (sink.stopWaiting && sink.stopWaiting()) {
+                sink.failed = sink.stopped = true;
+                osSetError(EINTR);
+                return false;
+            }
+            continue;
+        }
         const ssize_t n = ::write(fd, in + done, size - done);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) return failWrite(sink, errno);

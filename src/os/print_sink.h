@@ -16,18 +16,22 @@ struct PrintSink {
     // Text for people (a print file, the spooler): the printed text goes as UTF-8. A
     // parallel port and a device file get the bytes as a PC printer takes them.
     bool utf8 = false;
+    // Asked while the device takes no bytes: true stops the printout at once (a key
+    // waiting), so that a stalled printer never leaves the program deaf.
+    bool (*stopWaiting)() = nullptr;
+    bool stopped = false; // stopWaiting stopped it: no failure to report
 };
 
 // Opens the printer device by its configured name (see printer_device.h). A named pipe
 // without a reader, a missing port, a spooler that cannot start and a name that would
 // leave the current directory all fail as devices that cannot be opened (indicator
-// set). Never waits for a reader.
+// set). Never waits for a reader; a printer port is opened, never created.
 bool osOpenPrinter(const std::string& deviceName, PrintSink& sink);
 // A sink writing UTF-8 to a disk file opened elsewhere in os/, which also closes it.
 PrintSink osFileSink(OsFile file);
 // Sends the bytes. False when they could not all be sent; the sink then sends nothing
 // more. A write that has to wait for the device gives up when a signal asks the
-// program to end.
+// program to end, or when stopWaiting says so.
 bool osPrint(PrintSink& sink, const void* bytes, std::size_t size);
 // Closes a printer opened by osOpenPrinter (unless a critical error closed it already)
 // and waits for the spooler. False when the printout did not get through whole: a

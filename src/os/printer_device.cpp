@@ -19,6 +19,8 @@ constexpr PrinterName kPrinterNames[] = {
 // Where the parallel printers' device files live, in the order they are looked for.
 constexpr const char* kParallelDirectories[] = {"/dev/usb/lp", "/dev/lp"};
 
+std::string deviceRoot;
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -36,8 +38,12 @@ PrinterTarget printerTarget(const std::string& name) {
 
 std::string parallelPrinterPath(int port) {
     for (const char* directory : kParallelDirectories) {
-        const std::string path = directory + std::to_string(port);
+        const std::string path = deviceRoot + directory + std::to_string(port);
         if (exists(path)) return path;
     }
-    return kParallelDirectories[0] + std::to_string(port);
+    return deviceRoot + kParallelDirectories[0] + std::to_string(port);
+}
+
+void setPrinterDeviceRoot(const std::string& root) {
+    deviceRoot = root;
 }

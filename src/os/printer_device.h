@@ -22,3 +22,5 @@ PrinterTarget printerTarget(const std::string& name);
 // The device file of parallel printer `port`: the USB printer class device where it
 // exists, else the classic parallel port device, which then may not exist either.
 std::string parallelPrinterPath(int port);
+// Tests put the device directories under a directory of their own ("" for /).
+void setPrinterDeviceRoot(const std::string& root);

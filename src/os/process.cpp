@@ -27,10 +27,11 @@ bool openCloseOnExecPipe(int fds[2]) {
 
 // Waits for pid; false when the wait was given up for a signal that ends the program.
 bool waitFor(pid_t pid, int& status) {
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (!os_detail::retryAfter(errno)) return false;
+    for (;;) {
+        if (osTerminationSignal()) return false;
+        if (::waitpid(pid, &status, 0) >= 0) return true;
+        if (errno != EINTR) return false;
     }
-    return true;
 }
 
 int exitStatus(int status) {
@@ -139,7 +140,13 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     const int execError = child.execError;
     const pid_t pid = child.pid;
     int status = 0;
-    waitFor(pid, status);
+    if (!waitFor(pid, status)) {
+        // The program is ending by a signal: the interpreter, which holds the terminal,
+        // must not stay behind orphaned in the foreground. A stopped one is woken to
+        // take the hang-up.
+        ::kill(pid, SIGHUP);
+        ::kill(pid, SIGCONT);
+    }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     if (execError) {

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -9,12 +11,11 @@ namespace {
 volatile std::sig_atomic_t pending = 0;
 
 // Every signal whose default is to end the process, except the ones that report a
-// fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
-// SIGSYS), SIGPIPE (ignored) and SIGXFSZ (ignored, so that a write over the file size
-// limit fails like a full disk).
+// fault of the program itself (below), SIGPIPE (ignored) and SIGXFSZ (ignored, so that
+// a write over the file size limit fails like a full disk).
 constexpr int kTerminating[] = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
-    SIGALRM,   SIGXCPU, SIGPROF, SIGVTALRM, SIGIO,
+    SIGALRM,   SIGXCPU, SIGPROF, SIGVTALRM, SIGIO,   SIGSYS,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -29,8 +30,37 @@ constexpr int kTerminating[] = {
 #endif
 };
 
+constexpr int kFaults[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+
+// What puts the terminal back from inside a fault handler, prepared beforehand.
+struct FaultReset {
+    int modesFd = -1;
+    termios modes{};
+    int outFd = -1;
+    char bytes[256] = {};
+    std::size_t length = 0;
+};
+FaultReset faultReset;
+
 void onTerminate(int signal) {
     if (!pending) pending = signal;
+}
+
+void onFault(int signal, siginfo_t* info, void*) {
+    if (info && (info->si_code == SI_USER || info->si_code == SI_QUEUE)) {
+        // Sent by another process: the program itself is sound and ends as on SIGTERM.
+        if (!pending) pending = signal;
+        return;
+    }
+    if (faultReset.modesFd >= 0) ::tcsetattr(faultReset.modesFd, TCSANOW, &faultReset.modes);
+    if (faultReset.outFd >= 0 && faultReset.length > 0)
+        (void)!::write(faultReset.outFd, faultReset.bytes, faultReset.length);
+    // The signal is blocked until the handler returns; it then ends the process.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
 }
 
 } // namespace
@@ -47,6 +77,23 @@ void osCatchTerminationSignals() {
         sigaction(signal, &sa, nullptr);
 #endif
     std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction fault {};
+    fault.sa_sigaction = onFault;
+    sigemptyset(&fault.sa_mask);
+    fault.sa_flags = SA_SIGINFO;
+    for (int signal : kFaults)
+        sigaction(signal, &fault, nullptr);
+}
+
+void osKeepTerminalModesForFaults(int fd) {
+    if (::tcgetattr(fd, &faultReset.modes) == 0) faultReset.modesFd = fd;
+}
+
+void osSetFaultReset(int fd, const std::string& bytes) {
+    faultReset.outFd = -1;
+    faultReset.length = bytes.size() < sizeof faultReset.bytes ? bytes.size() : 0;
+    std::memcpy(faultReset.bytes, bytes.data(), faultReset.length);
+    faultReset.outFd = fd;
 }
 
 int osTerminationSignal() {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // The signals that end the process (HUP, INT, QUIT, TERM, USR1, USR2, ALRM and the
 // rest whose default is to end it). They are caught so that the program can keep its
 // unsaved changes and give the terminal back first: the handler only notes the
@@ -12,3 +14,13 @@ int osTerminationSignal();
 [[noreturn]] void osEndBySignal(int signal);
 // For tests: notes a signal as if it had arrived.
 void osNoteTerminationSignal(int signal);
+
+// The fault signals (ABRT, SEGV, BUS, FPE, ILL, TRAP) are caught too. One the program
+// raised itself (a real fault) leaves nothing to trust: the handler puts the terminal
+// back from what was prepared here, with tcsetattr and write alone, and the process
+// ends by the signal. One sent by another process (kill) ends the program like a
+// terminating signal, recovery file included.
+// Keeps the terminal's modes on fd as they are now, before the program changes them.
+void osKeepTerminalModesForFaults(int fd);
+// The bytes that give the terminal on fd its normal display back.
+void osSetFaultReset(int fd, const std::string& bytes);

@@ -46,9 +46,11 @@ bool alreadyTold(int criticalErrorsBefore) {
     return osCriticalErrorCount() != criticalErrorsBefore || osTerminationSignal() != 0;
 }
 
-// Ends a printout on the printer; one that did not get through is message 10.
+// Ends a printout on the printer; one that did not get through is message 10, unless
+// a key stopped it.
 void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
-    const bool delivered = osClosePrinter(sink);
+    const bool stopped = sink.stopped;
+    const bool delivered = osClosePrinter(sink) || stopped;
     const bool told = alreadyTold(criticalErrorsBefore);
     osResetError();
     if (!delivered && !told) showMessage(msg::NoPrinterPort);
@@ -84,9 +86,8 @@ bool writePrintFile(const std::string& name) {
 } // namespace
 
 std::string printFileName(const std::string& chartName) {
-    const std::size_t size = chartName.size();
-    if (size >= 5 && chartName[size - 4] == '.') return chartName.substr(0, size - 4) + ".ASC";
-    return chartName + ".ASC";
+    // A DOS name has one extension, of any length up to 3: it is replaced.
+    return chartName.substr(0, chartName.find('.')) + ".ASC";
 }
 
 void printCommand() {
@@ -113,6 +114,7 @@ void printToPrinter() {
     const int before = osCriticalErrorCount();
     PrintSink sink;
     if (!openPrinter(sink)) return;
+    sink.stopWaiting = keyAvailable;
     const char start[] = {static_cast<char>(configuration.printerInitChar), '\r'};
     if (!osPrint(sink, start, sizeof start)) {
         closePrinter(sink, before);
@@ -131,6 +133,7 @@ void advancePaper() {
     const int before = osCriticalErrorCount();
     PrintSink sink;
     if (!openPrinter(sink)) return;
+    sink.stopWaiting = keyAvailable;
     osPrint(sink, &kFormFeed, 1);
     closePrinter(sink, before);
 }

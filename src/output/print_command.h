@@ -16,5 +16,5 @@ void printToPrinter();
 void advancePaper();
 
 // The print file of a chart: its name with the extension replaced by ".ASC"; a name
-// without a three-letter extension gets ".ASC" added.
+// without an extension gets ".ASC" added (A.B prints to A.ASC, as a DOS name must).
 std::string printFileName(const std::string& chartName);

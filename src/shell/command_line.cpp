@@ -4,6 +4,7 @@
 #include "files/command_line_chart.h"
 #include "os/data_files.h"
 #include "os/errors.h"
+#include "os/printable_name.h"
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
@@ -88,7 +89,7 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
     osResetError();
     if (!readCommandLineChart(chart)) {
         const int error = osErrorIndicator();
-        return failed("cannot read " + chart + ": " +
+        return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
     }
     // The figure tells drawing from text by the symbol library; without one, every
@@ -139,5 +140,5 @@ int runCommandLine(int& argc, char**& argv) {
         return argc == 2 ? show(kVersion) : misused(std::string(option) + " takes no argument");
     for (const ExportOption& each : kExports)
         if (option == each.name) return exportWith(each, argc, argv);
-    return misused("unknown option " + std::string(option));
+    return misused("unknown option " + printableName(std::string(option)));
 }

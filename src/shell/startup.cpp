@@ -7,8 +7,12 @@
 #include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
+#include "files/autosave.h"
 #include "files/command_line_chart.h"
+#include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/data_files.h"
+#include "os/directory.h"
 #include "os/errors.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
@@ -40,7 +44,23 @@ bool chartHasChanges() {
     return chartModified != 0;
 }
 
+// Data files are found in the directory the program starts in, whatever directory the
+// chart named on the command line or New path changes into later.
+void rememberStartDirectory() {
+    std::string directory;
+    if (osGetCurrentDirectory(directory)) osSetStartDirectory(directory);
+    osResetError();
+}
+
+// An earlier session that ended without saving left its changes in a recovery file.
+void tellOfEarlierChanges() {
+    const std::string earlier = earlierRecoveryFile();
+    if (!earlier.empty()) showMessageNaming(msg::EarlierChanges, earlier);
+}
+
 void startUp(int argc, const char* const* argv) {
+    rememberStartDirectory();
+    resetAutosave();
     osSetCriticalErrorHook(criticalErrorHandler);
     setUnsavedChangesProbe(chartHasChanges);
     setDirectVideo(0);
@@ -60,6 +80,8 @@ void startUp(int argc, const char* const* argv) {
     markCurrentCell(1);
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
+    tellOfEarlierChanges();
+    setIdleTask(autosaveDueIn, autosaveNow);
     lastKey = 0;
 }
 

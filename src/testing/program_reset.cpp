@@ -8,8 +8,11 @@
 #include "chart/transfer_mode.h"
 #include "console/backend.h"
 #include "console/screen.h"
+#include "files/autosave.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/clock.h"
+#include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
@@ -21,6 +24,7 @@
 #include "shell/services/status_line.h"
 #include "testing/fault_injection.h"
 #include "testing/record_pool_limits.h"
+#include "testing/script_backend.h"
 
 void resetProgramState() {
     osCloseAll();
@@ -41,6 +45,11 @@ void resetProgramState() {
     chartModified = 0;
     currentFileName.clear();
     recoveryOutcome = RecoveryOutcome{};
+    forgetRecoveryFile();
+    resetAutosave();
+    setIdleTask(nullptr, nullptr);
+    osSetClock(ScriptBackend::clock);
+    osSetStartDirectory("");
     mergeMode = 0;
     resetStatusLine();
     resetPrintRange();

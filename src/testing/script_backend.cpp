@@ -1,6 +1,31 @@
 #include "testing/script_backend.h"
 
+long long ScriptBackend::now = 0;
+
+void ScriptBackend::passPauses() {
+    while (!keys_.empty() && keys_.front() == kPause) {
+        now += pauses_.front();
+        pauses_.pop_front();
+        keys_.pop_front();
+    }
+}
+
+bool ScriptBackend::waitKeyFor(int ms) {
+    if (keys_.empty() || keys_.front() != kPause) return true;
+    int& left = pauses_.front();
+    if (left > ms) {
+        left -= ms;
+        now += ms;
+        return false;
+    }
+    now += left;
+    pauses_.pop_front();
+    keys_.pop_front();
+    return keys_.empty() || keys_.front() != kPause;
+}
+
 KeyCode ScriptBackend::waitKey() {
+    passPauses();
     if (beforeEachKey) beforeEachKey();
     if (keys_.empty()) throw InputEnded{InputEnded::KeysRanOut, 0};
     const KeyCode k = keys_.front();

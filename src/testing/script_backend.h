@@ -18,12 +18,22 @@ class ScriptBackend : public ConsoleBackend {
         while (*text)
             keys_.push_back(static_cast<unsigned char>(*text++));
     }
+    // A pause of ms milliseconds on the script's clock (osMilliseconds in tests) before
+    // the next key: the program sees no key waiting meanwhile.
+    void queuePause(int ms) {
+        keys_.push_back(kPause);
+        pauses_.push_back(ms);
+    }
     std::size_t pending() const { return keys_.size(); }
-    void clear() { keys_.clear(); }
+    void clear() {
+        keys_.clear();
+        pauses_.clear();
+    }
 
     void present(const Console& screen) override;
     KeyCode waitKey() override;
-    bool keyWaiting() override { return !keys_.empty(); }
+    bool keyWaiting() override { return !keys_.empty() && keys_.front() != kPause; }
+    bool waitKeyFor(int ms) override;
     void bell() override { ++bells; }
     int displayMode() override { return mode; }
     void suspend() override { ++suspends; }
@@ -40,6 +50,13 @@ class ScriptBackend : public ConsoleBackend {
     // The bottom line as it stood each time the program waited for a key.
     std::vector<std::string> bottomLines;
 
+    // The script's clock, in milliseconds; pauses move it on.
+    static long long now;
+    static long long clock() { return now; }
+
   private:
+    static constexpr KeyCode kPause = 0xFFFF; // no key has this code
+    void passPauses();
     std::deque<KeyCode> keys_;
+    std::deque<int> pauses_;
 };

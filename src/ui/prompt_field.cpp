@@ -2,12 +2,12 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "os/dos_name.h"
 #include "shell/services/key_input.h"
 #include "shell/services/text_cursor.h"
 #include "ui/modal.h"
 
 #include <cstring>
-#include <string_view>
 
 namespace {
 
@@ -20,11 +20,10 @@ bool letter(int k) {
 bool digit(int k) {
     return k >= '0' && k <= '9';
 }
-// A typed file name must stay a bare name in the current directory: no separators,
-// drive colons, wildcards, extension dot or blanks.
+// A typed file name takes what a file name on the command line and in the file list
+// may hold, so that every chart saved can be opened again.
 bool nameCharacter(int k) {
-    constexpr std::string_view kRefused = " /\\:*?\"<>|.";
-    return printable(k) && kRefused.find(static_cast<char>(k)) == std::string_view::npos;
+    return isDosNameCharacter(k);
 }
 char upper(int k) {
     return static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);

@@ -2,7 +2,7 @@
 # Runs the built program's command-line options without a terminal: --print and --svg
 # of every example chart (the figure checked as XML by xmllint and rendered to a PNG of
 # its size by rsvg-convert, in both themes), a name found case-blind, an empty chart, a
-# file that cannot be read, -h/--help, -V/--version, and the command lines that are not
+# file that cannot be read (its name shown safely), -h/--help, -V/--version, and the command lines that are not
 # understood.
 set -euo pipefail
 
@@ -110,6 +110,12 @@ for what in --print --svg; do
     run "$what" folder
     expect 1 "$what of a directory"
     one_error_line "$what of a directory"
+    # A name holding a terminal sequence reaches standard error with '?' for its odd bytes.
+    run "$what" $'odd\e]0;owned\a/X.FLW'
+    expect 1 "$what of a name with escapes"
+    one_error_line "$what of a name with escapes"
+    if LC_ALL=C grep -q $'[\x01-\x1f\x7f]' err; then fail "$what: control bytes reached standard error"; fi
+    grep -qF 'odd?]0;owned?/X.FLW' err || fail "$what: the name is not shown with '?': $(cat err)"
 done
 
 run --help

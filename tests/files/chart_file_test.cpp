@@ -7,6 +7,7 @@
 #include "chart/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/save_command.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
@@ -228,9 +229,15 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(osRecordsInUse(), 2);
     EXPECT_EQ(textAt(0, 2), "decide");
-    EXPECT_EQ(currentFileName, "THREE.FLW");
-    EXPECT_EQ(chartModified, 0);
+    // The part read is an unnamed chart with changes: only a name the user types can
+    // receive it, so the whole file on disk is never replaced by the part.
+    EXPECT_EQ(currentFileName, kUnnamedChart);
+    EXPECT_EQ(statusLine, dir + "/NONAME.FLW");
+    EXPECT_EQ(chartModified, 1);
     osLimitAllocations(-1);
+    keys.queue(key::Esc); // F2 asks for a name: Esc
+    saveCommand();
+    EXPECT_EQ(readFile("THREE.FLW"), kA1 + kA3 + kC2);
 
     restart();
     startAtRest();
@@ -239,7 +246,8 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(osRecordsInUse(), 1);
     EXPECT_EQ(textAt(0, 0), "start");
-    EXPECT_EQ(currentFileName, "THREE.FLW");
+    EXPECT_EQ(currentFileName, kUnnamedChart);
+    EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(osErrorIndicator(), 0);
     EXPECT_EQ(osOpenFileCount(), 0);
 

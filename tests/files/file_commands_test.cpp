@@ -27,9 +27,11 @@ class FileCommandsTest : public ChartFileFixture {
             writeFile(name, fileRecord(1, name, 0, 0));
         }
         order = osFindFiles(".flw");
+        if (order.size() > 99) order.resize(99);
         for (std::string& name : order)
             for (char& c : name)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::sort(order.begin(), order.end());
     }
     // The picker's list line k (1..7), the 12 name columns.
     static std::string listLine(int k) { return text(16 + k, 68, 79); }
@@ -39,7 +41,7 @@ class FileCommandsTest : public ChartFileFixture {
     // Whether list line k is highlighted (status colours), in the colour scheme.
     static bool highlighted(int k) { return attr(68, 16 + k) == 0x17 && attr(79, 16 + k) == 0x17; }
 
-    std::vector<std::string> order; // as the directory delivers the names
+    std::vector<std::string> order; // the first 99 the directory delivers, sorted
 };
 
 TEST_F(FileCommandsTest, ThePickerBoxAsDrawn) {
@@ -114,6 +116,39 @@ TEST_F(FileCommandsTest, AHundredAndTwentyFilesListOnlyTheFirst99) {
     keys.queue(key::Enter);
     ASSERT_EQ(run(), kInputEnded);
     EXPECT_EQ(currentFileName, order[98]);
+}
+
+TEST_F(FileCommandsTest, NamesAreSortedAndTwinsInCaseListAndLoadEachOnce) {
+    writeFile("b.flw", fileRecord(1, "b", 0, 0));
+    writeFile("A.FLW", fileRecord(1, "upper", 0, 0));
+    writeFile("a.flw", fileRecord(1, "lower", 0, 0));
+    writeFile("c.Flw", fileRecord(1, "c", 0, 0));
+    const struct {
+        int downs;
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {0, "upper", "A.FLW"}, {1, "lower", "a.flw"}, {2, "b", "B.FLW"}, {3, "c", "C.FLW"}};
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({key::F3});
+    ASSERT_EQ(run(), kInputEnded);
+    EXPECT_EQ(listLine(1), padded("A.FLW"));
+    EXPECT_EQ(listLine(2), padded("a.flw"));
+    EXPECT_EQ(listLine(3), padded("B.FLW"));
+    EXPECT_EQ(listLine(4), padded("C.FLW"));
+    EXPECT_EQ(listLine(5), std::string(12, ' '));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start({key::F3});
+        for (int i = 0; i < c.downs; ++i)
+            keys.queue(key::Down);
+        keys.queue(key::Enter);
+        ASSERT_EQ(run(), kInputEnded);
+        EXPECT_EQ(textAt(0, 0), c.text);
+        EXPECT_EQ(currentFileName, c.name);
+    }
 }
 
 TEST_F(FileCommandsTest, NoChartFileIsMessage7) {

@@ -2,9 +2,11 @@
 // small-window notice, keeps its unsaved changes in NAME.SAV beside the save path.
 
 #include "files/chart_file_fixture.h"
+#include "symbol_fixture.h"
 #include "testing/fault_injection.h"
 
 #include "chart/modified.h"
+#include "chart/symbols.h"
 #include "files/chart_file.h"
 #include "files/recovery_file.h"
 #include "os/errors.h"
@@ -85,7 +87,6 @@ TEST_F(RecoveryFileTest, SignalsAndLeavingFromTheNoticeKeepTheChart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        writeFile("NONAME.SAV", std::string(1000, 'x')); // an old one is replaced whole
         EXPECT_EQ(editAndEnd(c.end), c.code);
         const Snapshot before = snapshot();
         ASSERT_EQ(before.size(), 3u);
@@ -95,13 +96,14 @@ TEST_F(RecoveryFileTest, SignalsAndLeavingFromTheNoticeKeepTheChart) {
         EXPECT_EQ(chartModified, 1); // the chart itself was not saved
         EXPECT_FALSE(fs::exists("NONAME.FLW"));
         EXPECT_EQ(loadBack("NONAME.SAV"), before);
+        fs::remove("NONAME.SAV");
     }
     // Only the recovery file: no temporary file stays behind.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "NONAME.SAV", "QLW.CNF"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "QLW.CNF"}));
 }
 
 TEST_F(RecoveryFileTest, NothingIsWrittenWithoutUnsavedChanges) {
@@ -134,6 +136,29 @@ TEST_F(RecoveryFileTest, ANamedChartKeepsItsChangesBesideItsFile) {
     EXPECT_EQ(textAt(0, 0), "kept");
 }
 
+TEST_F(RecoveryFileTest, TextBeingTypedIsKept) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    const struct {
+        const char* what;
+        InputEnded end;
+    } cases[] = {{"hang-up", {InputEnded::Signal, SIGHUP}},
+                 {"second Alt+X at the notice", {InputEnded::LeaveUnsaved, 0}}};
+    // What Enter would have kept.
+    start({key::AltT, 'H', 'i', key::Enter});
+    ASSERT_EQ(run(), kInputEnded);
+    const std::string typed = textAt(0, 0);
+    ASSERT_NE(typed.find("Hi"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        fs::remove("NONAME.SAV");
+        runEndingBy(c.end, {key::AltT, 'H', 'i'});
+        ASSERT_EQ(recoveryOutcome.result, RecoveryOutcome::Written);
+        EXPECT_EQ(loadBack("NONAME.SAV").size(), 1u);
+        EXPECT_EQ(textAt(0, 0), typed);
+    }
+}
+
 TEST_F(RecoveryFileTest, ARecoveryThatCannotBeWrittenIsReported) {
     // An ordinary failure, and a device failure, whose handler would wait for a key
     // that nobody can press: both only fail, and leave nothing behind.
@@ -152,6 +177,47 @@ TEST_F(RecoveryFileTest, ARecoveryThatCannotBeWrittenIsReported) {
         EXPECT_EQ(keysLeft, 0u);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
     }
+}
+
+TEST_F(RecoveryFileTest, ASignalDuringAMessageInsideASaveLeavesNoTemporaryFile) {
+    // The disk fails while the chart is written; its message waits for a key when the
+    // hang-up comes.
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    osInjectFault(OsCall::Write, EIO, "PLAN.FLW");
+    runEndingBy({InputEnded::Signal, SIGHUP}, {'1', key::F5, 'p', 'l', 'a', 'n', key::Enter});
+    EXPECT_EQ(keysLeft, 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "PLAN.SAV", "QLW.CNF"}));
+}
+
+TEST_F(RecoveryFileTest, TheReportShowsOddBytesOfANameAsQuestionMarks) {
+    RecoveryOutcome outcome;
+    outcome.result = RecoveryOutcome::Written;
+    outcome.path = "/tmp/a\x1b]0;owned\x07/NONAME.SAV";
+    EXPECT_EQ(recoveryReport(outcome),
+              "quillow: the unsaved changes are kept in /tmp/a?]0;owned?/NONAME.SAV\n");
+    outcome.result = RecoveryOutcome::Failed;
+    outcome.error = EACCES;
+    outcome.path = "d\xc3\xa9/X.SAV";
+    EXPECT_EQ(recoveryReport(outcome), "quillow: the unsaved changes could not be kept in d?"
+                                       "?/X.SAV: " +
+                                           osErrorText(EACCES) + "\n");
+}
+
+TEST_F(RecoveryFileTest, DataFilesComeFromTheStartDirectoryWhateverTheChartsDirectory) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    writeFile("QLW.SYM", symbolFile(symbolBytes("MINE", 10, 1, 1)));
+    fs::create_directory("charts");
+    writeFile("charts/QLW.SYM", symbolFile(symbolBytes("THEIRS", 10, 1, 1)));
+    writeFile("charts/plan.flw", fileRecord(1, "x", 0, 0));
+    start();
+    ASSERT_EQ(run({"charts/plan.flw"}), kInputEnded);
+    EXPECT_EQ(fs::current_path(), fs::path(dir) / "charts");
+    ASSERT_NE(symbolRecord(1), nullptr);
+    EXPECT_STREQ(symbolRecord(1)->picture, "MINE");
 }
 
 } // namespace

@@ -144,7 +144,8 @@ TEST_F(PrintFileTest, PrintFileNames) {
     EXPECT_EQ(printFileName("REPORT.FLW"), "REPORT.ASC");
     EXPECT_EQ(printFileName("PLAN.TXT"), "PLAN.ASC");
     EXPECT_EQ(printFileName("PLAN"), "PLAN.ASC");
-    EXPECT_EQ(printFileName("A.BC"), "A.BC.ASC");
+    EXPECT_EQ(printFileName("A.BC"), "A.ASC");
+    EXPECT_EQ(printFileName("A.B"), "A.ASC");
     EXPECT_EQ(printFileName("ABC"), "ABC.ASC");
 }
 

@@ -5,6 +5,7 @@
 #include "files/command_line_chart.h"
 #include "os/errors.h"
 #include "os/files.h"
+#include "os/printer_device.h"
 #include "os/signals.h"
 #include "shell/services/configuration.h"
 
@@ -264,6 +265,47 @@ TEST_F(PrinterTest, ASignalGivesUpAWriteThePrinterDoesNotTake) {
     EXPECT_LT(drain().size(), 2 + kWholeChart);
     EXPECT_TRUE(messages().empty()); // the program is ending: nothing to wait for
     osNoteTerminationSignal(0);
+}
+
+TEST_F(PrinterTest, AKeyStopsAPrinterThatTakesNoBytes) {
+    // The reader stays but never reads: the pipe fills within a few rows.
+    openReader();
+#ifdef F_SETPIPE_SZ
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+#endif
+    std::atomic<bool> finished{false}, hung{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 60 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Still waiting for the printer: read the pipe empty so that the test can fail.
+        hung = !finished;
+        char buffer[4096];
+        while (!finished)
+            if (::read(reader, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    // A key waits from the 20th look on: after the few rows the pipe takes, only the
+    // looks made while the write waits can come that far.
+    polling.onPoll = [](int n) { return n >= 20; };
+    EXPECT_FALSE(command(key::AltP, {'p'}));
+    finished = true;
+    watchdog.join();
+    EXPECT_FALSE(hung) << "a waiting key did not stop the stalled printout";
+    EXPECT_LT(drain().size(), 2 + kWholeChart);
+    EXPECT_TRUE(messages().empty()); // stopped by the user: no printer fault
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+TEST_F(PrinterTest, APrinterPortIsNeverCreated) {
+    // The device directory exists, its port does not: as root, creating it would
+    // make a regular file that swallows every printout.
+    std::filesystem::create_directories(dir + "/dev/usb");
+    setPrinterDeviceRoot(dir);
+    std::strcpy(configuration.printerDevice, "PRN");
+    EXPECT_FALSE(command(key::AltA, {key::Enter}));
+    setPrinterDeviceRoot("");
+    EXPECT_EQ(messages(), std::vector<std::string>{kNoPort});
+    EXPECT_FALSE(std::filesystem::exists(dir + "/dev/usb/lp0"));
 }
 
 // "LP" is the system's spooler: here stand-ins for lp and lpr in a PATH of their own.

@@ -34,8 +34,12 @@ TEST_F(BottomLineTest, MessagesAreExactAndFitTheLine) {
     EXPECT_STREQ(messageText(11), "Configuration file not found.");
     EXPECT_STREQ(messageText(19), "File name already exist, try another.");
     EXPECT_STREQ(messageText(20), "Invalid directory or drive.");
-    for (int n = 1; n <= kMessageCount; ++n)
+    // With " Press any key to continue." each fits the 64 columns of message 19; the
+    // one that names a file goes without it.
+    for (int n = 1; n < msg::EarlierChanges; ++n)
         EXPECT_LE(std::string(messageText(n)).size(), 37u) << n;
+    EXPECT_STREQ(messageText(msg::EarlierChanges),
+                 "Unsaved changes of an earlier session are in %s.");
 }
 
 TEST_F(BottomLineTest, Message19WithItsSuffixIs64Columns) {
@@ -115,16 +119,25 @@ TEST_F(BottomLineTest, StatusLineInTheRootAndASubdirectory) {
     EXPECT_EQ(savePath, dir + "/sub/NONAME.FLW");
 }
 
-TEST_F(BottomLineTest, UnreadableDirectoryKeepsTheLineButSavesUnderTheNewName) {
+TEST_F(BottomLineTest, AnUnreadableDirectoryKeepsTheLastOneWithTheNewName) {
     startColour();
-    const std::string line = statusLine;
     osInjectFault(OsCall::GetCwd, ENOENT);
     showStatusLine("OTHER.FLW");
-    EXPECT_EQ(statusLine, line);
-    // Save writes under the name just given, in the last directory that could be read.
+    // The line and Save agree: the last directory that could be read, the name just given.
+    EXPECT_EQ(statusLine, dir + "/OTHER.FLW");
     EXPECT_EQ(savePath, dir + "/OTHER.FLW");
     EXPECT_EQ(osErrorIndicator(), 0);
-    EXPECT_EQ(text(25, 1, static_cast<int>(line.size())), line);
+    EXPECT_EQ(text(25, 1, static_cast<int>(statusLine.size())), statusLine);
+
+    // The current directory removed under the program.
+    std::filesystem::create_directory(dir + "/gone");
+    std::filesystem::current_path(dir + "/gone");
+    showStatusLine("A.FLW");
+    std::filesystem::remove(dir + "/gone");
+    showStatusLine("B.FLW");
+    EXPECT_EQ(statusLine, dir + "/gone/B.FLW");
+    EXPECT_EQ(savePath, dir + "/gone/B.FLW");
+    EXPECT_EQ(osErrorIndicator(), 0);
 }
 
 TEST_F(BottomLineTest, ControlBytesInTheDirectoryShowAsQuestionMarks) {

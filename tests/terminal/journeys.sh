@@ -7,6 +7,7 @@
 #   - the Save file? question on Exit answered Y, N and Esc;
 #   - unsaved changes kept in the recovery file on every terminating signal, on a
 #     hang-up and on Alt+X twice at the small-window notice, and loaded back;
+#   - the autosave after 35 s without a key surviving SIGKILL beside a planted link;
 #   - terminal edge cases: too small at start, a resize during a dialog, a locale without
 #     UTF-8, a terminal without colours, Alt sent as the meta bit.
 # The side panel (columns 67-80) is left out of the screen comparisons.
@@ -360,10 +361,17 @@ mkdir NONAME.SAV
 edit_chart
 kill -TERM "$(cat pid)"
 expect_exit 143 "SIGTERM, NONAME.SAV a directory"
+expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SA1"
+rm NONAME.SA1
+# Every recovery name taken by something this run did not write: nothing is replaced.
+mkdir NONAME.SA1 NONAME.SA2 NONAME.SA3 NONAME.SA4 NONAME.SA5 NONAME.SA6 NONAME.SA7 NONAME.SA8 NONAME.SA9
+edit_chart
+kill -TERM "$(cat pid)"
+expect_exit 143 "SIGTERM, every recovery name taken"
 grep -q "^quillow: the unsaved changes could not be kept in $work/NONAME.SAV" err ||
     fail "an unwritten recovery file was not reported: $(cat err)"
 [ "$(wc -l < err)" -eq 1 ] || fail "more than one line on standard error"
-rmdir NONAME.SAV
+rmdir NONAME.SA?
 # Alt+X twice from the small-window notice.
 edit_chart
 tmuxc resize-window -t q -x 80 -y 24
@@ -378,6 +386,7 @@ expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SAV"
 load_back NONAME.SAV
 keys M-x
 expect_exit 0 "Alt+X after the notice's recovery"
+rm -f NONAME.SAV # its message would greet the next start
 # A real hang-up: the terminal's window closes under the program.
 mkdir hangup
 rm -f NONAME.SAV
@@ -396,6 +405,40 @@ kill -0 "$(cat hangup/pid)" 2>/dev/null && fail "the program outlived its termin
     fail "no recovery file of one record after the hang-up"
 expect_stderr_in() { [ "$(cat "$1")" = "$2" ] || fail "standard error was: $(cat "$1")"; }
 expect_stderr_in hangup/err "quillow: the unsaved changes are kept in $work/hangup/NONAME.SAV"
+
+# --- the autosave: a change, 35 s without a key, then SIGKILL, which nothing can catch ---
+# A planted NONAME.SAV link is left alone, its target untouched; the autosave takes
+# NONAME.SA1, the next start names it, and it opens with the change.
+mkdir autosave
+cd autosave
+printf 'not for the chart' > target
+ln -s target NONAME.SAV
+open_chart
+keys 7
+wait_for ".--+--."
+sleep 35
+kill -KILL "$(cat pid)"
+wait_for "exit=137"
+keys "stty sane; tput rmcup; clear" Enter
+wait_gone "exit=137"
+[ "$(cat target)" = "not for the chart" ] || fail "the autosave wrote through a planted link"
+[ -L NONAME.SAV ] || fail "the planted link was replaced"
+[ "$(stat -c %s NONAME.SA1 2>/dev/null || echo 0)" -eq 128 ] ||
+    fail "no autosave of one record after 35 s without a key"
+start_program
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "Unsaved changes of an earlier session are in NONAME.SA1."
+keys " "
+wait_for "$work/autosave/NONAME.FLW"
+keys M-x
+expect_exit 0 "Alt+X after the notice of the earlier session"
+open_chart NONAME.SA1
+wait_for ".--+--."
+wait_for "$work/autosave/NONAME.SA1"
+keys M-x
+expect_exit 0 "Alt+X after opening the autosave"
+cd "$work"
 
 # --- too small at start: the notice, then the title once the window is large enough ---
 tmuxc resize-window -t q -x 80 -y 24
@@ -598,4 +641,4 @@ wait_for "Save file?"
 keys n
 expect_exit 0 "Alt+X as the meta bit"
 
-echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit"
+echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, the autosave past SIGKILL, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit"

@@ -153,6 +153,7 @@ kill -0 "$(cat pid)" || fail "one Alt+X with unsaved changes ended the program"
 tmuxc send-keys -t q M-x
 expect_exit 0 "second Alt+X from the notice"
 tmuxc resize-window -t q -x 80 -y 25
+rm -f NONAME.SAV # its message would greet the next start
 
 # --- terminating signals give the terminal back and end by the signal ---
 for sig in TERM QUIT HUP USR1 ALRM INT; do

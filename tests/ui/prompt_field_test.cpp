@@ -1,5 +1,7 @@
 #include "dialog_fixture.h"
 
+#include "files/command_line_chart.h"
+
 #include "shell/services/key_input.h"
 #include "testing/key_dispatch.h"
 #include "ui/dialogs.h"
@@ -176,6 +178,17 @@ TEST_F(PromptFieldTest, RuleOfEachCharacter) {
     for (const Rule& r : rules)
         EXPECT_EQ(fieldCharacter(r.rule, r.n, r.k), r.stored)
             << static_cast<int>(r.rule) << " position " << r.n << " key " << r.k;
+}
+
+TEST_F(PromptFieldTest, SaveAsTakesExactlyWhatAFileNameMayHold) {
+    // A name typed in Save as can be opened again from the command line and the list.
+    for (int k = 32; k <= 126; ++k) {
+        const bool typed = fieldCharacter(FieldRule::FileName, 1, k) != 0;
+        EXPECT_EQ(typed, isDosFileName(std::string("A") + static_cast<char>(k)))
+            << "character " << static_cast<char>(k);
+    }
+    for (const char refused : std::string("+,;=[]"))
+        EXPECT_EQ(fieldCharacter(FieldRule::FileName, 1, refused), 0) << refused;
 }
 
 struct RowCase {

@@ -7,5 +7,10 @@
 // The key most recently read. Every key-reading loop leaves its keys here.
 extern KeyCode lastKey;
 
-// Waits for one key; also stores it in lastKey.
+// Waits for one key; also stores it in lastKey. While no key is waiting, the idle task
+// runs whenever it is due.
 KeyCode readKey();
+
+// Work done in the background of the key read: dueIn gives the milliseconds until it
+// is due (0: now, negative: nothing to do), run does it. Start-up registers it.
+void setIdleTask(long long (*dueIn)(), void (*run)());

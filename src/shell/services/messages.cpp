@@ -1,6 +1,7 @@
 #include "shell/services/messages.h"
 
 #include "console/screen.h"
+#include "os/printable_name.h"
 #include "shell/services/colour_scheme.h"
 #include "shell/services/key_input.h"
 #include "shell/services/resting_state.h"
@@ -37,6 +38,7 @@ constexpr MessageEntry kMessages[] = {
     {msg::ReadError, "Error in reading file."},
     {msg::NameExists, "File name already exist, try another."},
     {msg::InvalidDirectory, "Invalid directory or drive."},
+    {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";
@@ -55,12 +57,14 @@ const char* messageText(int n) {
     return n >= 1 && n <= kMessageCount ? kMessages[n - 1].text : "";
 }
 
-void showMessage(int n) {
+namespace {
+
+void showAndWait(const std::string& text, bool withSuffix) {
     setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
-    writeText(messageText(n));
-    writeText(kSuffix);
+    writeText(text);
+    if (withSuffix) writeText(kSuffix);
     readKey();
     lastKey = 0;
     setAttribute(statusColours());
@@ -68,4 +72,20 @@ void showMessage(int n) {
     writeText(statusLine);
     // Before the chart exists (early in start-up) the bottom line stays the window.
     returnToRestingState();
+}
+
+} // namespace
+
+void showMessage(int n) {
+    showAndWait(messageText(n), true);
+}
+
+void showMessageNaming(int n, const std::string& name) {
+    std::string text = messageText(n);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, printableName(name));
+    // The text stops one column short of the line, as the status text does.
+    const std::size_t room = kStatusTextWidth;
+    if (text.size() > room) text.resize(room);
+    showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
 }

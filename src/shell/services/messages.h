@@ -1,7 +1,9 @@
 #pragma once
 // The numbered messages of the bottom line.
 
-inline constexpr int kMessageCount = 20;
+#include <string>
+
+inline constexpr int kMessageCount = 21;
 
 // Message numbers by what they say.
 namespace msg {
@@ -25,10 +27,14 @@ inline constexpr int GeneralFailure = 17;
 inline constexpr int ReadError = 18;
 inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
+inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 } // namespace msg
 
-// The text of message n (1 to 20).
+// The text of message n (1 to 21).
 const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is
 // 0 afterwards) and puts the status line back.
 void showMessage(int n);
+// Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'),
+// and the suffix only where it fits the line; otherwise as showMessage.
+void showMessageNaming(int n, const std::string& name);

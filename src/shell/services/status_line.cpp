@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "os/directory.h"
 #include "os/errors.h"
+#include "os/printable_name.h"
 #include "shell/services/colour_scheme.h"
 #include "shell/services/resting_state.h"
 
@@ -15,17 +16,6 @@ namespace {
 // the name passed in, so a failed rebuild can never leave Save on the previous name.
 std::string lastDirectory;
 
-// Each byte of a path outside 32..126 is shown as '?': a control byte would move the
-// cursor or garble the line.
-std::string printable(const std::string& path) {
-    std::string shown = path;
-    for (char& c : shown) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b > 126) c = '?';
-    }
-    return shown;
-}
-
 std::string joinPath(const std::string& directory, const std::string& name) {
     return directory == "/" ? "/" + name : directory + "/" + name;
 }
@@ -33,7 +23,7 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 } // namespace
 
 std::string formatStatusLine(const std::string& directory, const std::string& name) {
-    const std::string dir = printable(directory);
+    const std::string dir = printableName(directory);
     const std::string full = joinPath(dir, name);
     if (static_cast<int>(full.size()) <= kStatusTextWidth) return full;
     // Room for "..." and the directory's tail, before "/" and the name.
@@ -50,10 +40,12 @@ void showStatusLine(const std::string& name) {
     std::string directory;
     if (osGetCurrentDirectory(directory)) {
         lastDirectory = directory;
-        statusLine = formatStatusLine(directory, name);
     } else {
+        // The directory is gone (removed under the program): the line keeps the last
+        // one known, with the name it now saves to, so the two never disagree.
         osResetError();
     }
+    if (!lastDirectory.empty()) statusLine = formatStatusLine(lastDirectory, name);
     if (!lastDirectory.empty()) savePath = joinPath(lastDirectory, name);
     setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
     setAttribute(statusColours());

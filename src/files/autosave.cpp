@@ -1,0 +1,63 @@
+#include "files/autosave.h"
+
+#include "chart/modified.h"
+#include "files/chart_file.h"
+#include "files/current_file.h"
+#include "files/recovery_file.h"
+#include "os/clock.h"
+#include "os/errors.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr long long kNever = -1;
+
+struct AutosaveState {
+    std::string heldBytes;           // the chart as the recovery file holds it
+    std::string heldPath;            // that recovery file
+    long long changeSeenAt = kNever; // when a change it does not hold was first seen
+    long long lastAttemptAt = kNever;
+};
+AutosaveState state;
+
+bool holdsTheChart() {
+    if (state.heldPath.empty() || recoveryFileWritten() != state.heldPath) return false;
+    return chartFileBytes() == state.heldBytes;
+}
+
+} // namespace
+
+long long autosaveDueIn() {
+    if (chartModified == 0) {
+        state.changeSeenAt = kNever;
+        return -1;
+    }
+    const long long now = osMilliseconds();
+    if (state.changeSeenAt == kNever) {
+        if (holdsTheChart()) return -1;
+        state.changeSeenAt = now;
+    }
+    long long due = state.changeSeenAt + kAutosaveIntervalMs;
+    if (state.lastAttemptAt != kNever)
+        due = std::max(due, state.lastAttemptAt + kAutosaveIntervalMs);
+    return std::max(0LL, due - now);
+}
+
+void autosaveNow() {
+    const int indicator = osErrorIndicator();
+    const std::string bytes = chartFileBytes();
+    state.lastAttemptAt = osMilliseconds();
+    // A failure is tried again after the interval; the user is not interrupted.
+    if (keepInRecoveryFile(bytes).result == RecoveryOutcome::Written) {
+        state.heldBytes = bytes;
+        state.heldPath = recoveryFileWritten();
+        state.changeSeenAt = kNever;
+    }
+    osSetError(indicator);
+}
+
+void resetAutosave() {
+    state = AutosaveState{};
+}

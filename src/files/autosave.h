@@ -1,0 +1,15 @@
+#pragma once
+// The autosave: while the chart has unsaved changes, the recovery file is written in the
+// background of the key read, so that a killed program or a power cut loses at most
+// half a minute of work. It is written at most once in the interval, no later than the
+// interval after a change it does not yet hold, and only while no key is waiting.
+
+inline constexpr long long kAutosaveIntervalMs = 30000;
+
+// Milliseconds until the recovery file is due, 0 when it is due now, -1 when it holds
+// every change (or nothing is unsaved).
+long long autosaveDueIn();
+// Writes the recovery file now; shows nothing, and leaves the error indicator as it was.
+void autosaveNow();
+// Forgets what the recovery file holds (start-up, tests).
+void resetAutosave();

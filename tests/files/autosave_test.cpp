@@ -1,0 +1,184 @@
+// The autosave and the recovery file's names: written while no key waits, never through
+// a link nor over a file this run did not write, removed once the changes are saved or
+// given up, and named at the next start.
+
+#include "files/chart_file_fixture.h"
+
+#include "chart/modified.h"
+#include "files/autosave.h"
+#include "files/chart_file.h"
+#include "files/recovery_file.h"
+#include "shell/services/messages.h"
+#include "shell/services/status_line.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kInterval = static_cast<int>(kAutosaveIntervalMs);
+
+class AutosaveTest : public ChartFileFixture {
+  protected:
+    // Start-up in the unnamed chart, then the keys, run until they run out.
+    void runKeys(const std::function<void()>& queue, std::vector<std::string> args = {}) {
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        start();
+        queue();
+        ASSERT_EQ(run(std::move(args)), kInputEnded);
+    }
+    // Opens the file like a chart named on the command line; how many cells it holds.
+    std::size_t loadBackCells(const std::string& name) {
+        restart();
+        startAtRest({name});
+        std::size_t n = 0;
+        for (int column = 0; column < kChartColumns; ++column)
+            for (int row = 0; row < kChartRows; ++row)
+                n += cellAt(column, row) != nullptr;
+        return n;
+    }
+    static std::size_t records(const std::string& name) {
+        return fs::exists(name) ? fs::file_size(name) / kChartRecordSize : 0;
+    }
+};
+
+TEST_F(AutosaveTest, WrittenOnlyAfterTheIntervalWithoutAKey) {
+    const struct {
+        const char* what;
+        int pause;        // after placing one symbol
+        std::size_t held; // records in NONAME.SAV at the end
+    } cases[] = {
+        {"a pause shorter than the interval", kInterval - 1000, 0},
+        {"the interval without a key", kInterval + 5000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        fs::remove("NONAME.SAV");
+        runKeys([&] {
+            keys.queue('1');
+            keys.queuePause(c.pause);
+        });
+        EXPECT_EQ(records("NONAME.SAV"), c.held);
+        EXPECT_EQ(chartModified, 1);
+    }
+}
+
+TEST_F(AutosaveTest, AtMostOnceInTheIntervalAndNoLaterThanItAfterAChange) {
+    runKeys([&] {
+        keys.queue('1');
+        keys.queuePause(kInterval + 1000); // written: one record
+        keys.queue(key::Right);
+        keys.queue('2');
+        keys.queuePause(kInterval / 2); // too soon for the second change
+    });
+    EXPECT_EQ(records("NONAME.SAV"), 1u);
+    restart();
+    fs::remove("NONAME.SAV");
+    runKeys([&] {
+        keys.queue('1');
+        keys.queuePause(kInterval + 1000);
+        keys.queue(key::Right);
+        keys.queue('2');
+        // Keys keep coming, but the pause that follows the interval writes the change.
+        for (int i = 0; i < 10; ++i) {
+            keys.queuePause(kInterval / 10);
+            keys.queue(key::Left);
+            keys.queue(key::Right);
+        }
+        keys.queuePause(10);
+    });
+    EXPECT_EQ(records("NONAME.SAV"), 2u);
+    EXPECT_EQ(loadBackCells("NONAME.SAV"), 2u);
+}
+
+TEST_F(AutosaveTest, RemovedWhenSavedOrGivenUp) {
+    const struct {
+        const char* what;
+        std::vector<KeyCode> keys;
+    } cases[] = {
+        {"F5 saves", {key::F5, 'p', 'l', 'a', 'n', key::Enter}},
+        {"N at Save file? before New file", {key::F4, 'n'}},
+        {"N at Save file? before Load", {key::F3, 'n', key::Esc}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeFile("OTHER.FLW", "");
+        writeFile("KEEP.SA1", "someone else's");
+        runKeys([&] {
+            keys.queue('1');
+            keys.queuePause(kInterval + 1000);
+            for (KeyCode k : c.keys)
+                keys.queue(k);
+        });
+        EXPECT_FALSE(fs::exists("NONAME.SAV"));
+        EXPECT_EQ(readFile("KEEP.SA1"), "someone else's");
+        EXPECT_EQ(chartModified, 0);
+    }
+}
+
+TEST_F(AutosaveTest, NeverThroughALinkNorOverAnEarlierSessionsFile) {
+    writeFile("target", "the link's target");
+    fs::create_symlink("target", "NONAME.SAV");
+    writeFile("NONAME.SA1", "an earlier session's");
+    runKeys([&] {
+        keys.queue('1');
+        keys.queuePause(kInterval + 1000);
+        keys.queue('2');
+        keys.queuePause(kInterval + 1000); // the same file again: this run wrote it
+    });
+    EXPECT_EQ(readFile("target"), "the link's target");
+    EXPECT_TRUE(fs::is_symlink("NONAME.SAV"));
+    EXPECT_EQ(readFile("NONAME.SA1"), "an earlier session's");
+    EXPECT_EQ(records("NONAME.SA2"), 1u);
+    EXPECT_FALSE(fs::exists("NONAME.SA3"));
+    // A signal now replaces the file this run wrote.
+    EXPECT_EQ(writeRecoveryFile().path, dir + "/NONAME.SA2");
+
+    // Every name taken: nothing is written, and the line on standard error says so.
+    for (int n = 3; n <= 9; ++n)
+        fs::create_directory("NONAME.SA" + std::to_string(n));
+    forgetRecoveryFile();
+    const RecoveryOutcome outcome = writeRecoveryFile();
+    EXPECT_EQ(outcome.result, RecoveryOutcome::Failed);
+    EXPECT_TRUE(outcome.allTaken);
+    EXPECT_EQ(recoveryReport(outcome), "quillow: the unsaved changes could not be kept in " + dir +
+                                           "/NONAME.SAV: it and .SA1 to .SA9 hold earlier files\n");
+}
+
+TEST_F(AutosaveTest, TheNextStartNamesANewerRecoveryFile) {
+    writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
+    writeFile("PLAN.SAV", fileRecord(1, "unsaved", 0, 0));
+    const auto age = [](const char* name, int secondsAgo) {
+        const timeval when[2] = {{::time(nullptr) - secondsAgo, 0},
+                                 {::time(nullptr) - secondsAgo, 0}};
+        ::utimes(name, when);
+    };
+    const std::string notice = "Unsaved changes of an earlier session are in PLAN.SAV.";
+    const struct {
+        const char* what;
+        int chartAge, recoveryAge;
+        bool named;
+    } cases[] = {{"newer than the chart", 100, 10, true}, {"older than the chart", 10, 100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        age("PLAN.FLW", c.chartAge);
+        age("PLAN.SAV", c.recoveryAge);
+        keys.bottomLines.clear();
+        runKeys([] {}, {"plan.flw"});
+        bool shown = false;
+        for (const std::string& line : keys.bottomLines)
+            shown = shown || line.rfind(notice, 0) == 0;
+        EXPECT_EQ(shown, c.named);
+        EXPECT_EQ(textAt(0, 0), "saved"); // the chart named is opened, as ever
+        EXPECT_EQ(readFile("PLAN.SAV"), fileRecord(1, "unsaved", 0, 0));
+    }
+}
+
+} // namespace
