@@ -1,7 +1,9 @@
 #include "files/chart_file.h"
 
 #include "chart/cursor.h"
+#include "chart/history.h"
 #include "chart/modified.h"
+#include "chart/saved_point.h"
 #include "chart/view.h"
 #include "console/screen.h"
 #include "files/current_file.h"
@@ -112,6 +114,7 @@ void saveChart() {
         showMessage(msg::CannotSave);
         return;
     }
+    markSavedPoint();
     chartModified = 0;
 }
 
@@ -127,7 +130,10 @@ int loadChart(const std::string& name) {
         rowOffset = chartCursor.row;
     else
         clearChart();
-    switch (readChartRecords(file, rowOffset)) {
+    const ChartReadEnd end = readChartRecords(file, rowOffset);
+    // A loaded chart starts its own history; a merge is one step of the current one.
+    if (!mergeMode) startHistory();
+    switch (end) {
     case ChartReadEnd::EndOfFile:
         break;
     case ChartReadEnd::ReadError:
