@@ -1,7 +1,9 @@
 // The whole program on the script backend: fuzzed QLW.CNF, QLW.SYM, QLW.HLP and a chart
 // file, then any key stream, ending as the keys run out, by a hang-up, or by Alt+X twice
 // from the small-window notice. The invariants are checked before every key; a
-// recovery file written at the end must load back into the same cells.
+// recovery file written at the end must load back into the same cells, and undoing
+// every step of the history must give the chart it started from, redoing them all the
+// chart it ended with.
 //
 // Input: a flags byte (bit 0 the chart named on the command line, bit 1 no data files,
 // bit 2 record memory limited to the next byte's count, bits 3-4 how the run ends), the
@@ -12,6 +14,7 @@
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"
+#include "chart/history.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
@@ -57,8 +60,10 @@ const std::vector<KeyCode> kKeys = {
     key::CtrlEnd,
     key::CtrlLeft,
     key::CtrlRight,
+    key::AltE,
     key::AltR,
     key::AltT,
+    key::AltU,
     key::AltI,
     key::AltP,
     key::AltA,
@@ -87,17 +92,23 @@ const std::vector<KeyCode> kKeys = {
     key::Enter,
     key::Esc,
     key::AltT,
+    key::AltU,
+    key::AltE,
 };
 
 class ProgramBackend : public FuzzBackend {
   public:
     KeyCode waitKey() override {
+        // Every change of cells is a step, so while the history is empty the chart is
+        // the one it starts from.
+        if (undoableSteps() + redoableSteps() == 0) historyStart = cells();
         // Printouts go to a file here, never to a printer or a spooler of the machine.
         if (printerTarget(configuration.printerDevice).kind != PrinterKind::File &&
             printerTarget(configuration.printerDevice).kind != PrinterKind::Invalid)
             std::strcpy(configuration.printerDevice, "PRT");
         return FuzzBackend::waitKey();
     }
+    std::map<int, std::string> historyStart;
 };
 
 ProgramBackend backend;
@@ -146,6 +157,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runQuillow(static_cast<int>(argv.size() - 1), argv.data());
     checkInvariants("after the run");
     osLimitAllocations(-1);
+
+    if (!historyTrimmed()) {
+        const auto ended = cells();
+        const int done = undoableSteps();
+        ChangedCell first;
+        while (undoStep(first)) {
+        }
+        checkInvariants("after undoing every step");
+        if (cells() != backend.historyStart)
+            fuzzFailure("undo", "undoing every step does not give the chart it started from");
+        // Steps undone before the end stay undone: the end lies that many steps back.
+        for (int i = 0; i < done; ++i)
+            if (!redoStep(first)) fuzzFailure("redo", "a step cannot be redone");
+        checkInvariants("after redoing every step");
+        if (cells() != ended)
+            fuzzFailure("redo", "redoing every step does not give the chart it ended with");
+    }
 
     if (recoveryOutcome.result == RecoveryOutcome::Written) {
         const auto ended = cells();
