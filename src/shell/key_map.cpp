@@ -4,6 +4,7 @@
 #include "chart/find.h"
 #include "chart/go_to.h"
 #include "chart/history.h"
+#include "chart/line_tool.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
 #include "chart/rows_columns.h"
@@ -43,6 +44,12 @@ int markSourceKey(int mode) {
     return 1;
 }
 
+// Enter completes whatever is pending; a line reports a change only when it laid cells.
+int enterKey(int) {
+    if (transferMode.mode == kLine) return layPendingLine();
+    return completeTransfer();
+}
+
 int symbolKey(int n) {
     placeSymbol(n);
     return 1;
@@ -74,9 +81,9 @@ constexpr const char* kPlaceSymbol = "place a symbol";
 
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
-    {key::Enter, result<completeTransfer>, 0, kMarkModified | kUndoStep, "Enter",
-     "complete a pending copy or move"}, // marks the chart changed also when refused
-    {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy or move"},
+    {key::Enter, enterKey, 0, kMarkModified | kUndoStep, "Enter",
+     "complete a pending copy, move or line"}, // a refused copy or move marks the chart changed
+    {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy, move or line"},
     {'!', symbolKey, 11, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'#', symbolKey, 13, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'$', symbolKey, 14, kUndoStep, kShiftKeys, kPlaceSymbol},
@@ -113,6 +120,7 @@ constexpr KeyBinding kKeyMap[] = {
      "insert or delete a row or column"}, // Esc redraws the panel itself
     {key::AltF, plain<findCommand>, 0, kRedrawPanel, "Alt+F", "find a text"},
     {key::AltG, plain<goToCell>, 0, kRedrawPanel, "Alt+G", "go to a cell"},
+    {key::AltJ, markSourceKey, kLine, 0, "Alt+J", "start a line; Enter lays it"},
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0, "Alt+K", "help on the symbol keys"},
     {key::AltL, plain<showDefaultBox>, 0, 0, "Alt+L",
      "name the symbol library file"}, // redraws the side panel itself

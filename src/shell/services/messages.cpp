@@ -29,6 +29,7 @@ constexpr const char* kMessages[kMessageCount] = {
     "Error in reading file.",
     "File name already exist, try another.",
     "Invalid directory or drive.",
+    "A symbol is in the way.",
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";

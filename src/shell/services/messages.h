@@ -1,7 +1,7 @@
 #pragma once
 // The numbered messages of the bottom line.
 
-inline constexpr int kMessageCount = 20;
+inline constexpr int kMessageCount = 21;
 
 // Message numbers by what they say.
 namespace msg {
@@ -25,9 +25,10 @@ inline constexpr int GeneralFailure = 17;
 inline constexpr int ReadError = 18;
 inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
+inline constexpr int SymbolInTheWay = 21;
 } // namespace msg
 
-// The text of message n (1 to 20).
+// The text of message n (1 to 21).
 const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is
 // 0 afterwards) and puts the status line back.
