@@ -71,6 +71,7 @@ const std::vector<KeyCode> kKeys = {
     key::AltD,
     key::AltF,
     key::AltG,
+    key::AltJ,
     key::AltK,
     key::AltL,
     key::AltX,
@@ -94,6 +95,7 @@ const std::vector<KeyCode> kKeys = {
     key::AltT,
     key::AltU,
     key::AltE,
+    key::AltJ,
 };
 
 class ProgramBackend : public FuzzBackend {
