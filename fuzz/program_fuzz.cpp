@@ -1,7 +1,9 @@
 // The whole program on the script backend: fuzzed QLW.CNF, QLW.SYM, QLW.HLP and a chart
 // file, then any key stream, ending as the keys run out, by a hang-up, or by Alt+X twice
 // from the small-window notice. The invariants are checked before every key; a
-// recovery file written at the end must load back into the same cells.
+// recovery file written at the end must load back into the same cells, and undoing
+// every step of the history must give the chart it started from, redoing them all the
+// chart it ended with.
 //
 // With bit 5 a key byte 127 is a pause longer than the autosave's interval instead, so
 // that the recovery file is written between keys; one written must load back into a
@@ -16,6 +18,7 @@
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"
+#include "chart/history.h"
 #include "files/autosave.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
@@ -62,8 +65,10 @@ const std::vector<KeyCode> kKeys = {
     key::CtrlEnd,
     key::CtrlLeft,
     key::CtrlRight,
+    key::AltE,
     key::AltR,
     key::AltT,
+    key::AltU,
     key::AltI,
     key::AltP,
     key::AltA,
@@ -71,6 +76,7 @@ const std::vector<KeyCode> kKeys = {
     key::AltD,
     key::AltF,
     key::AltG,
+    key::AltJ,
     key::AltK,
     key::AltL,
     key::AltX,
@@ -92,17 +98,24 @@ const std::vector<KeyCode> kKeys = {
     key::Enter,
     key::Esc,
     key::AltT,
+    key::AltU,
+    key::AltE,
+    key::AltJ,
 };
 
 class ProgramBackend : public FuzzBackend {
   public:
     KeyCode waitKey() override {
+        // Every change of cells is a step, so while the history is empty the chart is
+        // the one it starts from.
+        if (undoableSteps() + redoableSteps() == 0) historyStart = cells();
         // Printouts go to a file here, never to a printer or a spooler of the machine.
         if (printerTarget(configuration.printerDevice).kind != PrinterKind::File &&
             printerTarget(configuration.printerDevice).kind != PrinterKind::Invalid)
             std::strcpy(configuration.printerDevice, "PRT");
         return FuzzBackend::waitKey();
     }
+    std::map<int, std::string> historyStart;
 };
 
 ProgramBackend backend;
@@ -158,6 +171,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkInvariants("after the run");
     osLimitAllocations(-1);
     const std::string autosaved = recoveryFileWritten();
+
+    if (!historyTrimmed()) {
+        const auto ended = cells();
+        const int done = undoableSteps();
+        ChangedCell first;
+        while (undoStep(first)) {
+        }
+        checkInvariants("after undoing every step");
+        if (cells() != backend.historyStart)
+            fuzzFailure("undo", "undoing every step does not give the chart it started from");
+        // Steps undone before the end stay undone: the end lies that many steps back.
+        for (int i = 0; i < done; ++i)
+            if (!redoStep(first)) fuzzFailure("redo", "a step cannot be redone");
+        checkInvariants("after redoing every step");
+        if (cells() != ended)
+            fuzzFailure("redo", "redoing every step does not give the chart it ended with");
+    }
 
     if (recoveryOutcome.result == RecoveryOutcome::Written) {
         const auto ended = cells();

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string_view>
 
-void captureCellWindow() {
+void captureWindowInto(CellRecord& cell) {
     const ScreenImage image = saveRect(currentCellRect());
-    CellRecord* record = currentCell();
+    CellRecord* record = &cell;
     // The character and attribute bytes of the first 121 cells; the attributes of the
     // chart area are never printable, so only the cells' characters are kept.
     int length = 0;
@@ -28,6 +28,10 @@ void captureCellWindow() {
             record->text[length++] = static_cast<char>(b);
     }
     record->text[length] = '\0';
+}
+
+void captureCellWindow() {
+    captureWindowInto(*currentCell());
 }
 
 void placeSymbol(int n) {

@@ -32,6 +32,16 @@ void emptyCell(int column, int row) {
     slot = nullptr;
 }
 
+CellRecord* takeCell(int column, int row) {
+    CellRecord* record = chartGrid.slots[column][row];
+    chartGrid.slots[column][row] = nullptr;
+    return record;
+}
+
+void freeCellRecord(CellRecord* record) {
+    osFreeRecord(record);
+}
+
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow) {
     if (fromColumn == toColumn && fromRow == toRow) return;
     emptyCell(toColumn, toRow);

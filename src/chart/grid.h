@@ -39,6 +39,10 @@ CellRecord* allocateCellRecord();
 void putCell(int column, int row, CellRecord* record);
 // Empties a slot, freeing its record.
 void emptyCell(int column, int row);
+// Empties a slot and hands its record (or nullptr) to the caller, who then owns it.
+CellRecord* takeCell(int column, int row);
+// Gives back a record that no slot holds.
+void freeCellRecord(CellRecord* record);
 // Hands the record of one slot (or its emptiness) to another slot, whose own record is
 // freed first; the first slot ends empty. Nothing is allocated, so it cannot fail.
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow);

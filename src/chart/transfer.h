@@ -2,8 +2,9 @@
 // Copy, Move and Clear: whole cells. Copy and Move mark a source cell and are completed
 // with Enter on an empty cell; Clear empties the current cell at once.
 
-// Alt+C (kCopy) and Alt+M (kMove): an occupied current cell becomes the source and the
-// marker shows the mode; on an empty cell nothing changes.
+// Alt+C (kCopy), Alt+M (kMove) and Alt+J (kLine, the start of a line): an occupied
+// current cell becomes the source and the marker shows the mode; on an empty cell
+// nothing changes.
 void markTransferSource(int mode);
 // Enter: fills the empty current cell with a copy of the source, and for a Move empties
 // the source. Returns 0 when no transfer was pending, else 1, also when the target was

@@ -1,7 +1,7 @@
 #pragma once
-// A pending Copy or Move and the cell it started from.
+// A pending Copy, Move or line and the cell it started from.
 
-enum TransferKind { kNoTransfer = 0, kCopy = 1, kMove = 2 };
+enum TransferKind { kNoTransfer = 0, kCopy = 1, kMove = 2, kLine = 3 };
 
 struct TransferMode {
     int mode = kNoTransfer;

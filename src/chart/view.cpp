@@ -14,6 +14,8 @@ const char* transferWord() {
         return "Copy";
     case kMove:
         return "Move";
+    case kLine:
+        return "Line";
     default:
         return "    ";
     }

@@ -1,7 +1,9 @@
 #include "files/chart_file.h"
 
 #include "chart/cursor.h"
+#include "chart/history.h"
 #include "chart/modified.h"
+#include "chart/saved_point.h"
 #include "chart/view.h"
 #include "console/screen.h"
 #include "files/current_file.h"
@@ -130,6 +132,7 @@ void saveChart() {
         showMessage(msg::CannotSave);
         return;
     }
+    markSavedPoint();
     chartModified = 0;
     giveUpRecoveryFile();
 }
@@ -147,6 +150,8 @@ int loadChart(const std::string& name) {
     else
         clearChart();
     const ChartReadEnd end = readChartRecords(file, rowOffset);
+    // A loaded chart starts its own history; a merge is one step of the current one.
+    if (!mergeMode) startHistory();
     switch (end) {
     case ChartReadEnd::EndOfFile:
         break;
@@ -166,6 +171,8 @@ int loadChart(const std::string& name) {
     if (mergeMode) {
         chartModified = 1;
     } else if (end != ChartReadEnd::EndOfFile) {
+        // No file holds these cells: no undo can bring the chart back to a saved state.
+        forgetSavedPoint();
         giveUpRecoveryFile();
         currentFileName = kUnnamedChart;
         showStatusLine(currentFileName);

@@ -1,6 +1,7 @@
 #include "files/file_commands.h"
 
 #include "chart/grid.h"
+#include "chart/history.h"
 #include "chart/modified.h"
 #include "chart/view.h"
 #include "files/current_file.h"
@@ -20,6 +21,7 @@ void mergeCommand() {
 
 void newFileCommand() {
     clearChart();
+    startHistory();
     drawChart();
     currentFileName = kUnnamedChart;
     showStatusLine(currentFileName);

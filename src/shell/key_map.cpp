@@ -3,11 +3,14 @@
 #include "chart/cell_contents.h"
 #include "chart/find.h"
 #include "chart/go_to.h"
+#include "chart/history.h"
+#include "chart/line_tool.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
 #include "chart/rows_columns.h"
 #include "chart/transfer.h"
 #include "chart/transfer_mode.h"
+#include "chart/undo_redo.h"
 #include "chart/view.h"
 #include "files/change_directory.h"
 #include "files/dos_shell.h"
@@ -41,6 +44,12 @@ int markSourceKey(int mode) {
     return 1;
 }
 
+// Enter completes whatever is pending; a line reports a change only when it laid cells.
+int enterKey(int) {
+    if (transferMode.mode == kLine) return layPendingLine();
+    return completeTransfer();
+}
+
 int symbolKey(int n) {
     placeSymbol(n);
     return 1;
@@ -72,42 +81,46 @@ constexpr const char* kPlaceSymbol = "place a symbol";
 
 // In the order of the key codes: character keys first, then extended keys.
 constexpr KeyBinding kKeyMap[] = {
-    {key::Enter, result<completeTransfer>, 0, kMarkModified, "Enter",
-     "complete a pending copy or move"}, // marks the chart changed also when refused
-    {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy or move"},
-    {'!', symbolKey, 11, 0, kShiftKeys, kPlaceSymbol},
-    {'#', symbolKey, 13, 0, kShiftKeys, kPlaceSymbol},
-    {'$', symbolKey, 14, 0, kShiftKeys, kPlaceSymbol},
-    {'%', symbolKey, 15, 0, kShiftKeys, kPlaceSymbol},
-    {'&', symbolKey, 17, 0, kShiftKeys, kPlaceSymbol},
-    {'(', symbolKey, 19, 0, kShiftKeys, kPlaceSymbol},
-    {')', symbolKey, 20, 0, kShiftKeys, kPlaceSymbol},
-    {'*', symbolKey, 18, 0, kShiftKeys, kPlaceSymbol},
-    {'0', symbolKey, 10, 0, kDigitKeys, kPlaceSymbol},
-    {'1', symbolKey, 1, 0, kDigitKeys, kPlaceSymbol},
-    {'2', symbolKey, 2, 0, kDigitKeys, kPlaceSymbol},
-    {'3', symbolKey, 3, 0, kDigitKeys, kPlaceSymbol},
-    {'4', symbolKey, 4, 0, kDigitKeys, kPlaceSymbol},
-    {'5', symbolKey, 5, 0, kDigitKeys, kPlaceSymbol},
-    {'6', symbolKey, 6, 0, kDigitKeys, kPlaceSymbol},
-    {'7', symbolKey, 7, 0, kDigitKeys, kPlaceSymbol},
-    {'8', symbolKey, 8, 0, kDigitKeys, kPlaceSymbol},
-    {'9', symbolKey, 9, 0, kDigitKeys, kPlaceSymbol},
-    {'@', symbolKey, 12, 0, kShiftKeys, kPlaceSymbol},
-    {'^', symbolKey, 16, 0, kShiftKeys, kPlaceSymbol},
+    {key::Enter, enterKey, 0, kMarkModified | kUndoStep, "Enter",
+     "complete a pending copy, move or line"}, // a refused copy or move marks the chart changed
+    {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy, move or line"},
+    {'!', symbolKey, 11, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'#', symbolKey, 13, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'$', symbolKey, 14, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'%', symbolKey, 15, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'&', symbolKey, 17, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'(', symbolKey, 19, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {')', symbolKey, 20, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'*', symbolKey, 18, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'0', symbolKey, 10, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'1', symbolKey, 1, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'2', symbolKey, 2, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'3', symbolKey, 3, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'4', symbolKey, 4, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'5', symbolKey, 5, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'6', symbolKey, 6, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'7', symbolKey, 7, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'8', symbolKey, 8, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'9', symbolKey, 9, kUndoStep, kDigitKeys, kPlaceSymbol},
+    {'@', symbolKey, 12, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {'^', symbolKey, 16, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {key::AltE, result<redoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
     {key::AltR, plain<repeatFind>, 0, 0, "Alt+R", "find the same text again"},
-    {key::AltT, textKey, 0, 0, "Alt+T", "type text into the current cell"},
-    {key::AltI, result<insertRowOrColumn>, 0, kRedrawPanel | kRedrawChartIfDone | kMarkModified,
-     "Alt+I / Alt+D", "insert or delete a row or column"},
+    {key::AltT, textKey, 0, kUndoStep, "Alt+T", "type text into the current cell"},
+    {key::AltU, result<undoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
+    {key::AltI, result<insertRowOrColumn>, 0,
+     kRedrawPanel | kRedrawChartIfDone | kMarkModified | kUndoStep, "Alt+I / Alt+D",
+     "insert or delete a row or column"},
     {key::AltP, plain<printCommand>, 0, 0, "Alt+P",
      "print the print range"}, // redraws the side panel itself
     {key::AltA, plain<advancePaper>, 0, 0, "Alt+A", "advance the printer's paper"},
     {key::AltS, plain<setPrintRows>, 0, kRedrawPanel, "Alt+S", "set the print range"},
     {key::AltD, result<deleteRowOrColumn>, 0,
-     kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified, "Alt+I / Alt+D",
+     kRedrawPanelIfDone | kRedrawChartIfDone | kMarkModified | kUndoStep, "Alt+I / Alt+D",
      "insert or delete a row or column"}, // Esc redraws the panel itself
     {key::AltF, plain<findCommand>, 0, kRedrawPanel, "Alt+F", "find a text"},
     {key::AltG, plain<goToCell>, 0, kRedrawPanel, "Alt+G", "go to a cell"},
+    {key::AltJ, markSourceKey, kLine, 0, "Alt+J", "start a line; Enter lays it"},
     {key::AltK, helpPageKey, helpPage::SymbolKeys, 0, "Alt+K", "help on the symbol keys"},
     {key::AltL, plain<showDefaultBox>, 0, 0, "Alt+L",
      "name the symbol library file"}, // redraws the side panel itself
@@ -122,7 +135,8 @@ constexpr KeyBinding kKeyMap[] = {
     {key::F4, plain<newFileCommand>, 0, kGuard, "F4", "new, empty chart"},
     {key::F5, plain<saveChartAs>, 0, kRedrawPanel, "F5", "save under a new name"},
     {key::F6, plain<changeDirectory>, 0, kRedrawPanel, "F6", "change the current directory"},
-    {key::F7, plain<mergeCommand>, 0, kRedrawPanel, "F7", "merge a chart file into this one"},
+    {key::F7, plain<mergeCommand>, 0, kRedrawPanel | kUndoStep, "F7",
+     "merge a chart file into this one"},
     {key::F8, plain<runDosShell>, 0, 0, "F8",
      "run the command interpreter"}, // draws the whole screen again itself
     {key::F9, helpPageKey, helpPage::SymbolLibrary, 0, "F9", "help on the symbol library"},
@@ -136,21 +150,22 @@ constexpr KeyBinding kKeyMap[] = {
     {key::End, plain<cursorEnd>, 0, 0, "Home / End", "column A or F of the row"},
     {key::Down, plain<cursorDown>, 0, 0, "Arrows", "one cell in that direction"},
     {key::PgDn, plain<pageDown>, 0, 0, "PgUp / PgDn", "four rows up or down"},
-    {key::Del, result<clearCurrentCell>, 0, kMarkModified, "Del", "clear the current cell"},
+    {key::Del, result<clearCurrentCell>, 0, kMarkModified | kUndoStep, "Del",
+     "clear the current cell"},
     {key::CtrlEnd, plain<cursorBottom>, 0, 0, "Ctrl+Home / Ctrl+End",
      "row 1 or row 99 of the column"},
     {key::CtrlHome, plain<cursorTop>, 0, 0, "Ctrl+Home / Ctrl+End",
      "row 1 or row 99 of the column"},
-    {key::altDigit(1), symbolKey, 21, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(2), symbolKey, 22, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(3), symbolKey, 23, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(4), symbolKey, 24, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(5), symbolKey, 25, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(6), symbolKey, 26, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(7), symbolKey, 27, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(8), symbolKey, 28, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(9), symbolKey, 29, 0, kAltDigitKeys, kPlaceSymbol},
-    {key::altDigit(0), symbolKey, 30, 0, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(1), symbolKey, 21, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(2), symbolKey, 22, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(3), symbolKey, 23, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(4), symbolKey, 24, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(5), symbolKey, 25, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(6), symbolKey, 26, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(7), symbolKey, 27, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(8), symbolKey, 28, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(9), symbolKey, 29, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::altDigit(0), symbolKey, 30, kUndoStep, kAltDigitKeys, kPlaceSymbol},
 };
 
 constexpr bool keysAscend() {
@@ -186,8 +201,27 @@ const KeyBinding* findBinding(KeyCode k) {
     return nullptr;
 }
 
+namespace {
+
+// Ends the step also when the run ends inside the command (a hang-up while text is
+// typed), so that every change the chart holds is a step.
+struct StepRecording {
+    bool on;
+    explicit StepRecording(bool record) : on(record) {
+        if (on) beginStep();
+    }
+    ~StepRecording() {
+        if (on) endStep();
+    }
+    StepRecording(const StepRecording&) = delete;
+    StepRecording& operator=(const StepRecording&) = delete;
+};
+
+} // namespace
+
 bool runBinding(const KeyBinding& b) {
     if ((b.after & kGuard) && !unsavedChangesGuard()) return false;
+    const StepRecording step((b.after & kUndoStep) != 0);
     const int done = b.run(b.argument);
     if (done && (b.after & kRedrawPanelIfDone)) drawSidePanel();
     if (b.after & kRedrawPanel) drawSidePanel();

@@ -15,6 +15,7 @@ enum AfterCommand : unsigned {
     kRedrawPanelIfDone = 1u << 3,
     kRedrawChartIfDone = 1u << 4,
     kRedispatch = 1u << 5, // the command leaves a key in lastKey to dispatch at once
+    kUndoStep = 1u << 6,   // the cells it changes become one undo step
 };
 
 // A command returns 1 when it acted (carried out, a cell changed), else 0.

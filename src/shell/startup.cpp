@@ -2,6 +2,7 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
+#include "chart/history.h"
 #include "chart/modified.h"
 #include "chart/symbols.h"
 #include "chart/view.h"
@@ -75,6 +76,7 @@ void startUp(int argc, const char* const* argv) {
     clearWindow();
     drawSidePanel();
     clearChart();
+    startHistory();
     setRestingStateHook(selectCellWindow);
     openCommandLineChart(argc > 1 ? argv[1] : nullptr);
     markCurrentCell(1);

@@ -3,6 +3,7 @@
 #include "chart/cursor.h"
 #include "chart/find.h"
 #include "chart/grid.h"
+#include "chart/history.h"
 #include "chart/modified.h"
 #include "chart/symbols.h"
 #include "chart/transfer_mode.h"
@@ -38,6 +39,7 @@ void resetProgramState() {
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
             chartGrid.slots[column][row] = nullptr;
+    startHistory();
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};
     findText[0] = '\0';

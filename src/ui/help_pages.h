@@ -45,7 +45,7 @@ inline constexpr HelpPageEntry kHelpPageTable[] = {
     {helpPage::Merge, "Merge a chart"},
     {helpPage::NewPath, "New path"},
     {helpPage::TextEntry, "Typing text"},
-    {helpPage::TransferPending, "Copy or move waiting"},
+    {helpPage::TransferPending, "Copy, move or line waiting"},
     {helpPage::InsertDelete, "Insert or delete"},
     {helpPage::Print, "Print"},
     {helpPage::SetRows, "Set print rows"},

@@ -9,13 +9,15 @@
 #     hang-up and on Alt+X twice at the small-window notice, and loaded back;
 #   - the autosave after 35 s without a key surviving SIGKILL beside a planted link;
 #   - terminal edge cases: too small at start, a resize during a dialog, a locale without
-#     UTF-8, a terminal without colours, Alt sent as the meta bit.
+#     UTF-8, a terminal without colours, Alt sent as the meta bit;
+#   - the decision example drawn with the line tool and compared with the committed one.
 # The side panel (columns 67-80) is left out of the screen comparisons.
 # Each run's pid is written by the shell that execs the program, and only that process
 # is ever signalled; the test's tmux server and socket go away at the end.
 set -euo pipefail
 
 program=$(realpath "$1")
+examples=$(realpath "$(dirname "$0")/../../examples")
 work=$(mktemp -d)
 socket="quillow-journeys-$$"
 source "$(dirname "$0")/tmux_lib.sh"
@@ -641,4 +643,53 @@ wait_for "Save file?"
 keys n
 expect_exit 0 "Alt+X as the meta bit"
 
-echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, the autosave past SIGKILL, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit"
+# --- the decision example drawn with the line tool ---
+# Seven symbols and a corner placed by their keys; the five lines lay the other six
+# cells, each picking its own pieces: arrows into the boxes, vertical lines, the tee
+# where the branch meets the main line.
+go() {
+    keys M-g
+    typed "$1"
+    keys Enter
+    wait_for "$1 "
+}
+text() {
+    keys M-t
+    typed "$1"
+    keys Enter
+}
+line() {
+    go "$1"
+    keys M-j
+    wait_for "$1 Line"
+    go "$2"
+    keys Enter
+    wait_gone " Line"
+}
+open_chart
+go A1; keys 3; text "      Start"
+go A2; keys 4; text "  Read order"
+go A3; keys 2; text "    In stock?"
+go C3; keys 1; text "   Pack and ship"
+go A5; keys 1; text "    Order from         supplier"
+go A7; keys 3; text "       End"
+go C6; keys M-4
+line A3 C3
+line A3 A5
+line C3 C6
+line A5 A7
+line A6 C6
+go B3; text "    yes"
+go A4; text "no"
+keys F5
+wait_for "Enter name"
+typed "drawn"
+keys Enter
+wait_for "DRAWN.FLW"
+"$program" --print DRAWN.FLW > drawn.txt
+"$program" --print "$examples/DECISION.FLW" > example.txt
+cmp -s drawn.txt example.txt || { diff example.txt drawn.txt || true; fail "the chart drawn with lines differs from DECISION.FLW"; }
+keys M-x
+expect_exit 0 "the example drawn with lines, saved"
+
+echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the autosave past SIGKILL, the decision example drawn with the line tool"

@@ -39,6 +39,7 @@ constexpr MessageEntry kMessages[] = {
     {msg::NameExists, "File name already exist, try another."},
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
+    {msg::SymbolInTheWay, "A symbol is in the way."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-inline constexpr int kMessageCount = 21;
+inline constexpr int kMessageCount = 22;
 
 // Message numbers by what they say.
 namespace msg {
@@ -28,6 +28,7 @@ inline constexpr int ReadError = 18;
 inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
+inline constexpr int SymbolInTheWay = 22;
 } // namespace msg
 
 // The text of message n (1 to 21).
