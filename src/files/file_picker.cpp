@@ -33,18 +33,15 @@ constexpr auto kShadow = "▄   ▀▀▀▀▀▀▀▀▀▀▀ "_cp;
 constexpr auto kFrameLine = "│            │"_cp;
 constexpr auto kFrameFoot = "└─\x18──\x19──\x11─┘──┘ ESC cancels"_cp;
 
-// The chart files as the directory delivers them, at most 99. Names that do not fit
-// the 12 columns of a DOS name cannot be a chart's name and are left out; the others
-// are shown in capitals, as the program names its files.
+// The chart files as the directory delivers them, at most 99: the directory is read no
+// further than that. Names that do not fit the 12 columns of a DOS name cannot be a
+// chart's name and are left out; the others are shown in capitals, as the program
+// names its files.
 std::vector<std::string> findChartFiles() {
-    std::vector<std::string> names;
-    for (std::string name : osFindFiles(".flw")) {
-        if (!isDosFileName(name)) continue;
+    std::vector<std::string> names = osFindFiles(".flw", isDosFileName, kPickerMaxNames);
+    for (std::string& name : names)
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        names.push_back(name);
-        if (static_cast<int>(names.size()) == kPickerMaxNames) break;
-    }
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,59 @@ bool waitFor(pid_t pid, int& status) {
         if (errno != EINTR || osTerminationSignal()) return false;
     }
     return true;
+}
+
+// The terminal as an interactive program is given it: its modes and the process group
+// in the foreground, so that both can be put back when the program stops.
+struct TerminalHandOver {
+    bool tty = false;
+    termios modes{};
+};
+
+TerminalHandOver noteTerminal() {
+    TerminalHandOver t;
+    t.tty = ::tcgetattr(STDIN_FILENO, &t.modes) == 0;
+    return t;
+}
+
+// Makes this process group the terminal's foreground again (a job-control program may
+// have taken it) and puts back the modes the program was started with.
+void takeTerminalBack(const TerminalHandOver& t) {
+    if (!t.tty) return;
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &old);
+    if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes);
+    sigaction(SIGTTOU, &old, nullptr);
+}
+
+// Waits for an interactive program. Stopping is the program's business, but a stopped
+// program must not leave the terminal in its own modes: the terminal is taken back, this
+// program stops too where a job-control shell can continue both, and the program is
+// then continued (at once where nothing could continue it).
+bool waitForInteractive(pid_t pid, int& status, const TerminalHandOver& terminal) {
+    for (;;) {
+        if (::waitpid(pid, &status, WUNTRACED) < 0) {
+            if (errno != EINTR || osTerminationSignal()) return false;
+            continue;
+        }
+        if (!WIFSTOPPED(status)) return true;
+        const pid_t group = ::getpgid(pid);
+        takeTerminalBack(terminal);
+        if (osJobControl()) {
+            osStopProcess();
+            std::signal(SIGTSTP, SIG_IGN);
+        }
+        if (terminal.tty && group > 0 && group != ::getpgrp()) {
+            std::signal(SIGTTOU, SIG_IGN);
+            ::tcsetpgrp(STDIN_FILENO, group);
+            std::signal(SIGTTOU, SIG_DFL);
+        }
+        ::kill(pid, SIGCONT);
+    }
 }
 
 int exitStatus(int status) {
@@ -91,19 +145,23 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         os_detail::fail(errno, false);
         return -1;
     }
-    // While the program runs, Ctrl+C and Ctrl+\ typed at the terminal are its own: the
-    // whole foreground group gets them, and they must not end this program meanwhile.
+    // While the program runs, Ctrl+C, Ctrl+\ and Ctrl+Z typed at the terminal are its
+    // own: the whole foreground group gets them, and they must not end or stop this
+    // program meanwhile.
     struct sigaction ignore {
-    }, oldInt{}, oldQuit{};
+    }, oldInt{}, oldQuit{}, oldStop{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
+    sigaction(SIGTSTP, &ignore, &oldStop);
+    const TerminalHandOver terminal = noteTerminal();
     const pid_t pid = ::fork();
     if (pid < 0) {
         const int error = errno;
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGQUIT, &oldQuit, nullptr);
+        sigaction(SIGTSTP, &oldStop, nullptr);
         ::close(report[0]);
         ::close(report[1]);
         os_detail::fail(error, false);
@@ -114,6 +172,7 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGQUIT, SIG_DFL);
+        if (oldStop.sa_handler != SIG_IGN) std::signal(SIGTSTP, SIG_DFL);
         ::execvp(program.c_str(), argv.data());
         const int error = errno;
         (void)!::write(report[1], &error, sizeof error);
@@ -122,9 +181,11 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
     ::close(report[1]);
     const int execError = execFailure(report[0]);
     int status = 0;
-    waitFor(pid, status);
+    waitForInteractive(pid, status, terminal);
+    takeTerminalBack(terminal);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    sigaction(SIGTSTP, &oldStop, nullptr);
     if (execError) {
         os_detail::fail(execError, false);
         return -1;

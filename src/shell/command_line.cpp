@@ -11,10 +11,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quillow [CHART.FLW] | --print CHART.FLW | --svg CHART.FLW | --help | --version\n";
+    "usage: quillow [--no-mouse] [CHART.FLW] | --print CHART.FLW | --svg CHART.FLW | --help |\n"
+    "       --version\n";
 
 constexpr std::string_view kHelp =
-    "Usage: quillow [CHART.FLW]\n"
+    "Usage: quillow [--no-mouse] [CHART.FLW]\n"
     "       quillow --print CHART.FLW\n"
     "       quillow --svg CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
@@ -25,6 +26,8 @@ constexpr std::string_view kHelp =
     "                     of six 22-character pieces per row, from the first to the\n"
     "                     last occupied row, trailing blanks cut\n"
     "  --svg CHART.FLW    write the same rows to standard output as an SVG picture\n"
+    "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
+    "                     instead of taking clicks on the chart and the menus\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
@@ -67,7 +70,15 @@ int exportChart(const ExportOption& option, const std::string& chart) {
 
 } // namespace
 
-int runCommandLine(int& argc, char**& argv) {
+int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--no-mouse") {
+        editor.mouse = false;
+        --argc;
+        ++argv;
+        if (argc >= 2 && std::string_view(argv[1]).starts_with("-") &&
+            std::string_view(argv[1]) != "--")
+            return misused("--no-mouse goes only with a chart file");
+    }
     if (argc < 2) return kRunEditor;
     const std::string_view option = argv[1];
     if (option == "--") {

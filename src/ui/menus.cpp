@@ -73,6 +73,29 @@ void drawSelected(const Selection& s, int i) {
     writeText(kRightMarker);
 }
 
+void select(Selection& s, int i) {
+    drawPlain(s, s.selected);
+    s.selected = i;
+    drawSelected(s, s.selected);
+}
+
+// The label a click at a screen cell falls on, or -1.
+int labelAt(const Selection& s, MousePosition cell) {
+    if (cell.x < kPanelWindow.left + 1 || cell.x > kPanelWindow.left + kMenuLabelLength) return -1;
+    for (int i = 0; i < s.count; ++i)
+        if (cell.y == kPanelWindow.top - 1 + s.line(i)) return i;
+    return -1;
+}
+
+Selection titleBar() {
+    Selection bar;
+    bar.count = kMenuTitleCount;
+    bar.top = kFirstTitleLine;
+    for (int k = 0; k < kMenuTitleCount; ++k)
+        bar.labels[k] = menuTitle(k);
+    return bar;
+}
+
 // Down and Up move the highlight one label on, wrapping at either end.
 void step(Selection& s, KeyCode k) {
     drawPlain(s, s.selected);
@@ -117,11 +140,17 @@ void openSubmenu(const MenuItem* items, int count, int top) {
     }
     drawSelected(s, 0);
     for (;;) {
-        switch (readKey()) {
+        switch (readKeyOrMouse()) {
         case key::Down:
         case key::Up:
             step(s, lastKey);
             break;
+        case key::MouseClick: {
+            const int i = labelAt(s, mousePosition);
+            if (i < 0) break;
+            select(s, i);
+            [[fallthrough]];
+        }
         case key::Enter:
             lastKey = items[s.selected].key;
             restoreRect(under);
@@ -139,21 +168,32 @@ void openSubmenu(const MenuItem* items, int count, int top) {
     }
 }
 
+int menuTitleAt(MousePosition cell) {
+    return labelAt(titleBar(), cell);
+}
+
 void openMenu() {
+    openMenuAt(-1);
+}
+
+void openMenuAt(int title) {
     setWindow(kPanelWindow);
-    Selection bar;
-    bar.count = kMenuTitleCount;
-    bar.top = kFirstTitleLine;
-    for (int k = 0; k < kMenuTitleCount; ++k)
-        bar.labels[k] = menuTitle(k);
+    Selection bar = titleBar();
     drawSelected(bar, 0);
     drawMenuHelp();
-    for (;;) {
-        switch (readKey()) {
+    if (title > 0 && title < kMenuTitleCount) select(bar, title);
+    for (bool openNow = title >= 0;; openNow = false) {
+        switch (openNow ? key::Enter : readKeyOrMouse()) {
         case key::Down:
         case key::Up:
             step(bar, lastKey);
             break;
+        case key::MouseClick: {
+            const int i = labelAt(bar, mousePosition);
+            if (i < 0) break;
+            select(bar, i);
+            [[fallthrough]];
+        }
         case key::Enter: {
             const Menu& m = kMenus[bar.selected];
             openSubmenu(m.items, m.count, menuTop(bar.selected));

@@ -4,8 +4,19 @@
 
 KeyCode lastKey = 0;
 
-KeyCode readKey() {
-    const RawKey raw = readRawKey();
+namespace {
+
+KeyCode keep(RawKey raw) {
     lastKey = raw.ch != 0 ? KeyCode(raw.ch) : key::scan(raw.scan);
     return lastKey;
+}
+
+} // namespace
+
+KeyCode readKey() {
+    return keep(readRawKey());
+}
+
+KeyCode readKeyOrMouse() {
+    return keep(readRawInput());
 }

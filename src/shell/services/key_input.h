@@ -7,5 +7,8 @@
 // The key most recently read. Every key-reading loop leaves its keys here.
 extern KeyCode lastKey;
 
-// Waits for one key; also stores it in lastKey.
+// Waits for one key; also stores it in lastKey. Mouse events are passed over.
 KeyCode readKey();
+// Waits for one key or mouse event (key::MouseClick, key::WheelUp, key::WheelDown, at
+// mousePosition); also stores it in lastKey.
+KeyCode readKeyOrMouse();

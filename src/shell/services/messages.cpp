@@ -45,6 +45,7 @@ void showMessage(int n) {
     // The line is not cleared first: past the message the old status text stays.
     writeText(messageText(n));
     writeText(kSuffix);
+    showBeforeNextKey();
     readKey();
     lastKey = 0;
     setAttribute(statusColours());
