@@ -18,8 +18,16 @@ class ScriptBackend : public ConsoleBackend {
         while (*text)
             keys_.push_back(static_cast<unsigned char>(*text++));
     }
+    // A mouse event (key::MouseClick, key::WheelUp, key::WheelDown) at a screen cell.
+    void queueMouse(KeyCode k, int x, int y) {
+        keys_.push_back(k);
+        positions_.push_back({x, y});
+    }
     std::size_t pending() const { return keys_.size(); }
-    void clear() { keys_.clear(); }
+    void clear() {
+        keys_.clear();
+        positions_.clear();
+    }
 
     void present(const Console& screen) override;
     KeyCode waitKey() override;
@@ -42,4 +50,5 @@ class ScriptBackend : public ConsoleBackend {
 
   private:
     std::deque<KeyCode> keys_;
+    std::deque<MousePosition> positions_; // one for each mouse event in keys_
 };
