@@ -119,7 +119,9 @@ void osStopProcess() {
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
+    // The whole job stops, as on Ctrl+Z at a cooked terminal: the shell hears of a stop
+    // only when the process it waits for (a wrapper, a pipeline's other end) stops.
+    ::kill(0, SIGTSTP);
     // Here the process runs again.
     if (!stopIgnoredAtStart) handle(SIGTSTP, onStop);
     stopAsked = 0;

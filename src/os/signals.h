@@ -26,5 +26,6 @@ bool osTakeContinued();
 // ignored at start and the program runs as a job, in a process group of its own within
 // its session.
 bool osJobControl();
-// Stops the process as a terminal stop would; returns once it is continued.
+// Stops the process and its process group as a terminal stop would; returns once it
+// is continued.
 void osStopProcess();
