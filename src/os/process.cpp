@@ -78,9 +78,14 @@ bool waitForInteractive(pid_t pid, int& status, const TerminalHandOver& terminal
             std::signal(SIGTSTP, SIG_IGN);
         }
         if (terminal.tty && group > 0 && group != ::getpgrp()) {
-            std::signal(SIGTTOU, SIG_IGN);
+            // A job-control program had the foreground: it gets it back as it goes on.
+            struct sigaction ignore {
+            }, old{};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGTTOU, &ignore, &old);
             ::tcsetpgrp(STDIN_FILENO, group);
-            std::signal(SIGTTOU, SIG_DFL);
+            sigaction(SIGTTOU, &old, nullptr);
         }
         ::kill(pid, SIGCONT);
     }
