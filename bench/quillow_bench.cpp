@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,15 @@ Step measure(PtySession& session, const std::string& program, const std::string&
     s.measured = true;
     if (std::getenv("QUILLOW_BENCH_SHOW")) showBytes(program + ": " + name, sent);
     return s;
+}
+
+// A held key: 200 presses sent in one write, as typeahead over a slow link or a key's
+// auto-repeat deliver them.
+std::string burstOf(const std::string& key) {
+    std::string keys;
+    for (int i = 0; i < 200; ++i)
+        keys += key;
+    return keys;
 }
 
 void press(PtySession& session, const std::string& keys) {
@@ -247,6 +257,16 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     }
     steps.push_back(redraw);
 
+    // Held keys from the top of the chart: at most two full redraws' bytes in all.
+    for (const auto& [name, key] : {std::pair{"200 Down in one burst (held key)", keys::Down},
+                                    std::pair{"200 PgDn in one burst (held key)", keys::PgDn}}) {
+        press(session, keys::CtrlHome);
+        Step held = measure(session, me, name, burstOf(key));
+        held.maxBytes = redraw.measured ? int(2 * redraw.bytes) : 1;
+        steps.push_back(held);
+    }
+    press(session, keys::CtrlHome);
+
     // Load, after New file has emptied the chart, until the chart is drawn.
     FileWatch watch(dir);
     Timing load{"load a full chart (F3, Enter) until it is drawn", {}, kTargetFileMs};
@@ -283,6 +303,48 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     session.type(keys::AltX);
     peakKb = session.finish(kLimit);
     return steps;
+}
+
+// Reading a directory from end to end, as a search of it must at least once: the
+// names only, no file opened or examined.
+double readWholeDirectoryMs(const std::string& dir) {
+    const Clock::time_point start = Clock::now();
+    std::size_t names = 0;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (::readdir(d))
+            ++names;
+        ::closedir(d);
+    }
+    const double ms = msBetween(start, Clock::now());
+    return names ? ms : NAN;
+}
+
+// F3 in a directory of 100,000 charts, from the key to the list drawn, beside reading
+// that directory alone: the picker keeps 99 names and reads no further.
+std::pair<Timing, Timing> pickerInBigDirectory(const std::string& quillow, const std::string& dir,
+                                               int runs) {
+    Timing f3{"F3 in a directory of 100,000 charts until the list is drawn", {}, 0};
+    Timing alone{"for scale: reading that directory's 100,000 names alone", {}, 0};
+    for (int i = 0; i < 100000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/C%07d.FLW", i);
+        writeFile(dir + name, "");
+    }
+    for (int i = 0; i < runs; ++i)
+        alone.ms.push_back(readWholeDirectoryMs(dir));
+    PtySession session({{quillow}, dir, {}});
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return {f3, alone};
+    press(session, " ");
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point sent = session.type(keys::F3);
+        session.settle(kQuiet, kLimit);
+        f3.ms.push_back(msBetween(sent, session.lastOutput()));
+        press(session, keys::Esc);
+    }
+    session.type(keys::AltX);
+    session.finish(kLimit);
+    f3.target = 1.5 * median(alone.ms);
+    return {f3, alone};
 }
 
 // Exec to the title screen, in an empty directory, over several runs.
@@ -361,6 +423,10 @@ std::vector<Step> peerSteps(const Peer& peer, const std::string& dir, long& peak
     Step page = measure(session, peer.name, "full-screen redraw (PgDn)", keys::PgDn);
     page.targeted = false;
     steps.push_back(page);
+    Step held =
+        measure(session, peer.name, "200 Down in one burst (held key)", burstOf(keys::Down));
+    held.targeted = false;
+    steps.push_back(held);
     session.type(peer.quit);
     peakKb = session.finish(kLimit);
     return steps;
@@ -431,6 +497,7 @@ int main(int argc, char** argv) {
 
     const std::string dir = makeDirectory();
     const std::string empty = makeDirectory();
+    const std::string big = makeDirectory();
     // The working directories go when the benchmark ends, however it ends.
     struct Remove {
         std::vector<std::string> dirs;
@@ -438,8 +505,8 @@ int main(int argc, char** argv) {
             for (const std::string& d : dirs)
                 if (!d.empty()) std::filesystem::remove_all(d);
         }
-    } remove{{dir, empty}};
-    if (dir.empty() || empty.empty() || !makeFullChart(quillow, dir)) {
+    } remove{{dir, empty, big}};
+    if (dir.empty() || empty.empty() || big.empty() || !makeFullChart(quillow, dir)) {
         std::fprintf(stderr, "quillow_bench: could not make the full chart with %s\n",
                      quillow.c_str());
         return 1;
@@ -449,6 +516,9 @@ int main(int argc, char** argv) {
     if (::access("/bin/echo", X_OK) == 0) timings.push_back(startUpOfEcho(empty, runs));
     long peakKb = -1;
     std::vector<Step> steps = quillowSteps(quillow, dir, timings, peakKb, runs);
+    const auto [picker, readAlone] = pickerInBigDirectory(quillow, big, runs);
+    timings.push_back(picker);
+    timings.push_back(readAlone);
 
     writeFile(dir + "/peer.txt", peerText());
     std::vector<Peer> peers;
@@ -459,7 +529,9 @@ int main(int argc, char** argv) {
         peers.push_back({"nano", {nano, "--ignorercfiles", "peer.txt"}, "\x18"});
     std::vector<Step> compared;
     for (const Step& s : steps)
-        if (s.name.rfind("marker step", 0) == 0 || s.name == "PgDn") compared.push_back(s);
+        if (s.name.rfind("marker step", 0) == 0 || s.name == "PgDn" ||
+            s.name.rfind("200 Down", 0) == 0)
+            compared.push_back(s);
     std::vector<std::pair<std::string, long>> peerMemory;
     std::string peerVersions;
     for (const Peer& p : peers)
@@ -510,6 +582,16 @@ int main(int argc, char** argv) {
         std::printf("%s", stepRow(s).c_str());
     }
     if (peers.empty()) std::printf("\nNo other editor is installed.\n");
+    std::printf("\n### A held key over a slow link\n\nHow long the bytes of the held-key "
+                "rows take to cross a serial link of 10 bits a byte: how far the screen "
+                "falls behind the user.\n\n| Program | Step | Bytes | At 115,200 baud | At "
+                "9,600 baud |\n|---|---|---|---|---|\n");
+    for (const Step& s : compared) {
+        if (s.name.rfind("200 Down", 0) != 0 || !s.measured) continue;
+        std::printf("| %s | %s | %zu | %s s | %s s |\n", s.program.c_str(), s.name.c_str(), s.bytes,
+                    fixed(double(s.bytes) * 10 / 115200, 2).c_str(),
+                    fixed(double(s.bytes) * 10 / 9600, 2).c_str());
+    }
     std::printf("\n## Times and memory\n\n| What | Median ms | Longest ms | Target |\n"
                 "|---|---|---|---|\n");
     for (const Timing& t : timings) {

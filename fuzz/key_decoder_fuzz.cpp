@@ -1,6 +1,7 @@
 // decodeKey: any bytes as terminal input, split by a pause anywhere. Every answer
 // consumes bytes it was given, a pause never leaves a sequence waiting, a decoded key
-// stays the same whatever follows it, and the rest of a cut sequence is never a key.
+// stays the same whatever follows it, the rest of a cut sequence is never a key, and
+// only a mouse event has a screen cell, one at column and row 1 or beyond.
 //
 // Input: a byte giving where the pause falls, then the bytes.
 
@@ -20,7 +21,8 @@ namespace {
 }
 
 bool same(const DecodedKey& a, const DecodedKey& b) {
-    return a.kind == b.kind && a.key == b.key && a.length == b.length && a.cut == b.cut;
+    return a.kind == b.kind && a.key == b.key && a.length == b.length && a.cut == b.cut &&
+           a.x == b.x && a.y == b.y;
 }
 
 // Decodes as the backend does, a chunk at a time with a pause after each.
@@ -39,6 +41,8 @@ void decodeChunk(std::string& bytes, CutSequence& after) {
         if (d.kind == DecodedKey::Key && d.key == 0) broken("a key of code 0", bytes);
         if (d.kind == DecodedKey::Skip && d.key != 0)
             broken("a dropped sequence with a key", bytes);
+        if (key::isMouse(d.key) ? d.x < 1 || d.y < 1 : d.x != 0 || d.y != 0)
+            broken("a position without a mouse event, or a mouse event off the screen", bytes);
         after = d.cut;
         bytes.erase(0, d.length);
     }

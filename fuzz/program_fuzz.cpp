@@ -101,6 +101,10 @@ const std::vector<KeyCode> kKeys = {
     key::AltU,
     key::AltE,
     key::AltJ,
+    26, // Ctrl+Z: the stop, which a backend without a terminal passes over
+    key::MouseClick,
+    key::WheelUp,
+    key::WheelDown,
 };
 
 class ProgramBackend : public FuzzBackend {
@@ -113,9 +117,17 @@ class ProgramBackend : public FuzzBackend {
         if (printerTarget(configuration.printerDevice).kind != PrinterKind::File &&
             printerTarget(configuration.printerDevice).kind != PrinterKind::Invalid)
             std::strcpy(configuration.printerDevice, "PRT");
-        return FuzzBackend::waitKey();
+        const KeyCode k = FuzzBackend::waitKey();
+        // Mouse events land anywhere on the screen: cells, titles, items, boxes.
+        if (key::isMouse(k)) {
+            place = place * 1103515245u + 12345u;
+            mousePosition = {int(place >> 8) % kScreenWidth + 1,
+                             int(place >> 20) % kScreenHeight + 1};
+        }
+        return k;
     }
     std::map<int, std::string> historyStart;
+    unsigned place = 1;
 };
 
 ProgramBackend backend;

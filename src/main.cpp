@@ -14,13 +14,16 @@
 int main(int argc, char** argv) {
     // A printer pipe that closes is an error to report, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
-    if (const int code = runCommandLine(argc, argv); code != kRunEditor) return code;
+    EditorOptions options;
+    if (const int code = runCommandLine(argc, argv, options); code != kRunEditor) return code;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "quillow: needs a terminal\n");
         return 1;
     }
     osKeepTerminalModesForFaults(STDIN_FILENO);
     osCatchTerminationSignals();
+    // Before the terminal is taken over, so that the stop is this program's own.
+    osCatchStopSignals();
     osSetDataDirectory(osDefaultDataDirectory());
     int code;
     {
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
         }
         terminal.watchSignals(osTerminationSignal);
         osSetFaultReset(STDOUT_FILENO, terminal.resetSequence());
+        terminal.controlStops({osTakeStopRequest, osTakeContinued, osJobControl, osStopProcess});
+        terminal.useMouse(options.mouse);
         setConsoleBackend(&terminal);
         code = runQuillow(argc, argv);
         setConsoleBackend(nullptr);

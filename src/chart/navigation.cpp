@@ -123,3 +123,11 @@ void cursorBottom() {
     c.firstRow = 95;
     drawChart();
 }
+
+void cursorToVisibleCell(int viewColumn, int viewRow) {
+    if (viewColumn < 0 || viewColumn > 2 || viewRow < 0 || viewRow > 3) return;
+    // Every cell of the view is reachable by arrow steps inside it: only the marker moves.
+    c.column = static_cast<std::int16_t>(c.firstColumn + viewColumn);
+    c.row = static_cast<std::int16_t>(c.firstRow + viewRow);
+    markerStep(22 * (viewColumn + 1), 6 * (viewRow + 1));
+}

@@ -14,6 +14,7 @@ struct InputEnded {
         Leave,        // Alt+X from the small-window notice with nothing unsaved
         LeaveUnsaved, // Alt+X twice from the notice although changes are unsaved
         Signal,       // a signal that ends the process arrived
+        HangUp,       // the terminal is gone: its input ended or failed
     };
     Reason reason = KeysRanOut;
     int signal = 0;
@@ -24,6 +25,10 @@ class ConsoleBackend {
     virtual ~ConsoleBackend() = default;
     // Shows the console's cells that changed since the last call, and the cursor.
     virtual void present(const Console& screen) = 0;
+    // Before the program waits for a key: a backend that can tell a key is already
+    // waiting may leave the screen for later, so that a burst of keys (typed ahead, a
+    // held key) is drawn once, after its last key.
+    virtual void presentBeforeKey(const Console& screen) { present(screen); }
     // Waits for a key; raises InputEnded when none will come.
     virtual KeyCode waitKey() = 0;
     // Tells, without waiting, whether a key is waiting.
@@ -43,6 +48,9 @@ class ConsoleBackend {
     // takes it again afterwards, showing the whole screen anew.
     virtual void suspend() {}
     virtual void resume() {}
+    // Stops the program for the shell it was started from (Ctrl+Z), giving the terminal
+    // back meanwhile; does nothing where nothing could continue it.
+    virtual void stopProgram() {}
 };
 
 void setConsoleBackend(ConsoleBackend* backend);

@@ -21,6 +21,31 @@ DecodedKey cutShort(std::size_t length, CutSequence cut) {
     return {DecodedKey::Skip, 0, length, cut};
 }
 
+// The mouse key of a report's button byte (SGR or X10 numbering, pressed), or 0: the
+// left button, with or without Shift, Alt or Ctrl, and the wheel's two directions.
+KeyCode mouseKeyOf(int button) {
+    constexpr int kModifiers = 4 | 8 | 16;
+    switch (button & ~kModifiers) {
+    case 0:
+        return key::MouseClick;
+    case 64:
+        return key::WheelUp;
+    case 65:
+        return key::WheelDown;
+    default:
+        return 0; // other buttons, releases, motion
+    }
+}
+
+DecodedKey mouseEvent(int button, int x, int y, std::size_t length) {
+    const KeyCode k = mouseKeyOf(button);
+    if (!k || x < 1 || y < 1) return skip(length);
+    DecodedKey d = keyOf(k, length);
+    d.x = x;
+    d.y = y;
+    return d;
+}
+
 bool isDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
@@ -126,6 +151,12 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
         if (c >= 'A' && c <= 'E') return keyOf(KeyCode(key::F1 + (c - 'A')), 4);
         return skip(4);
     }
+    if (b[2] == 'M') { // X10 mouse report: three bytes of button, column, row, each + 32
+        if (b.size() < 6) return more ? needMore() : skip(b.size());
+        const auto at = [&b](std::size_t i) { return static_cast<unsigned char>(b[i]) - 32; };
+        if (at(3) == 3) return skip(6); // a release
+        return mouseEvent(at(3), at(4), at(5), 6);
+    }
     int params[4] = {0, 0, 0, 0};
     int index = 0;
     bool subParameter = false; // after ':' up to the next ';', e.g. the event in 1;5:1H
@@ -149,6 +180,10 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
     const std::size_t length = i + 1;
     const int n = params[0];
     const int modifier = index >= 1 ? params[1] : 1;
+    if (b[2] == '<' && (final == 'M' || final == 'm')) { // SGR mouse report; m: a release
+        if (final == 'm' || index != 2) return skip(length);
+        return mouseEvent(params[0], params[1], params[2], length);
+    }
     switch (final) {
     case '~':
         return withModifier(tildeKey(n), modifier, length);

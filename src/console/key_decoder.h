@@ -16,6 +16,7 @@ struct DecodedKey {
     KeyCode key = 0;
     std::size_t length = 0;              // bytes consumed (Key and Skip)
     CutSequence cut = CutSequence::None; // the sequence still waiting for its rest
+    int x = 0, y = 0;                    // a mouse event's screen cell, 1-based
 };
 
 // Decodes the key at the start of bytes. With more == true further bytes of an
@@ -23,5 +24,7 @@ struct DecodedKey {
 // more == false (the short pause after Esc has passed) it is decoded as it stands: an
 // unfinished CSI prefix is dropped, a lone ESC O stays Alt+O, and either reports the
 // cut. After such a cut, bytes that continue the sequence are dropped, and anything
-// else ends the wait and is decoded as usual.
+// else ends the wait and is decoded as usual. Mouse reports (SGR ESC [ < b;x;y M and
+// the older ESC [ M b x y) give a click of the left button and the wheel as mouse
+// keys with their cell; every other mouse report is skipped.
 DecodedKey decodeKey(std::string_view bytes, bool more, CutSequence after = CutSequence::None);

@@ -1,5 +1,7 @@
 #include "console/keys.h"
 
+MousePosition mousePosition;
+
 namespace key {
 
 KeyCode altLetter(char letter) {

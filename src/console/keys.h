@@ -70,4 +70,19 @@ inline constexpr KeyCode AltX = scan(45);
 inline constexpr KeyCode AltC = scan(46);
 inline constexpr KeyCode AltV = scan(47);
 inline constexpr KeyCode AltM = scan(50);
+
+// Mouse events, beyond any scan code of the keyboard; where the event happened is in
+// mousePosition.
+inline constexpr KeyCode MouseClick = scan(240); // the left button pressed
+inline constexpr KeyCode WheelUp = scan(241);
+inline constexpr KeyCode WheelDown = scan(242);
+constexpr bool isMouse(KeyCode k) {
+    return k >= MouseClick && k <= WheelDown;
+}
 } // namespace key
+
+// The screen cell (1-based, absolute) of the last mouse event a backend delivered.
+struct MousePosition {
+    int x = 0, y = 0;
+};
+extern MousePosition mousePosition;

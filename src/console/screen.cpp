@@ -218,8 +218,20 @@ void setDirectVideo(int flag) {
     console.directVideo = flag;
 }
 
-RawKey readRawKey() {
-    activeBackend->present(console);
+namespace {
+bool showBeforeKey = false;
+}
+
+void showBeforeNextKey() {
+    showBeforeKey = true;
+}
+
+RawKey readRawInput() {
+    if (showBeforeKey)
+        activeBackend->present(console);
+    else
+        activeBackend->presentBeforeKey(console);
+    showBeforeKey = false;
     const KeyCode k = activeBackend->waitKey();
     RawKey raw;
     if (k < 256) {
@@ -230,8 +242,17 @@ RawKey readRawKey() {
     return raw;
 }
 
+// Only the chart and the menus act on the mouse; everywhere else a mouse event is no key.
+RawKey readRawKey() {
+    for (;;) {
+        const RawKey raw = readRawInput();
+        if (raw.ch != 0 || !key::isMouse(key::scan(raw.scan))) return raw;
+    }
+}
+
 bool keyAvailable() {
     activeBackend->present(console);
+    showBeforeKey = false;
     return activeBackend->keyWaiting();
 }
 

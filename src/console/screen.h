@@ -104,6 +104,13 @@ struct RawKey {
     std::uint8_t ch = 0;
     std::uint8_t scan = 0;
 };
+// Waits for a key, showing the screen first unless the backend has a key waiting. Mouse
+// events are passed over.
 RawKey readRawKey();
+// The same, with mouse events too (their position in mousePosition).
+RawKey readRawInput();
+// The screen is shown before the next key is read, keys waiting or not: for what the
+// user must read before that key is acted on (a message, a prompt, the Wait box).
+void showBeforeNextKey();
 bool keyAvailable();
 std::uint8_t readChar();

@@ -26,6 +26,16 @@ constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN
 // dropped; a key typed later is a key again.
 constexpr auto kCutRestWindow = std::chrono::milliseconds(1000);
 
+// A terminal whose description reports mouse keys (kmous) but lacks the string that
+// turns the reports on (XM) takes the common request: button presses, in SGR form
+// where the terminal knows it, else in the older form the decoder reads too.
+constexpr const char* kMouseOnDefault = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOffDefault = "\033[?1006l\033[?1000l";
+
+bool isString(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
 // Asks the terminal to make its window 80 x 25; terminals that cannot ignore it.
 constexpr const char* kResizeRequest = "\033[8;25;80t";
 
@@ -74,6 +84,14 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         if (text && text != reinterpret_cast<const char*>(-1)) resetSequence_ += text;
     }
     outFd_ = fileno(out);
+    inFd_ = fileno(in);
+    if (const char* xm = tigetstr(const_cast<char*>("XM")); isString(xm)) {
+        mouseOn_ = tiparm(xm, 1);
+        mouseOff_ = tiparm(xm, 0);
+    } else if (isString(tigetstr(const_cast<char*>("kmous")))) {
+        mouseOn_ = kMouseOnDefault;
+        mouseOff_ = kMouseOffDefault;
+    }
     for (int code = 0; code < 256; ++code)
         glyphs_[code] =
             utf8_ ? cp437::toUtf8(static_cast<unsigned char>(code))
@@ -102,6 +120,7 @@ TerminalBackend::~TerminalBackend() {
     if (!screen_) return;
     output_.resetPen();
     send();
+    mouseReports(false);
     curs_set(1);
     endwin();
     delscreen(screen_->screen);
@@ -109,8 +128,36 @@ TerminalBackend::~TerminalBackend() {
 }
 
 void TerminalBackend::checkSignals() {
-    if (!pendingSignal_) return;
-    if (const int sig = pendingSignal_()) throw InputEnded{InputEnded::Signal, sig};
+    if (pendingSignal_)
+        if (const int sig = pendingSignal_()) throw InputEnded{InputEnded::Signal, sig};
+    if (stops_.stopAsked && stops_.stopAsked())
+        stopHere();
+    else if (stops_.continued && stops_.continued())
+        takeTerminalAgain();
+}
+
+void TerminalBackend::sendRaw(const std::string& bytes) {
+    output_.resetPen();
+    send();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+        if (tally_) tally_->bytes += n;
+    }
+}
+
+void TerminalBackend::mouseReports(bool on) {
+    if (mouseOn_.empty() || on == mouseActive_) return;
+    sendRaw(on ? mouseOn_ : mouseOff_);
+    mouseActive_ = on;
+}
+
+void TerminalBackend::useMouse(bool on) {
+    mouseWanted_ = on;
+    if (!on) mouseReports(false);
 }
 
 bool TerminalBackend::fits() const {
@@ -216,6 +263,7 @@ void TerminalBackend::present(const Console& screen) {
     }
     const bool whole = tooSmall_ || !shadowValid_;
     if (whole) startAfresh();
+    if (mouseWanted_) mouseReports(true);
     tooSmall_ = false;
     leaveAsked_ = false;
     shadowValid_ = true;
@@ -240,6 +288,19 @@ void TerminalBackend::present(const Console& screen) {
     if (cursorShown) curs_set(1);
 }
 
+void TerminalBackend::presentBeforeKey(const Console& screen) {
+    last_ = &screen;
+    if (!keyWaiting()) present(screen);
+}
+
+// After the key read gave nothing: whether the terminal's input has ended (its other
+// side closed, a read error), which is a hang-up whatever signal did or did not arrive.
+bool TerminalBackend::inputEnded() {
+    pollfd p{inFd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 int TerminalBackend::readByte(int timeoutMs) {
     checkSignals();
     timeout(timeoutMs);
@@ -252,6 +313,7 @@ int TerminalBackend::readByte(int timeoutMs) {
         if (last_) present(*last_);
         return -1;
     }
+    if (c == ERR && inputEnded()) throw InputEnded{InputEnded::HangUp, 0};
     if (c == ERR || c < 0 || c > 255) return -1;
     return c;
 }
@@ -301,6 +363,7 @@ bool TerminalBackend::decodePending(int firstTimeoutMs) {
             continue;
         }
         ready_ = d.key;
+        readyAt_ = {d.x, d.y};
     }
     return true;
 }
@@ -311,6 +374,7 @@ KeyCode TerminalBackend::waitKey() {
     }
     const KeyCode k = ready_;
     ready_ = 0;
+    if (key::isMouse(k)) mousePosition = readyAt_;
     return k;
 }
 
@@ -322,7 +386,8 @@ bool TerminalBackend::keyWaiting() {
 bool TerminalBackend::waitKeyFor(int ms) {
     // Without a terminal waitKey ends the run; a key "waits" so that it is called.
     if (!screen_) return true;
-    if (ready_ || !pending_.empty()) return true;
+    // Keys typed ahead are taken first; the screen is drawn only once none is waiting.
+    if (ready_ || !pending_.empty() || decodePending(0)) return true;
     // What the user reads while the program waits is shown first.
     if (last_) present(*last_);
     return decodePending(ms);
@@ -336,6 +401,7 @@ void TerminalBackend::suspend() {
     if (!screen_) return;
     output_.resetPen();
     send();
+    mouseReports(false);
     def_prog_mode();
     curs_set(1);
     endwin();
@@ -349,4 +415,33 @@ void TerminalBackend::resume() {
     reset_prog_mode();
     // The next present draws the whole screen, once the program has drawn it anew.
     shadowValid_ = false;
+}
+
+// The terminal is given back as the shell left it, with the screen as it stands, and
+// taken again with every cell drawn anew once the program is continued.
+void TerminalBackend::stopHere() {
+    output_.resetPen();
+    send();
+    mouseReports(false);
+    def_prog_mode();
+    curs_set(1);
+    endwin();
+    stops_.stopNow();
+    if (stops_.continued) stops_.continued();
+    takeTerminalAgain();
+}
+
+// After a stop, whoever had the terminal meanwhile may have changed its modes and
+// what it shows.
+void TerminalBackend::takeTerminalAgain() {
+    reset_prog_mode();
+    mouseActive_ = false;
+    shadowValid_ = false;
+    noticeShown_ = false;
+    if (last_) present(*last_);
+}
+
+void TerminalBackend::stopProgram() {
+    if (!screen_ || !stops_.stopNow || !stops_.canStop || !stops_.canStop()) return;
+    stopHere();
 }

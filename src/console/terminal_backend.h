@@ -16,6 +16,15 @@ struct OutputTally {
     long bytes = 0;
 };
 
+// How the backend stops the program and learns that it was continued; the process's
+// signals are not the console's business, so the program passes these in.
+struct StopControl {
+    bool (*stopAsked)() = nullptr; // a stop signal arrived (and is taken)
+    bool (*continued)() = nullptr; // the process was continued (and that is taken)
+    bool (*canStop)() = nullptr;   // a job-control shell could continue the program
+    void (*stopNow)() = nullptr;   // stops the process; returns once it is continued
+};
+
 class TerminalBackend : public ConsoleBackend {
   public:
     // Takes over the terminal on in/out (the process's own terminal by default);
@@ -34,8 +43,12 @@ class TerminalBackend : public ConsoleBackend {
     // Where the backend learns of a signal that asks the program to end; waitKey then
     // raises InputEnded with that signal.
     void watchSignals(int (*pendingSignal)()) { pendingSignal_ = pendingSignal; }
+    void controlStops(const StopControl& stops) { stops_ = stops; }
+    // Mouse reports on (the default where the terminal's description has them) or off.
+    void useMouse(bool on);
 
     void present(const Console& screen) override;
+    void presentBeforeKey(const Console& screen) override;
     KeyCode waitKey() override;
     bool keyWaiting() override;
     bool waitKeyFor(int ms) override;
@@ -43,6 +56,7 @@ class TerminalBackend : public ConsoleBackend {
     int displayMode() override { return colours_ ? 3 : 7; }
     void suspend() override;
     void resume() override;
+    void stopProgram() override;
 
     // Where a measuring caller wants the changed cells and the bytes sent counted;
     // nothing is counted while it is null.
@@ -50,6 +64,11 @@ class TerminalBackend : public ConsoleBackend {
 
   private:
     int readByte(int timeoutMs);
+    bool inputEnded();
+    void sendRaw(const std::string& bytes);
+    void mouseReports(bool on);
+    void stopHere();
+    void takeTerminalAgain();
     bool decodePending(int firstTimeoutMs);
     CutSequence cutStillExpected() const;
     bool fits() const;
@@ -73,6 +92,11 @@ class TerminalBackend : public ConsoleBackend {
     TerminalOutput output_;
     std::string glyphs_[256]; // each code's character as the terminal takes it
     int outFd_ = -1;
+    int inFd_ = -1;
+    std::string mouseOn_, mouseOff_; // from the terminal's description; empty: no mouse
+    bool mouseWanted_ = true;
+    bool mouseActive_ = false;
+    MousePosition readyAt_;
     bool noticeShown_ = false;
     bool leaveAsked_ = false; // Alt+X was pressed once at the notice with unsaved changes
     std::string pending_;     // bytes read but not yet decoded
@@ -82,6 +106,7 @@ class TerminalBackend : public ConsoleBackend {
     const Console* last_ = nullptr;
     OutputTally* tally_ = nullptr;
     int (*pendingSignal_)() = nullptr;
+    StopControl stops_;
     const char* failure_ = nullptr;
     std::string resetSequence_;
 };

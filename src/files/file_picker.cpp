@@ -53,12 +53,8 @@ std::string upperCase(std::string name) {
 // capitals, as the program names its files. Where two differ only in case, each shows
 // and opens as it is on disk, so that both can be chosen.
 std::vector<ChartEntry> findChartFiles() {
-    std::vector<std::string> names;
-    for (const std::string& name : osFindFiles(".flw")) {
-        if (!isDosFileName(name)) continue;
-        names.push_back(name);
-        if (static_cast<int>(names.size()) == kPickerMaxNames) break;
-    }
+    // The directory is read no further than the 99th name kept.
+    const std::vector<std::string> names = osFindFiles(".flw", isDosFileName, kPickerMaxNames);
     std::vector<ChartEntry> entries;
     for (const std::string& name : names) {
         const std::string upper = upperCase(name);

@@ -56,7 +56,8 @@ bool osChangeDirectory(const std::string& path) {
     return true;
 }
 
-std::vector<std::string> osFindFiles(const std::string& suffix) {
+std::vector<std::string> osFindFiles(const std::string& suffix, bool (*accept)(const std::string&),
+                                     std::size_t limit) {
     std::vector<std::string> names;
     if (const int fault = os_detail::injectedFault(OsCall::Find, suffix)) {
         os_detail::fail(fault, false);
@@ -67,10 +68,13 @@ std::vector<std::string> osFindFiles(const std::string& suffix) {
         os_detail::fail(errno, false);
         return names;
     }
-    while (dirent* e = ::readdir(d)) {
+    while (names.size() < limit) {
+        const dirent* e = ::readdir(d);
+        if (!e) break;
         const std::string name = e->d_name;
         if (name.empty() || name[0] == '.' || name.size() < suffix.size()) continue;
         if (::strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0) continue;
+        if (accept && !accept(name)) continue;
         struct stat st {};
         if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         names.push_back(name);

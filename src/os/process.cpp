@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,65 @@ bool waitFor(pid_t pid, int& status) {
         if (osTerminationSignal()) return false;
         if (::waitpid(pid, &status, 0) >= 0) return true;
         if (errno != EINTR) return false;
+    }
+}
+
+// The terminal as an interactive program is given it: its modes and the process group
+// in the foreground, so that both can be put back when the program stops.
+struct TerminalHandOver {
+    bool tty = false;
+    termios modes{};
+};
+
+TerminalHandOver noteTerminal() {
+    TerminalHandOver t;
+    t.tty = ::tcgetattr(STDIN_FILENO, &t.modes) == 0;
+    return t;
+}
+
+// Makes this process group the terminal's foreground again (a job-control program may
+// have taken it) and puts back the modes the program was started with.
+void takeTerminalBack(const TerminalHandOver& t) {
+    if (!t.tty) return;
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &old);
+    if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes);
+    sigaction(SIGTTOU, &old, nullptr);
+}
+
+// Waits for an interactive program. Stopping is the program's business, but a stopped
+// program must not leave the terminal in its own modes: the terminal is taken back, this
+// program stops too where a job-control shell can continue both, and the program is
+// then continued (at once where nothing could continue it).
+bool waitForInteractive(pid_t pid, int& status, const TerminalHandOver& terminal) {
+    for (;;) {
+        if (osTerminationSignal()) return false;
+        if (::waitpid(pid, &status, WUNTRACED) < 0) {
+            if (!os_detail::retryAfter(errno)) return false;
+            continue;
+        }
+        if (!WIFSTOPPED(status)) return true;
+        const pid_t group = ::getpgid(pid);
+        takeTerminalBack(terminal);
+        if (osJobControl()) {
+            osStopProcess();
+            std::signal(SIGTSTP, SIG_IGN);
+        }
+        if (terminal.tty && group > 0 && group != ::getpgrp()) {
+            // A job-control program had the foreground: it gets it back as it goes on.
+            struct sigaction ignore {
+            }, old{};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGTTOU, &ignore, &old);
+            ::tcsetpgrp(STDIN_FILENO, group);
+            sigaction(SIGTTOU, &old, nullptr);
+        }
+        ::kill(pid, SIGCONT);
     }
 }
 
@@ -117,40 +177,46 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         os_detail::fail(fault, false);
         return -1;
     }
-    // While the program runs, Ctrl+C and Ctrl+\ typed at the terminal are its own: the
-    // whole foreground group gets them, and they must not end this program meanwhile.
+    // While the program runs, Ctrl+C, Ctrl+\ and Ctrl+Z typed at the terminal are its
+    // own: the whole foreground group gets them, and they must not end or stop this
+    // program meanwhile.
     struct sigaction ignore {
-    }, oldInt{}, oldQuit{};
+    }, oldInt{}, oldQuit{}, oldStop{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
-    const Spawned child = spawn({program}, args, [] {
+    sigaction(SIGTSTP, &ignore, &oldStop);
+    const auto restoreSignals = [&] {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
+        sigaction(SIGTSTP, &oldStop, nullptr);
+    };
+    const TerminalHandOver terminal = noteTerminal();
+    const Spawned child = spawn({program}, args, [&oldStop] {
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGQUIT, SIG_DFL);
+        if (oldStop.sa_handler != SIG_IGN) std::signal(SIGTSTP, SIG_DFL);
     });
     if (child.pid < 0) {
         const int error = errno;
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGQUIT, &oldQuit, nullptr);
+        restoreSignals();
         os_detail::fail(error, false);
         return -1;
     }
-    const int execError = child.execError;
-    const pid_t pid = child.pid;
     int status = 0;
-    if (!waitFor(pid, status)) {
+    if (!waitForInteractive(child.pid, status, terminal)) {
         // The program is ending by a signal: the interpreter, which holds the terminal,
         // must not stay behind orphaned in the foreground. A stopped one is woken to
         // take the hang-up.
-        ::kill(pid, SIGHUP);
-        ::kill(pid, SIGCONT);
+        ::kill(child.pid, SIGHUP);
+        ::kill(child.pid, SIGCONT);
     }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    if (execError) {
-        os_detail::fail(execError, false);
+    takeTerminalBack(terminal);
+    restoreSignals();
+    if (child.execError) {
+        os_detail::fail(child.execError, false);
         return -1;
     }
     return exitStatus(status);

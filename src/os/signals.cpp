@@ -63,6 +63,25 @@ void onFault(int signal, siginfo_t* info, void*) {
     ::raise(signal);
 }
 
+volatile std::sig_atomic_t stopAsked = 0;
+volatile std::sig_atomic_t continued = 0;
+bool stopIgnoredAtStart = false;
+
+void onStop(int) {
+    stopAsked = 1;
+}
+void onContinue(int) {
+    continued = 1;
+}
+
+void handle(int signal, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(signal, &sa, nullptr);
+}
+
 } // namespace
 
 void osCatchTerminationSignals() {
@@ -115,4 +134,42 @@ void osEndBySignal(int signal) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(signal);
     ::_exit(128 + signal);
+}
+
+void osCatchStopSignals() {
+    struct sigaction old {};
+    sigaction(SIGTSTP, nullptr, &old);
+    stopIgnoredAtStart = old.sa_handler == SIG_IGN;
+    if (!stopIgnoredAtStart) handle(SIGTSTP, onStop);
+    handle(SIGCONT, onContinue);
+}
+
+bool osTakeStopRequest() {
+    const bool asked = stopAsked != 0;
+    stopAsked = 0;
+    return asked;
+}
+
+bool osTakeContinued() {
+    const bool was = continued != 0;
+    continued = 0;
+    return was;
+}
+
+bool osJobControl() {
+    return !stopIgnoredAtStart && ::getpgrp() != ::getsid(0);
+}
+
+void osStopProcess() {
+    handle(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    // The whole job stops, as on Ctrl+Z at a cooked terminal: the shell hears of a stop
+    // only when the process it waits for (a wrapper, a pipeline's other end) stops.
+    ::kill(0, SIGTSTP);
+    // Here the process runs again.
+    if (!stopIgnoredAtStart) handle(SIGTSTP, onStop);
+    stopAsked = 0;
 }

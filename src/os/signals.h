@@ -24,3 +24,20 @@ void osNoteTerminationSignal(int signal);
 void osKeepTerminalModesForFaults(int fd);
 // The bytes that give the terminal on fd its normal display back.
 void osSetFaultReset(int fd, const std::string& bytes);
+
+// Stop and continue. SIGTSTP is caught and only noted, so that the terminal can be
+// given back before the process stops; where it was ignored at start it stays ignored,
+// as nothing would continue the program. SIGCONT is noted, so that the terminal can be
+// taken again and the screen drawn anew.
+void osCatchStopSignals();
+// Whether a SIGTSTP arrived since the last call (and forgets it).
+bool osTakeStopRequest();
+// Whether the process was continued since the last call (and forgets it).
+bool osTakeContinued();
+// Whether a job-control shell could continue the program once stopped: SIGTSTP was not
+// ignored at start and the program runs as a job, in a process group of its own within
+// its session.
+bool osJobControl();
+// Stops the process and its process group as a terminal stop would; returns once it
+// is continued.
+void osStopProcess();

@@ -16,11 +16,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quillow [CHART.FLW] | --print CHART.FLW | --svg [--theme=dark] CHART.FLW | --help |"
-    " --version\n";
+    "usage: quillow [--no-mouse] [CHART.FLW] | --print CHART.FLW |\n"
+    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
 
 constexpr std::string_view kHelp =
-    "Usage: quillow [CHART.FLW]\n"
+    "Usage: quillow [--no-mouse] [CHART.FLW]\n"
     "       quillow --print CHART.FLW\n"
     "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
@@ -34,6 +34,8 @@ constexpr std::string_view kHelp =
     "                     documents: the symbols drawn as lines and the texts set in\n"
     "                     a sans-serif face, dark on white\n"
     "  --theme=dark       with --svg: in the screen's colours instead\n"
+    "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
+    "                     instead of taking clicks on the chart and the menus\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
@@ -125,7 +127,15 @@ int exportWith(const ExportOption& option, int argc, char** argv) {
 
 } // namespace
 
-int runCommandLine(int& argc, char**& argv) {
+int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--no-mouse") {
+        editor.mouse = false;
+        --argc;
+        ++argv;
+        if (argc >= 2 && std::string_view(argv[1]).starts_with("-") &&
+            std::string_view(argv[1]) != "--")
+            return misused("--no-mouse goes only with a chart file");
+    }
     if (argc < 2) return kRunEditor;
     const std::string_view option = argv[1];
     if (option == "--") {

@@ -11,4 +11,11 @@ inline constexpr int kRunEditor = -1;
 // understand, after a usage line on standard error). kRunEditor for no option, or for
 // "--", which is then taken away so that the next argument is the chart even when it
 // begins with '-'.
-int runCommandLine(int& argc, char**& argv);
+// What the options before the chart ask of the editor.
+struct EditorOptions {
+    bool mouse = true; // --no-mouse: clicks stay with the terminal
+};
+
+// A leading --no-mouse is noted in editor and taken away first; only a chart (or "--"
+// and a chart) may follow it.
+int runCommandLine(int& argc, char**& argv, EditorOptions& editor);

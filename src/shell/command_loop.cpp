@@ -18,6 +18,6 @@ void commandLoop() {
     for (;;) {
         const KeyBinding* b = findBinding(lastKey);
         const bool redispatch = b && runBinding(*b);
-        if (!redispatch) readKey();
+        if (!redispatch) readKeyOrMouse();
     }
 }

@@ -12,6 +12,7 @@
 #include "chart/transfer_mode.h"
 #include "chart/undo_redo.h"
 #include "chart/view.h"
+#include "console/backend.h"
 #include "files/change_directory.h"
 #include "files/dos_shell.h"
 #include "files/file_commands.h"
@@ -21,6 +22,7 @@
 #include "output/print_command.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
+#include "shell/services/key_input.h"
 #include "shell/startup.h"
 #include "ui/default_box.h"
 #include "ui/help_pages.h"
@@ -74,6 +76,31 @@ int exitKey(int) {
     quitProgram();
 }
 
+int stopKey(int) {
+    consoleBackend().stopProgram();
+    return 1;
+}
+
+// The chart area is 3 x 4 cells of 22 x 6 characters at the screen's top-left.
+constexpr int kChartAreaWidth = 66;
+constexpr int kChartAreaHeight = 24;
+
+// A click on a chart cell moves the cursor there; a click on a side-panel title opens
+// its menu, leaving the chosen item's key (or Esc) to dispatch; anywhere else nothing.
+int clickKey(int) {
+    const MousePosition at = mousePosition;
+    lastKey = 0;
+    if (at.x >= 1 && at.x <= kChartAreaWidth && at.y >= 1 && at.y <= kChartAreaHeight) {
+        cursorToVisibleCell((at.x - 1) / 22, (at.y - 1) / 6);
+        return 1;
+    }
+    if (const int title = menuTitleAt(at); title >= 0) {
+        openMenuAt(title);
+        return 1;
+    }
+    return 0;
+}
+
 constexpr const char* kDigitKeys = "1 to 9, 0";
 constexpr const char* kShiftKeys = "! @ # $ % ^ & * ( )";
 constexpr const char* kAltDigitKeys = "Alt+1 to Alt+9, Alt+0";
@@ -83,6 +110,7 @@ constexpr const char* kPlaceSymbol = "place a symbol";
 constexpr KeyBinding kKeyMap[] = {
     {key::Enter, enterKey, 0, kMarkModified | kUndoStep, "Enter",
      "complete a pending copy, move or line"}, // a refused copy or move marks the chart changed
+    {26, stopKey, 0, 0, "Ctrl+Z", "stop, back to the shell"},
     {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy, move or line"},
     {'!', symbolKey, 11, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'#', symbolKey, 13, kUndoStep, kShiftKeys, kPlaceSymbol},
@@ -166,6 +194,10 @@ constexpr KeyBinding kKeyMap[] = {
     {key::altDigit(8), symbolKey, 28, kUndoStep, kAltDigitKeys, kPlaceSymbol},
     {key::altDigit(9), symbolKey, 29, kUndoStep, kAltDigitKeys, kPlaceSymbol},
     {key::altDigit(0), symbolKey, 30, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::MouseClick, clickKey, 0, kRedispatch, "Click",
+     "move to a cell, or open a menu"}, // a menu redraws the side panel itself
+    {key::WheelUp, plain<cursorUp>, 0, 0, "Wheel", "one row up or down"},
+    {key::WheelDown, plain<cursorDown>, 0, 0, "Wheel", "one row up or down"},
 };
 
 constexpr bool keysAscend() {

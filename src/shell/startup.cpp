@@ -104,6 +104,9 @@ int runQuillow(int argc, const char* const* argv) {
         case InputEnded::Signal:
             recoveryOutcome = writeRecoveryFile();
             return 128 + e.signal;
+        case InputEnded::HangUp:
+            recoveryOutcome = writeRecoveryFile();
+            return kHangUpExit;
         case InputEnded::KeysRanOut:
             break;
         }

@@ -30,6 +30,10 @@ KeyCode ScriptBackend::waitKey() {
     if (keys_.empty()) throw InputEnded{InputEnded::KeysRanOut, 0};
     const KeyCode k = keys_.front();
     keys_.pop_front();
+    if (key::isMouse(k) && !positions_.empty()) {
+        mousePosition = positions_.front();
+        positions_.pop_front();
+    }
     ++keysRead;
     return k;
 }

@@ -24,10 +24,16 @@ class ScriptBackend : public ConsoleBackend {
         keys_.push_back(kPause);
         pauses_.push_back(ms);
     }
+    // A mouse event (key::MouseClick, key::WheelUp, key::WheelDown) at a screen cell.
+    void queueMouse(KeyCode k, int x, int y) {
+        keys_.push_back(k);
+        positions_.push_back({x, y});
+    }
     std::size_t pending() const { return keys_.size(); }
     void clear() {
         keys_.clear();
         pauses_.clear();
+        positions_.clear();
     }
 
     void present(const Console& screen) override;
@@ -59,4 +65,5 @@ class ScriptBackend : public ConsoleBackend {
     void passPauses();
     std::deque<KeyCode> keys_;
     std::deque<int> pauses_;
+    std::deque<MousePosition> positions_; // one for each mouse event in keys_
 };

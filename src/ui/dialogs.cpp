@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "console/cp437.h"
+#include "console/screen.h"
 #include "shell/services/colour_scheme.h"
 #include "ui/side_panel.h"
 
@@ -96,4 +97,5 @@ void showDialog(int n) {
     setAttribute(panelColours());
     writeText(view(e->prompt));
     writeText(kFooter);
+    showBeforeNextKey();
 }

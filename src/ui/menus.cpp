@@ -103,6 +103,30 @@ void drawMenuHelp() {
     writeText(kMenuHelpFooter);
 }
 
+// The label a click at a screen cell falls on, or -1.
+int labelAt(const LabelColumn& c, int count, MousePosition cell) {
+    if (cell.x < kPanelWindow.left + 1 || cell.x > kPanelWindow.left + kMenuLabelLength) return -1;
+    for (int i = 0; i < count; ++i)
+        if (cell.y == kPanelWindow.top - 1 + c.line(i)) return i;
+    return -1;
+}
+
+LabelColumn titleBar() {
+    LabelColumn bar;
+    bar.top = kFirstTitleLine;
+    for (int k = 0; k < kMenuTitleCount; ++k)
+        bar.labels[k] = menuTitle(k);
+    return bar;
+}
+
+// A click on a label selects it and counts as Enter; a click elsewhere is passed over.
+bool clickSelects(SelectionList& list, const SelectionView& view, const LabelColumn& c) {
+    const int i = labelAt(c, list.count, mousePosition);
+    if (i < 0) return false;
+    selectEntry(list, view, i);
+    return true;
+}
+
 } // namespace
 
 void openSubmenu(const MenuItem* items, int count, int top) {
@@ -126,34 +150,50 @@ void openSubmenu(const MenuItem* items, int count, int top) {
     drawSelected(column, 0);
     SelectionList list = wrappingList(count);
     const SelectionView view{drawLabel, noScroll, &column};
-    const KeyCode ended = runModal({helpPage::Menus, true}, [&](KeyCode k) {
+    const KeyCode ended = runModal({helpPage::Menus, true, true}, [&](KeyCode k) {
+        if (k == key::MouseClick) return clickSelects(list, view, column);
         moveSelection(list, view, k);
         return false;
     });
     restoreRect(under);
-    if (ended == key::Enter) {
+    if (ended != key::Esc) {
         lastKey = items[list.selected].key;
         drawSidePanel();
     }
 }
 
+int menuTitleAt(MousePosition cell) {
+    return labelAt(titleBar(), kMenuTitleCount, cell);
+}
+
 void openMenu() {
+    openMenuAt(-1);
+}
+
+void openMenuAt(int title) {
     setWindow(kPanelWindow);
-    LabelColumn bar;
-    bar.top = kFirstTitleLine;
-    for (int k = 0; k < kMenuTitleCount; ++k)
-        bar.labels[k] = menuTitle(k);
+    const LabelColumn bar = titleBar();
     drawSelected(bar, 0);
     drawMenuHelp();
     SelectionList list = wrappingList(kMenuTitleCount);
     const SelectionView view{drawLabel, noScroll, &bar};
-    const KeyCode ended = runModal({helpPage::Menus, false}, [&](KeyCode k) {
-        if (moveSelection(list, view, k) || k != key::Enter) return false;
+    // Pulls down the selected title's menu: true when an item was chosen (the side
+    // panel is then already redrawn), false when its menu was left with Esc.
+    const auto pullDown = [&] {
         const Menu& m = kMenus[list.selected];
         openSubmenu(m.items, m.count, menuTop(list.selected));
-        if (lastKey != key::Esc) return true; // the side panel is already redrawn
+        if (lastKey != key::Esc) return true;
         lastKey = 0;
         return false;
+    };
+    if (title >= 0 && title < kMenuTitleCount) {
+        selectEntry(list, view, title);
+        if (pullDown()) return;
+    }
+    const KeyCode ended = runModal({helpPage::Menus, false, true}, [&](KeyCode k) {
+        if (k == key::MouseClick) return clickSelects(list, view, bar) && pullDown();
+        if (moveSelection(list, view, k) || k != key::Enter) return false;
+        return pullDown();
     });
     if (ended == key::Esc) drawSidePanel(); // lastKey stays Esc, which the loop acts on
 }

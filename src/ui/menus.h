@@ -17,7 +17,12 @@ struct MenuItem {
 // Runs the menu bar. Returns with the side panel redrawn (the chart's resting state)
 // and lastKey holding the chosen item's KeyCode, or Esc when the bar was left.
 void openMenu();
+// The same, with title `title` chosen at once, as F10, the arrows to it and Enter would.
+void openMenuAt(int title);
+// The side-panel title at a screen cell (a click on it), or -1.
+int menuTitleAt(MousePosition cell);
 
+// A click on a menu item chooses it; a click anywhere else is passed over.
 // Runs one pull-down menu of `count` items, the first on panel line `top`. Returns with
 // lastKey the chosen item's KeyCode and the side panel redrawn, or with lastKey Esc and
 // only the screen under the menu put back.

@@ -13,6 +13,7 @@ inline constexpr int kNoHelpPage = -1;
 struct ModalKeys {
     int helpPage = kNoHelpPage; // F1 shows it; kNoHelpPage: F1 goes to the box
     bool enterEnds = false;     // Enter ends the box; otherwise it goes to the box
+    bool takesMouse = false;    // mouse events go to the box; otherwise they are passed over
 };
 
 enum class ModalStep {
@@ -34,7 +35,7 @@ struct NoAfterHelp {
 template <class OnKey, class AfterHelp = NoAfterHelp>
 KeyCode runModal(const ModalKeys& keys, OnKey&& onKey, AfterHelp&& afterHelp = {}) {
     for (;;) {
-        const KeyCode k = readKey();
+        const KeyCode k = keys.takesMouse ? readKeyOrMouse() : readKey();
         switch (modalStep(keys, k)) {
         case ModalStep::Ended:
             return k;

@@ -27,3 +27,10 @@ bool moveSelection(SelectionList& list, const SelectionView& view, KeyCode k) {
     view.drawEntry(view.owner, list.selected, list.at, true);
     return true;
 }
+
+void selectEntry(SelectionList& list, const SelectionView& view, int entry) {
+    view.drawEntry(view.owner, list.selected, list.at, false);
+    list.at += entry - list.selected;
+    list.selected = entry;
+    view.drawEntry(view.owner, list.selected, list.at, true);
+}

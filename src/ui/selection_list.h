@@ -24,3 +24,5 @@ struct SelectionView {
 // Up and Down move the selection one entry, drawing the old entry plain and the new one
 // highlighted, scrolling where the view must follow. True when k was one of them.
 bool moveSelection(SelectionList& list, const SelectionView& view, KeyCode k);
+// Selects entry i, which is in view, drawing the old entry plain and i highlighted.
+void selectEntry(SelectionList& list, const SelectionView& view, int entry);

@@ -114,6 +114,47 @@ TEST(KeyDecoder, RealTerminalSequences) {
     }
 }
 
+TEST(KeyDecoder, MouseReportsGiveClicksAndTheWheelWithTheirCell) {
+    struct MouseCase {
+        const char* where;
+        std::string bytes;
+        KeyCode key; // 0: skipped
+        int x, y;
+    };
+    const MouseCase cases[] = {
+        {"SGR left press", "\x1b[<0;45;27M", key::MouseClick, 45, 27},
+        {"SGR left press with Shift", "\x1b[<4;1;1M", key::MouseClick, 1, 1},
+        {"SGR left release", "\x1b[<0;45;27m", 0, 0, 0},
+        {"SGR right press", "\x1b[<2;5;5M", 0, 0, 0},
+        {"SGR middle press", "\x1b[<1;5;5M", 0, 0, 0},
+        {"SGR drag", "\x1b[<32;5;6M", 0, 0, 0},
+        {"SGR wheel up", "\x1b[<64;10;3M", key::WheelUp, 10, 3},
+        {"SGR wheel down", "\x1b[<65;10;3M", key::WheelDown, 10, 3},
+        {"SGR beyond column 223", "\x1b[<0;300;2M", key::MouseClick, 300, 2},
+        {"SGR without a row", "\x1b[<0;5M", 0, 0, 0},
+        {"SGR column 0", "\x1b[<0;0;4M", 0, 0, 0},
+        {"X10 left press at C5", std::string("\x1b[M") + char(32) + char(32 + 50) + char(32 + 13),
+         key::MouseClick, 50, 13},
+        {"X10 release", std::string("\x1b[M") + char(35) + char(40) + char(40), 0, 0, 0},
+        {"X10 wheel down", std::string("\x1b[M") + char(97) + char(40) + char(41), key::WheelDown,
+         8, 9},
+    };
+    for (const MouseCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        const DecodedKey d = decodeKey(c.bytes, true);
+        EXPECT_EQ(d.kind, c.key ? DecodedKey::Key : DecodedKey::Skip);
+        EXPECT_EQ(d.key, c.key);
+        EXPECT_EQ(d.length, c.bytes.size()); // the whole report, never keys of its own
+        EXPECT_EQ(d.x, c.x);
+        EXPECT_EQ(d.y, c.y);
+    }
+    // A report split anywhere waits for its rest; then a key after it comes through.
+    const std::string click = "\x1b[<0;45;27M";
+    for (std::size_t cut = 1; cut < click.size(); ++cut)
+        EXPECT_EQ(decodeKey(click.substr(0, cut), true).kind, DecodedKey::NeedMore) << cut;
+    EXPECT_EQ(decodeAll(click + "\x1b[<0;45;27mq"), (std::vector<KeyCode>{key::MouseClick, 'q'}));
+}
+
 TEST(KeyDecoder, IncompleteSequencesWaitOrStandAlone) {
     EXPECT_EQ(decodeKey("\x1b", true).kind, DecodedKey::NeedMore);
     EXPECT_EQ(decodeKey("\x1b[", true).kind, DecodedKey::NeedMore);

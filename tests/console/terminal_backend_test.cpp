@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
@@ -134,8 +135,15 @@ TEST_F(TerminalBackendTest, ATerminalWithoutColoursOrUtf8GetsMonochromeAndAsciiL
         ASSERT_TRUE(terminal.ok());
         EXPECT_EQ(terminal.displayMode(), 7);
         setConsoleBackend(&terminal);
-        type("  \x1bx"); // title, message 11, Alt+X
+        // Title, message 11, and Alt+X once the chart is shown: typed ahead, the keys
+        // would leave before the chart was ever drawn.
+        type("  ");
+        std::thread later([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            type("\x1bx");
+        });
         EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+        later.join();
         setConsoleBackend(&keys);
     }
     ::setenv("LC_ALL", "C.UTF-8", 1);
@@ -208,6 +216,92 @@ TEST_F(TerminalBackendTest, ASignalEndsTheRunWithItsNumber) {
     later.join();
     noted = 0;
     setConsoleBackend(&keys);
+}
+
+TEST_F(TerminalBackendTest, TheTerminalGoingAwayIsAHangUpThatKeepsTheChanges) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    // Should the end of input go unnoticed, the run would spin for ever: a noted
+    // signal then ends it instead, and the test fails on the exit code.
+    noted = 0;
+    terminal.watchSignals(notedSignal);
+    setConsoleBackend(&terminal);
+    type(" 1"); // title, then a change
+    std::atomic<bool> done{false};
+    std::thread closer([this, &done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop_ = true;
+        drainer_.join();
+        ::close(master_);
+        master_ = ::open("/dev/null", O_RDONLY); // for TearDown
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) noted = SIGTERM;
+    });
+    EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 129);
+    done = true;
+    closer.join();
+    noted = 0;
+    drainer_ = std::thread([] {});
+    setConsoleBackend(&keys);
+    EXPECT_TRUE(std::filesystem::exists("NONAME.SAV"));
+}
+
+// Stops through fakes of the process's signals: the test itself must not stop.
+struct FakeStops {
+    static inline std::atomic<int> asked{0}, stops{0};
+    static inline bool jobControl = true;
+    static bool takeAsked() { return asked.exchange(0) != 0; }
+    static bool takeContinued() { return false; }
+    static bool canStop() { return jobControl; }
+    static void stopNow() { ++stops; }
+};
+
+TEST_F(TerminalBackendTest, AStopGivesTheTerminalBackAndTheContinueRepaintsEveryCell) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    struct Case {
+        const char* name;
+        const char* keys; // after the title key
+        bool jobControl;
+        bool signal;
+        int stops;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z under job control", "\x1a", true, false, 1},
+        {"Ctrl+Z without job control does nothing", "\x1a", false, false, 0},
+        {"a stop signal", "", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        TerminalBackend terminal(out_, in_, "xterm-256color");
+        ASSERT_TRUE(terminal.ok());
+        terminal.controlStops({FakeStops::takeAsked, FakeStops::takeContinued, FakeStops::canStop,
+                               FakeStops::stopNow});
+        FakeStops::jobControl = c.jobControl;
+        FakeStops::stops = 0;
+        OutputTally tally;
+        terminal.countSentInto(&tally);
+        setConsoleBackend(&terminal);
+        type(" ");
+        std::atomic<long> cellsBefore{-1}, cellsAfter{-1};
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cellsBefore = tally.cells;
+            type(c.keys);
+            if (c.signal) FakeStops::asked = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            cellsAfter = tally.cells;
+            type("\x1bx");
+        });
+        EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+        user.join();
+        setConsoleBackend(&keys);
+        EXPECT_EQ(FakeStops::stops, c.stops);
+        // Every cell is drawn again after a stop, none without one.
+        EXPECT_EQ(cellsAfter - cellsBefore, c.stops ? 25 * 80 : 0);
+    }
 }
 
 TEST_F(TerminalBackendTest, ADumbTerminalIsRefused) {

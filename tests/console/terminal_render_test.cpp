@@ -5,8 +5,10 @@
 
 #include "harness.h"
 
+#include "chart/cursor.h"
 #include "console/cp437.h"
 #include "console/terminal_backend.h"
+#include "files/chart_file_fixture.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"
 
@@ -133,6 +135,10 @@ class WatchedTerminal : public ConsoleBackend {
         const KeyCode k = terminal_.waitKey();
         keys.push_back(k);
         return k;
+    }
+    void presentBeforeKey(const Console& screen) override {
+        shown = screen;
+        terminal_.presentBeforeKey(screen);
     }
     bool keyWaiting() override { return terminal_.keyWaiting(); }
     void bell() override { terminal_.bell(); }
@@ -536,6 +542,75 @@ TEST_F(TerminalRenderTest, EscThenALetterIsAltOnlyWithinTheEscDelay) {
         setConsoleBackend(&keys);
         if (typist.joinable()) typist.join();
         EXPECT_EQ(watched.keys, c.keys);
+    }
+}
+
+// A held key, or keys typed ahead over a slow link: the burst is drawn once, after its
+// last key, and the terminal then shows exactly the screen buffer. A message read
+// between keys of a burst is still shown.
+TEST_F(TerminalRenderTest, ABurstOfKeysIsDrawnOnceAndEndsOnTheSameScreen) {
+    const RenderCase& c = kRenderCases[0];
+    struct Burst {
+        const char* name;
+        const char* key;
+    };
+    for (const Burst burst : {Burst{"Down", "\x1b[B"}, Burst{"PgDn", "\x1b[6~"}}) {
+        SCOPED_TRACE(burst.name);
+        restart();
+        writeFile("QLW.CNF", c.config);
+        std::string chart; // every cell holds a symbol and a text: each scroll redraws
+        for (int row = 0; row < 99; ++row)
+            for (int column = 0; column < 6; ++column)
+                chart +=
+                    fileRecord(1 + (row + column) % 30, "row " + std::to_string(row), column, row);
+        writeFile("FULL.FLW", chart);
+        ::setenv("LC_ALL", c.locale, 1);
+        Pty pty;
+        ASSERT_TRUE(pty.ok);
+        Emulator emulator(c.kind.utf8);
+        TerminalBackend terminal(pty.out, pty.in, c.term);
+        ASSERT_TRUE(terminal.ok());
+        OutputTally tally;
+        terminal.countSentInto(&tally);
+        WatchedTerminal watched(terminal);
+        long before = 0, burstBytes = -1;
+        std::string wrong;
+        watched.beforeEachKey = [&](int wait) {
+            if (wait == 0) pty.type(" ");
+            if (wait == 1) {
+                before = tally.bytes;
+                std::string keys;
+                for (int i = 0; i < 200; ++i)
+                    keys += burst.key;
+                pty.type(keys);
+            }
+            if (wait == 201) {
+                burstBytes = tally.bytes - before;
+                emulator.feed(pty.takeSent());
+                differences(emulator, watched.shown, c, wrong);
+                // The library's box must reach the screen although the key that closes
+                // it is already waiting.
+                pty.type("\x1bl\r\x1bx");
+            }
+        };
+        setConsoleBackend(&watched);
+        EXPECT_EQ(runQuillow(2, std::vector<const char*>{"quillow", "FULL.FLW", nullptr}.data()),
+                  0);
+        setConsoleBackend(&keys);
+        EXPECT_EQ(chartCursor.row, 98);
+        EXPECT_EQ(wrong, "");
+        EXPECT_NE(pty.takeSent().find("Symbol file"), std::string::npos);
+
+        // One full screen of the final picture, drawn on a fresh terminal.
+        Pty fresh;
+        ASSERT_TRUE(fresh.ok);
+        TerminalBackend whole(fresh.out, fresh.in, c.term);
+        ASSERT_TRUE(whole.ok());
+        OutputTally screenful;
+        whole.countSentInto(&screenful);
+        whole.present(watched.shown);
+        ASSERT_GT(burstBytes, 0);
+        EXPECT_LE(burstBytes, 2 * screenful.bytes) << "one screen is " << screenful.bytes;
     }
 }
 

@@ -8,6 +8,8 @@
 #   - unsaved changes kept in the recovery file on every terminating signal, on a
 #     hang-up and on Alt+X twice at the small-window notice, and loaded back;
 #   - the autosave after 35 s without a key surviving SIGKILL beside a planted link;
+#   - the window closed during F8, a stop and continue (a signal and Ctrl+Z), clicks on
+#     a cell, a menu title and an item;
 #   - terminal edge cases: too small at start, a resize during a dialog, a locale without
 #     UTF-8, a terminal without colours, Alt sent as the meta bit;
 #   - the decision example drawn with the line tool and compared with the committed one.
@@ -21,7 +23,7 @@ examples=$(realpath "$(dirname "$0")/../../examples")
 work=$(mktemp -d)
 socket="quillow-journeys-$$"
 source "$(dirname "$0")/tmux_lib.sh"
-pidfiles+=("$work/hangup/pid")
+pidfiles+=("$work/hangup/pid" "$work/f8hangup/pid")
 
 # The chart area and the bottom line: columns 1-66 of every line, trailing blanks cut.
 left_part() { screen | sed -E 's/^(.{66}).*/\1/; s/ +$//'; }
@@ -442,6 +444,81 @@ keys M-x
 expect_exit 0 "Alt+X after opening the autosave"
 cd "$work"
 
+# The window closes while F8's interpreter runs: the program ends too, with the recovery
+# file, and neither it nor the interpreter is left running.
+mkdir f8hangup
+tmuxc new-window -d -t q: -n h "cd '$work/f8hangup' && exec env SHELL=/bin/sh sh -c 'echo \$\$ > pid; exec \"\$0\" 2> err' '$program'"
+for _ in $(seq 1 100); do hscreen | grep -qF "Welcome to QUILLOW" && break; sleep 0.1; done
+tmuxc send-keys -t q:h " "
+for _ in $(seq 1 100); do hscreen | grep -qF "$work/f8hangup/NONAME.FLW" && break; sleep 0.1; done
+tmuxc send-keys -t q:h 7 F8
+for _ in $(seq 1 100); do hscreen | grep -qF "Type 'exit' to return to program." && break; sleep 0.1; done
+hscreen | grep -qF "Type 'exit'" || fail "F8 did not start the interpreter"
+interpreter=$(pgrep -P "$(cat f8hangup/pid)" || true)
+[ -n "$interpreter" ] || fail "no interpreter under the program"
+tmuxc kill-window -t q:h
+for _ in $(seq 1 100); do
+    kill -0 "$(cat f8hangup/pid)" 2>/dev/null || kill -0 "$interpreter" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$(cat f8hangup/pid)" 2>/dev/null && fail "the program outlived its terminal during F8"
+kill -0 "$interpreter" 2>/dev/null && fail "the interpreter outlived its terminal"
+[ "$(stat -c %s f8hangup/NONAME.SAV 2>/dev/null || echo 0)" -eq 128 ] ||
+    fail "no recovery file after the hang-up during F8"
+
+# --- stop and continue under the pane's job-control shell, and the mouse ---
+# The whole run is one job: a stop of the list start_with types would let the shell go
+# on with the rest of the list.
+cat > job.sh <<'JOB'
+stty -g > stty.before
+sh -c 'echo $$ > pid; exec "$0"' "$1" 2> err
+echo "exit=$?"
+stty -g > stty.after
+JOB
+rm -f pid
+keys "clear; cd '$PWD'; bash job.sh '$program'" Enter
+for _ in $(seq 1 100); do [ -s pid ] && break; sleep 0.05; done
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "$work/NONAME.FLW"
+keys 1 Down 2
+wait_for "A2"
+[ "$(tmuxc display-message -p -t q '#{mouse_sgr_flag}#{mouse_standard_flag}')" = 11 ] ||
+    fail "mouse reports are not on while the chart shows"
+before=$(screen)
+kill -TSTP "$(cat pid)"
+wait_for "Stopped"
+[ "$(tmuxc display-message -p -t q '#{mouse_standard_flag}')" = 0 ] ||
+    fail "mouse reports stay on while the program is stopped"
+keys "fg" Enter
+for _ in $(seq 1 50); do [ "$(screen)" = "$before" ] && break; sleep 0.1; done
+[ "$(screen)" = "$before" ] || fail "the screen is not drawn again after fg"
+keys C-z
+wait_for "Stopped"
+keys "fg" Enter
+for _ in $(seq 1 50); do [ "$(screen)" = "$before" ] && break; sleep 0.1; done
+[ "$(screen)" = "$before" ] || fail "the screen is not drawn again after Ctrl+Z and fg"
+# A click on C5 once rows 2-5 show (column C is x 45-66, row 5 y 19-24), then on the
+# Print title (line 9 of the side panel), then on its Set rows item (line 13).
+keys Down Down Down
+wait_for "A5"
+typed $'\e[<0;50;21M'
+wait_for "C5"
+typed $'\e[<0;70;9M'
+wait_for "│Set rows │"
+typed $'\e[<0;70;13M'
+wait_for "First row"
+keys Escape
+wait_gone "First row"
+keys F8
+wait_for "Type 'exit' to return to program."
+[ "$(tmuxc display-message -p -t q '#{mouse_standard_flag}')" = 0 ] || fail "mouse reports stay on during F8"
+keys "exit" Enter
+wait_for "C5"
+keys M-x n
+expect_exit 0 "Alt+X after stops and clicks"
+[ "$(tmuxc display-message -p -t q '#{mouse_standard_flag}')" = 0 ] || fail "mouse reports stay on after Exit"
+
 # --- too small at start: the notice, then the title once the window is large enough ---
 tmuxc resize-window -t q -x 80 -y 24
 start_program
@@ -692,4 +769,4 @@ cmp -s drawn.txt example.txt || { diff example.txt drawn.txt || true; fail "the 
 keys M-x
 expect_exit 0 "the example drawn with lines, saved"
 
-echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the autosave past SIGKILL, the decision example drawn with the line tool"
+echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the window closed during F8, stop and continue, clicks, the autosave past SIGKILL, the decision example drawn with the line tool"

@@ -30,13 +30,21 @@ void runIdleTaskUntilAKeyWaits() {
     }
 }
 
+KeyCode keep(RawKey raw) {
+    lastKey = raw.ch != 0 ? KeyCode(raw.ch) : key::scan(raw.scan);
+    return lastKey;
+}
+
 } // namespace
 
 KeyCode readKey() {
     runIdleTaskUntilAKeyWaits();
-    const RawKey raw = readRawKey();
-    lastKey = raw.ch != 0 ? KeyCode(raw.ch) : key::scan(raw.scan);
-    return lastKey;
+    return keep(readRawKey());
+}
+
+KeyCode readKeyOrMouse() {
+    runIdleTaskUntilAKeyWaits();
+    return keep(readRawInput());
 }
 
 void setIdleTask(long long (*dueIn)(), void (*run)()) {

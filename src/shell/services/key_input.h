@@ -7,9 +7,12 @@
 // The key most recently read. Every key-reading loop leaves its keys here.
 extern KeyCode lastKey;
 
-// Waits for one key; also stores it in lastKey. While no key is waiting, the idle task
-// runs whenever it is due.
+// Waits for one key; also stores it in lastKey. Mouse events are passed over. While no
+// key is waiting, the idle task runs whenever it is due.
 KeyCode readKey();
+// Waits for one key or mouse event (key::MouseClick, key::WheelUp, key::WheelDown, at
+// mousePosition); also stores it in lastKey.
+KeyCode readKeyOrMouse();
 
 // Work done in the background of the key read: dueIn gives the milliseconds until it
 // is due (0: now, negative: nothing to do), run does it. Start-up registers it.

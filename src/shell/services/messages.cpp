@@ -66,6 +66,7 @@ void showAndWait(const std::string& text, bool withSuffix) {
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
     if (withSuffix) writeText(kSuffix);
+    showBeforeNextKey();
     readKey();
     lastKey = 0;
     setAttribute(statusColours());
