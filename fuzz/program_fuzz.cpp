@@ -101,7 +101,7 @@ const std::vector<KeyCode> kKeys = {
     key::AltU,
     key::AltE,
     key::AltJ,
-    26, // Ctrl+Z: the stop, which a backend without a terminal passes over
+    key::CtrlZ, // the stop, which a backend without a terminal passes over
     key::MouseClick,
     key::WheelUp,
     key::WheelDown,

@@ -8,6 +8,7 @@ namespace key {
 inline constexpr KeyCode Backspace = 8;
 inline constexpr KeyCode Tab = 9;
 inline constexpr KeyCode Enter = 13;
+inline constexpr KeyCode CtrlZ = 26;
 inline constexpr KeyCode Esc = 27;
 
 constexpr KeyCode scan(int code) {

@@ -110,7 +110,7 @@ constexpr const char* kPlaceSymbol = "place a symbol";
 constexpr KeyBinding kKeyMap[] = {
     {key::Enter, enterKey, 0, kMarkModified | kUndoStep, "Enter",
      "complete a pending copy, move or line"}, // a refused copy or move marks the chart changed
-    {26, stopKey, 0, 0, "Ctrl+Z", "stop, back to the shell"},
+    {key::CtrlZ, stopKey, 0, 0, "Ctrl+Z", "stop, back to the shell"},
     {key::Esc, plain<cancelTransfer>, 0, 0, "Esc", "cancel a pending copy, move or line"},
     {'!', symbolKey, 11, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'#', symbolKey, 13, kUndoStep, kShiftKeys, kPlaceSymbol},
