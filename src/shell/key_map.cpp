@@ -16,6 +16,7 @@
 #include "files/change_directory.h"
 #include "files/dos_shell.h"
 #include "files/file_commands.h"
+#include "files/recovery_file.h"
 #include "files/save_as.h"
 #include "files/save_command.h"
 #include "output/chart_overview.h"
@@ -76,6 +77,15 @@ int exitKey(int) {
     quitProgram();
 }
 
+// An undo or redo that brings the cells back to the saved chart leaves nothing unsaved:
+// the recovery file, which holds a state the user stepped away from, goes as after a
+// save, so that the next start does not offer it. A later redo writes it again.
+template <int (*Step)()> int travelKey(int) {
+    const int done = Step();
+    if (done && chartModified == 0) giveUpRecoveryFile();
+    return done;
+}
+
 int stopKey(int) {
     consoleBackend().stopProgram();
     return 1;
@@ -132,10 +142,10 @@ constexpr KeyBinding kKeyMap[] = {
     {'9', symbolKey, 9, kUndoStep, kDigitKeys, kPlaceSymbol},
     {'@', symbolKey, 12, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'^', symbolKey, 16, kUndoStep, kShiftKeys, kPlaceSymbol},
-    {key::AltE, result<redoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
+    {key::AltE, travelKey<redoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
     {key::AltR, plain<repeatFind>, 0, 0, "Alt+R", "find the same text again"},
     {key::AltT, textKey, 0, kUndoStep, "Alt+T", "type text into the current cell"},
-    {key::AltU, result<undoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
+    {key::AltU, travelKey<undoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
     {key::AltI, result<insertRowOrColumn>, 0,
      kRedrawPanel | kRedrawChartIfDone | kMarkModified | kUndoStep, "Alt+I / Alt+D",
      "insert or delete a row or column"},

@@ -104,6 +104,7 @@ TEST_F(AutosaveTest, RemovedWhenSavedOrGivenUp) {
         {"F5 saves", {key::F5, 'p', 'l', 'a', 'n', key::Enter}},
         {"N at Save file? before New file", {key::F4, 'n'}},
         {"N at Save file? before Load", {key::F3, 'n', key::Esc}},
+        {"Alt+U back to the chart as it started", {key::AltU}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
