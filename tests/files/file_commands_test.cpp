@@ -14,6 +14,30 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <dlfcn.h>
+
+// How far the file list reads its directory: from the search's start (seen by the
+// fault hook) the first directory read is counted, up to its close.
+bool listing = false;
+DIR* listed = nullptr;
+long entriesListed = 0;
+
+extern "C" dirent* readdir(DIR* directory) {
+    using Next = dirent* (*)(DIR*);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "readdir"));
+    if (listing && !listed) listed = directory;
+    dirent* entry = next(directory);
+    if (entry && directory == listed) ++entriesListed;
+    return entry;
+}
+
+extern "C" int closedir(DIR* directory) {
+    using Next = int (*)(DIR*);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "closedir"));
+    if (directory == listed) listing = false, listed = nullptr;
+    return next(directory);
+}
 
 namespace {
 
@@ -107,15 +131,25 @@ TEST_F(FileCommandsTest, EightFilesScrollDownAndBackUpWithTheFrameUnmoved) {
     }
 }
 
-TEST_F(FileCommandsTest, AHundredAndTwentyFilesListOnlyTheFirst99) {
+TEST_F(FileCommandsTest, AHundredAndTwentyFilesListOnlyTheFirst99AndReadNoFurther) {
     makeCharts(120);
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     start({key::F3});
     for (int i = 0; i < 130; ++i)
         keys.queue(key::Down);
     keys.queue(key::Enter);
+    entriesListed = 0;
+    osSetFaultHook([](OsCall call, const std::string&) {
+        if (call == OsCall::Find) listing = true;
+        return 0;
+    });
     ASSERT_EQ(run(), kInputEnded);
+    osSetFaultHook(nullptr);
     EXPECT_EQ(currentFileName, order[98]);
+    // The 99 kept, and at most the four entries that are no chart (., .., .shipped,
+    // QLW.CNF): the 21 charts after the 99th are never read.
+    EXPECT_GE(entriesListed, 99);
+    EXPECT_LE(entriesListed, 99 + 4);
 }
 
 TEST_F(FileCommandsTest, NamesAreSortedAndTwinsInCaseListAndLoadEachOnce) {

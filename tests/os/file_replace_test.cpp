@@ -7,10 +7,30 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+
+// While watched, each directory put on the disk, with what plan.flw holds at that
+// moment: the seam shows the flush point, this shows the flush itself.
+bool watchingFlushes = false;
+std::vector<std::string> chartAtDirectoryFlush;
+
+extern "C" int fsync(int fd) {
+    using Next = int (*)(int);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (watchingFlushes && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::ifstream chart("plan.flw");
+        chartAtDirectoryFlush.emplace_back(std::istreambuf_iterator<char>(chart),
+                                           std::istreambuf_iterator<char>());
+    }
+    return next(fd);
+}
 
 namespace {
 
@@ -83,12 +103,16 @@ int recordCall(OsCall call, const std::string& name) {
 TEST_F(FileReplaceTest, TheDirectoryIsFlushedAfterTheRename) {
     writeFile("plan.flw", "old");
     callsSeen.clear();
+    chartAtDirectoryFlush.clear();
     osSetFaultHook(recordCall);
+    watchingFlushes = true;
     OsReplacement r;
     ASSERT_TRUE(osBeginReplace("PLAN.FLW", r));
     osWrite(r.file, "new", 3);
     ASSERT_TRUE(osCommitReplace(r));
+    watchingFlushes = false;
     osSetFaultHook(nullptr);
+    EXPECT_EQ(chartAtDirectoryFlush, std::vector<std::string>{"new"});
     const auto rename = std::find_if(callsSeen.begin(), callsSeen.end(),
                                      [](const auto& c) { return c.first == OsCall::Rename; });
     ASSERT_NE(rename, callsSeen.end());
