@@ -72,6 +72,8 @@ bool writePrintFile(const std::string& name) {
     // A chart that is itself named .ASC would be overwritten by its own printout.
     if (::strcasecmp(name.c_str(), currentFileName.c_str()) == 0) return false;
     OsReplacement out;
+    // The new file is abandoned on every way out, also a signal while a message waits.
+    const OsReplacementGuard guard{out};
     if (!osBeginReplace(name, out)) return false;
     PrintSink sink = osFileSink(out.file);
     for (int row = printFirstRow; row < printEndRow; ++row) {

@@ -193,6 +193,19 @@ TEST_F(RecoveryFileTest, ASignalDuringAMessageInsideASaveLeavesNoTemporaryFile) 
     EXPECT_EQ(names, (std::vector<std::string>{".shipped", "PLAN.SAV", "QLW.CNF"}));
 }
 
+TEST_F(RecoveryFileTest, ASignalDuringAMessageInsideAPrintToFileLeavesNoTemporaryFile) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    osInjectFault(OsCall::Write, EIO, "PLAN.ASC");
+    runEndingBy({InputEnded::Signal, SIGHUP},
+                {'1', key::F5, 'p', 'l', 'a', 'n', key::Enter, key::AltP, 'f'});
+    EXPECT_EQ(keysLeft, 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "PLAN.FLW", "QLW.CNF"}));
+}
+
 TEST_F(RecoveryFileTest, TheReportShowsOddBytesOfANameAsQuestionMarks) {
     RecoveryOutcome outcome;
     outcome.result = RecoveryOutcome::Written;
