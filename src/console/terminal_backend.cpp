@@ -397,14 +397,20 @@ void TerminalBackend::bell() {
     if (screen_) beep();
 }
 
-void TerminalBackend::suspend() {
-    if (!screen_) return;
+// Leaves the terminal in its normal modes, the pen reset, the cursor shown and mouse
+// reports off; the screen stays as it stands.
+void TerminalBackend::releaseTerminal() {
     output_.resetPen();
     send();
     mouseReports(false);
     def_prog_mode();
     curs_set(1);
     endwin();
+}
+
+void TerminalBackend::suspend() {
+    if (!screen_) return;
+    releaseTerminal();
     // The child program starts on a clear screen, at its top-left.
     output_.clearScreen();
     send();
@@ -420,12 +426,7 @@ void TerminalBackend::resume() {
 // The terminal is given back as the shell left it, with the screen as it stands, and
 // taken again with every cell drawn anew once the program is continued.
 void TerminalBackend::stopHere() {
-    output_.resetPen();
-    send();
-    mouseReports(false);
-    def_prog_mode();
-    curs_set(1);
-    endwin();
+    releaseTerminal();
     stops_.stopNow();
     if (stops_.continued) stops_.continued();
     takeTerminalAgain();

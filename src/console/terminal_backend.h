@@ -76,6 +76,7 @@ class TerminalBackend : public ConsoleBackend {
     void drawCell(int x, int y, const ScreenCell& cell);
     void fillGapBefore(int x, int y, const Console& screen);
     void startAfresh();
+    void releaseTerminal();
     void send();
     void showTooSmallNotice();
     void checkSignals();

@@ -46,6 +46,17 @@ class EditingTest : public DialogTest {
         putCell(at.column, at.row, r);
         return r;
     }
+    // Every slot, occupied or not, with all 128 bytes of its record.
+    static std::string chartBytes() {
+        std::string out;
+        for (int column = 0; column < kChartColumns; ++column)
+            for (int row = 0; row < kChartRows; ++row) {
+                const CellRecord* r = cellAt(column, row);
+                out += r ? '1' : '0';
+                if (r) out.append(reinterpret_cast<const char*>(r), sizeof *r);
+            }
+        return out;
+    }
     // Puts the named cells ("A1 B7 F99"), each holding its own name, and redraws.
     static void putCells(const std::string& names) {
         std::istringstream in(names);

@@ -41,16 +41,6 @@ class LineToolTest : public EditingTest {
                            std::to_string(r->symbol);
         return out;
     }
-    static std::string chartBytes() {
-        std::string out;
-        for (int column = 0; column < kChartColumns; ++column)
-            for (int row = 0; row < kChartRows; ++row) {
-                const CellRecord* r = cellAt(column, row);
-                out += r ? '1' : '0';
-                if (r) out.append(reinterpret_cast<const char*>(r), sizeof *r);
-            }
-        return out;
-    }
     // Alt+J on start, Enter on target; Enter takes a message shown.
     void lay(const std::string& start, const std::string& target) {
         cursorTo(start);

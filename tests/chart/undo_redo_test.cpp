@@ -26,17 +26,6 @@ Keys times(int n, KeyCode k) {
 
 class UndoRedoTest : public EditingTest {
   protected:
-    // Every slot, occupied or not, with all 128 bytes of its record.
-    static std::string chartBytes() {
-        std::string out;
-        for (int column = 0; column < kChartColumns; ++column)
-            for (int row = 0; row < kChartRows; ++row) {
-                const CellRecord* r = cellAt(column, row);
-                out += r ? '1' : '0';
-                if (r) out.append(reinterpret_cast<const char*>(r), sizeof *r);
-            }
-        return out;
-    }
     // The chart as Save writes it, through a name the file picker does not list.
     std::string savedBytes() {
         EXPECT_TRUE(writeChartFile("CHART.CMP"));
