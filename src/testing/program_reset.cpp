@@ -22,6 +22,7 @@
 #include "shell/services/configuration.h"
 #include "shell/services/key_input.h"
 #include "shell/services/resting_state.h"
+#include "shell/services/settings.h"
 #include "shell/services/status_line.h"
 #include "testing/fault_injection.h"
 #include "testing/record_pool_limits.h"
@@ -36,6 +37,7 @@ void resetProgramState() {
     osSetCriticalErrorHook(nullptr);
     console = Console{};
     resetConfiguration();
+    resetSettings();
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
             chartGrid.slots[column][row] = nullptr;

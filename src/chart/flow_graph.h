@@ -1,0 +1,56 @@
+#pragma once
+// The chart as a graph of its flow. A node is a cell holding a symbol that is not a
+// line piece; an edge is a run of line pieces joined port to port from a side of one
+// node to a side of another, branching at tees and junctions into several edges. Two
+// symbols stacked in one column whose facing ports meet are joined by an edge of no
+// cells, downwards. The line tool, lines that follow their symbols, the exports and the
+// figure all read the chart through this one graph.
+
+#include "chart/grid.h"
+#include "chart/line_pieces.h"
+
+#include <string>
+#include <vector>
+
+// A cell of the chart, counted from 0: column 0 is A, row 0 is row 1.
+struct FlowCell {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(FlowCell, FlowCell) = default;
+};
+
+struct FlowNode {
+    FlowCell cell;
+    int symbol = 0;
+    Ports ports = 0; // the sides where its picture meets the cell border with a line
+};
+
+struct FlowEdge {
+    int from = -1, to = -1;         // indices into FlowGraph::nodes
+    Ports fromSide = 0, toSide = 0; // the side of each node the edge meets
+    bool byArrows = false;          // its direction comes from arrows, not reading order
+    std::vector<FlowCell> cells;    // its line-piece cells from `from` to `to`
+    std::string label;              // the text typed on its pieces, in reading order
+};
+
+// A side of a line piece that leads nowhere: an empty cell, the chart's edge, a symbol
+// without a port there, or a piece that does not meet it.
+struct FlowDangling {
+    FlowCell cell;
+    Ports side = 0;
+};
+
+struct FlowGraph {
+    std::vector<FlowNode> nodes; // in reading order: row by row, left to right
+    std::vector<FlowEdge> edges;
+    std::vector<FlowDangling> dangling;
+    std::vector<FlowCell> joins; // tees and junctions where lines of several edges meet
+    int nodeAt[kChartColumns][kChartRows]; // index into nodes, or -1
+
+    // The sides of node n where an edge leaves or enters it.
+    Ports usedSides(int n) const;
+};
+
+// The graph of the chart in chartGrid, read with the loaded symbol library. Fast enough
+// to run after every command on a full chart.
+FlowGraph buildFlowGraph();

@@ -1,0 +1,7 @@
+#include "shell/services/settings.h"
+
+Settings settings;
+
+void resetSettings() {
+    settings = Settings{};
+}
