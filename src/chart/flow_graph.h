@@ -44,7 +44,7 @@ struct FlowGraph {
     std::vector<FlowNode> nodes; // in reading order: row by row, left to right
     std::vector<FlowEdge> edges;
     std::vector<FlowDangling> dangling;
-    std::vector<FlowCell> joins; // tees and junctions where lines of several edges meet
+    std::vector<FlowCell> joins;           // tees and junctions where lines of several edges meet
     int nodeAt[kChartColumns][kChartRows]; // index into nodes, or -1
 
     // The sides of node n where an edge leaves or enters it.

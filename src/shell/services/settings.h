@@ -2,7 +2,7 @@
 // The user's settings: each default keeps the editor as it always was. Start-up fills
 // them from the settings file and the command line before anything is drawn.
 
-enum class ScreenSetting { Whole, Classic }; // the whole window, or 80 x 25 at its top-left
+enum class ScreenSetting { Whole, Classic };  // the whole window, or 80 x 25 at its top-left
 enum class WrapSetting { Characters, Words }; // how a text field wraps on Enter
 
 struct Settings {
