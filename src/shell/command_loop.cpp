@@ -3,6 +3,7 @@
 #include "chart/modified.h"
 #include "files/save_changes_prompt.h"
 #include "shell/key_map.h"
+#include "shell/screen_layout.h"
 #include "shell/services/key_input.h"
 
 bool unsavedChangesGuard() {
@@ -16,6 +17,9 @@ bool unsavedChangesGuard() {
 
 void commandLoop() {
     for (;;) {
+        // A window that changed size while a box or a child program had the screen is
+        // laid out once the chart has it again.
+        if (screenLayoutOutdated()) layOutScreenAgain();
         const KeyBinding* b = findBinding(lastKey);
         const bool redispatch = b && runBinding(*b);
         if (!redispatch) readKeyOrMouse();

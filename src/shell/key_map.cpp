@@ -1,6 +1,7 @@
 #include "shell/key_map.h"
 
 #include "chart/cell_contents.h"
+#include "chart/cursor.h"
 #include "chart/find.h"
 #include "chart/go_to.h"
 #include "chart/history.h"
@@ -91,17 +92,14 @@ int stopKey(int) {
     return 1;
 }
 
-// The chart area is 3 x 4 cells of 22 x 6 characters at the screen's top-left.
-constexpr int kChartAreaWidth = 66;
-constexpr int kChartAreaHeight = 24;
-
 // A click on a chart cell moves the cursor there; a click on a side-panel title opens
 // its menu, leaving the chosen item's key (or Esc) to dispatch; anywhere else nothing.
 int clickKey(int) {
     const MousePosition at = mousePosition;
     lastKey = 0;
-    if (at.x >= 1 && at.x <= kChartAreaWidth && at.y >= 1 && at.y <= kChartAreaHeight) {
-        cursorToVisibleCell((at.x - 1) / 22, (at.y - 1) / 6);
+    const ScreenRect area = chartArea();
+    if (at.x >= area.left && at.x <= area.right && at.y >= area.top && at.y <= area.bottom) {
+        cursorToVisibleCell((at.x - 1) / kCellWidth, (at.y - 1) / kCellHeight);
         return 1;
     }
     if (const int title = menuTitleAt(at); title >= 0) {

@@ -18,6 +18,7 @@
 #include "output/print_range.h"
 #include "shell/command_loop.h"
 #include "shell/critical_error.h"
+#include "shell/screen_layout.h"
 #include "shell/services/configuration.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
@@ -66,12 +67,12 @@ void startUp(int argc, const char* const* argv) {
     setUnsavedChangesProbe(chartHasChanges);
     setDirectVideo(0);
     hideCursor();
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    chooseScreenSize();
     clearWindow();
     showTitleScreen();
     readConfiguration();
     hideCursor();
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setWindow(1, 1, screenWidth(), screenHeight());
     setBackground(colourScheme.chartBackground);
     clearWindow();
     drawSidePanel();

@@ -17,7 +17,9 @@
 namespace {
 using namespace menu_detail;
 
-constexpr ScreenRect kPanelWindow{kPanelLeft, 1, kScreenWidth, kScreenHeight};
+ScreenRect panelWindow() {
+    return {panelLeft(), 1, screenWidth(), screenHeight()};
+}
 constexpr int kFirstTitleLine = 5;
 // A pull-down menu reaches at most this line; the rectangle down to it is saved.
 constexpr int kLastMenuLine = 22;
@@ -93,7 +95,7 @@ SelectionList wrappingList(int count) {
 // line and the end of its last line keep what the panel had there.
 void drawMenuHelp() {
     setAttribute(highlightColours());
-    moveTo(2, 20);
+    moveTo(2, anchoredY(20));
     writeText(kMenuHelpTitle);
     setAttribute(shadowColours());
     writeText(titleShadow());
@@ -105,9 +107,9 @@ void drawMenuHelp() {
 
 // The label a click at a screen cell falls on, or -1.
 int labelAt(const LabelColumn& c, int count, MousePosition cell) {
-    if (cell.x < kPanelWindow.left + 1 || cell.x > kPanelWindow.left + kMenuLabelLength) return -1;
+    if (cell.x < panelWindow().left + 1 || cell.x > panelWindow().left + kMenuLabelLength) return -1;
     for (int i = 0; i < count; ++i)
-        if (cell.y == kPanelWindow.top - 1 + c.line(i)) return i;
+        if (cell.y == panelWindow().top - 1 + c.line(i)) return i;
     return -1;
 }
 
@@ -134,7 +136,7 @@ void openSubmenu(const MenuItem* items, int count, int top) {
         lastKey = key::Esc; // nothing to choose from
         return;
     }
-    const ScreenImage under = saveRect({kPanelLeft, top, kScreenWidth, kLastMenuLine});
+    const ScreenImage under = saveRect({panelLeft(), top, screenWidth(), kLastMenuLine});
     LabelColumn column;
     column.top = top;
     moveTo(1, top);
@@ -171,7 +173,7 @@ void openMenu() {
 }
 
 void openMenuAt(int title) {
-    setWindow(kPanelWindow);
+    setWindow(panelWindow());
     const LabelColumn bar = titleBar();
     drawSelected(bar, 0);
     drawMenuHelp();

@@ -61,7 +61,7 @@ const char* messageText(int n) {
 namespace {
 
 void showAndWait(const std::string& text, bool withSuffix) {
-    setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
+    setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
@@ -87,7 +87,7 @@ void showMessageNaming(int n, const std::string& name) {
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, printableName(name));
     // The text stops one column short of the line, as the status text does.
-    const std::size_t room = kStatusTextWidth;
+    const auto room = static_cast<std::size_t>(statusTextWidth());
     if (text.size() > room) text.resize(room);
     showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
 }
