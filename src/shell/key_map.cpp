@@ -225,6 +225,8 @@ constexpr bool everyMenuItemIsBound() {
     for (const menu_detail::Menu& m : menu_detail::kMenus)
         for (int i = 0; i < m.count; ++i)
             if (!inKeyMap(m.items[i].key)) return false;
+    for (const MenuItem& extra : menu_detail::kEditExtraItems)
+        if (!inKeyMap(extra.key)) return false;
     return true;
 }
 static_assert(everyMenuItemIsBound(), "every menu item's key is a row of the key map");

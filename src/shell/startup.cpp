@@ -24,6 +24,7 @@
 #include "shell/services/messages.h"
 #include "shell/services/resting_state.h"
 #include "shell/services/screen_handback.h"
+#include "shell/services/settings.h"
 #include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
 
@@ -37,7 +38,7 @@ void quitProgram() {
 namespace {
 
 void showTitleScreen() {
-    writeText("Welcome to QUILLOW ver 1.0\r\n\n\n");
+    writeText("Welcome to QUILLOW ver " QUILLOW_VERSION "\r\n\n\n");
     writeText("\r\n\nPress any key to proceed after reading the message.");
     readChar();
 }
@@ -83,6 +84,8 @@ void startUp(int argc, const char* const* argv) {
     markCurrentCell(1);
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
+    if (const std::string skipped = takeSkippedSetting(); !skipped.empty())
+        showMessageNaming(msg::SettingSkipped, skipped);
     tellOfEarlierChanges();
     setIdleTask(autosaveDueIn, autosaveNow);
     lastKey = 0;

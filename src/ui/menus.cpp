@@ -11,7 +11,10 @@
 #include "ui/selection_list.h"
 #include "ui/side_panel.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -23,7 +26,9 @@ ScreenRect panelWindow() {
 constexpr int kFirstTitleLine = 5;
 // A pull-down menu reaches at most this line; the rectangle down to it is saved.
 constexpr int kLastMenuLine = 22;
-constexpr int kMaxItems = 8;
+constexpr int kMaxItems = 9;
+constexpr int kEditCount = kMenus[kEditTitle].count;
+constexpr int kEditWithExtras = kEditCount + int(std::size(kEditExtraItems));
 
 // Title k stands on line 5 + 2k; its menu opens two lines lower.
 constexpr int titleLine(int k) {
@@ -41,6 +46,31 @@ constexpr bool menusFitAboveTheirSavedBottom() {
 }
 static_assert(menusFitAboveTheirSavedBottom(),
               "every menu and its last shadow lie in the saved rectangle");
+static_assert(kEditWithExtras <= kMaxItems, "the Edit menu with its extra items fits a column");
+
+// The line of the menu help box's title, at the panel's foot.
+int menuHelpLine() {
+    return anchoredY(20);
+}
+
+// The Edit menu's extra items show where the longer menu ends no lower above the menu
+// help box than the Edit menu ends at 80 x 25 (on its title line): from 31 lines on.
+bool editExtrasFit() {
+    constexpr int classicEnd = menuTop(kEditTitle) + 2 * kEditCount - 1;
+    constexpr int longerEnd = menuTop(kEditTitle) + 2 * kEditWithExtras - 1;
+    return longerEnd - menuHelpLine() <= classicEnd - 20;
+}
+
+// The Edit menu with its extra items after its own.
+constexpr std::array<MenuItem, kEditWithExtras> editWithExtras() {
+    std::array<MenuItem, kEditWithExtras> items{};
+    for (int i = 0; i < kEditCount; ++i)
+        items[i] = kEditItems[i];
+    for (int i = kEditCount; i < kEditWithExtras; ++i)
+        items[i] = kEditExtraItems[i - kEditCount];
+    return items;
+}
+constexpr auto kLongEditMenu = editWithExtras();
 
 constexpr auto kMenuHelpTitle = "│Menu help│"_cp;
 // The last blank of the key line wraps to column 1 of the next line, before "◄─┘".
@@ -95,7 +125,7 @@ SelectionList wrappingList(int count) {
 // line and the end of its last line keep what the panel had there.
 void drawMenuHelp() {
     setAttribute(highlightColours());
-    moveTo(2, anchoredY(20));
+    moveTo(2, menuHelpLine());
     writeText(kMenuHelpTitle);
     setAttribute(shadowColours());
     writeText(titleShadow());
@@ -136,7 +166,8 @@ void openSubmenu(const MenuItem* items, int count, int top) {
         lastKey = key::Esc; // nothing to choose from
         return;
     }
-    const ScreenImage under = saveRect({panelLeft(), top, screenWidth(), kLastMenuLine});
+    const int bottom = std::max(kLastMenuLine, top + 2 * count - 1);
+    const ScreenImage under = saveRect({panelLeft(), top, screenWidth(), bottom});
     LabelColumn column;
     column.top = top;
     moveTo(1, top);
@@ -183,7 +214,10 @@ void openMenuAt(int title) {
     // panel is then already redrawn), false when its menu was left with Esc.
     const auto pullDown = [&] {
         const Menu& m = kMenus[list.selected];
-        openSubmenu(m.items, m.count, menuTop(list.selected));
+        if (list.selected == kEditTitle && editExtrasFit())
+            openSubmenu(kLongEditMenu.data(), kEditWithExtras, menuTop(kEditTitle));
+        else
+            openSubmenu(m.items, m.count, menuTop(list.selected));
         if (lastKey != key::Esc) return true;
         lastKey = 0;
         return false;

@@ -51,6 +51,6 @@ void drawSidePanel() {
     writeText(kNameBlock[1]);
     writeText(kNameBlock[2]);
     writeText("\n\r");
-    writeText(" Version 1.0  ");
+    writeFormat(" Version %-5.5s", QUILLOW_VERSION);
     returnToRestingState();
 }
