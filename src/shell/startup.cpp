@@ -25,6 +25,8 @@
 #include "shell/services/resting_state.h"
 #include "shell/services/screen_handback.h"
 #include "shell/services/settings.h"
+#include "shell/services/status_line.h"
+#include "os/process.h"
 #include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
 
@@ -61,6 +63,23 @@ void tellOfEarlierChanges() {
     if (!earlier.empty()) showMessageNaming(msg::EarlierChanges, earlier);
 }
 
+// The file is named from the home directory where it lies there, and shortened from
+// the left where the line has no room for all of it.
+void tellOfSkippedSetting() {
+    const SkippedSetting skipped = takeSkippedSetting();
+    if (skipped.line == 0) return;
+    std::string file = skipped.file;
+    const char* home = osGetEnvironment("HOME");
+    if (home && home[0] == '/' && file.rfind(std::string(home) + "/", 0) == 0)
+        file = "~" + file.substr(std::string(home).size());
+    const std::string line = std::to_string(skipped.line) + " of ";
+    const int room = statusTextWidth() - static_cast<int>(std::string(messageText(msg::SettingSkipped)).size() - 2) -
+                     static_cast<int>(line.size());
+    if (static_cast<int>(file.size()) > room && room > 3)
+        file = "..." + file.substr(file.size() - static_cast<std::size_t>(room - 3));
+    showMessageNaming(msg::SettingSkipped, line + file);
+}
+
 void startUp(int argc, const char* const* argv) {
     rememberStartDirectory();
     resetAutosave();
@@ -84,8 +103,7 @@ void startUp(int argc, const char* const* argv) {
     markCurrentCell(1);
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
-    if (const std::string skipped = takeSkippedSetting(); !skipped.empty())
-        showMessageNaming(msg::SettingSkipped, skipped);
+    tellOfSkippedSetting();
     tellOfEarlierChanges();
     setIdleTask(autosaveDueIn, autosaveNow);
     lastKey = 0;

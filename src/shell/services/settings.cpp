@@ -4,11 +4,13 @@
 #include "os/files.h"
 #include "os/process.h"
 
+#include <utility>
+
 Settings settings;
 
 namespace {
 
-std::string skippedSetting;
+SkippedSetting skippedSetting;
 
 // Reads of the file stop here; a settings file is a few lines.
 constexpr std::size_t kMostSettingsBytes = 64 * 1024;
@@ -51,7 +53,7 @@ bool applyLine(Settings& into, std::string_view line) {
 
 void resetSettings() {
     settings = Settings{};
-    skippedSetting.clear();
+    skippedSetting = {};
 }
 
 bool applySetting(Settings& into, std::string_view name, std::string_view value) {
@@ -98,12 +100,11 @@ void readSettingsFile() {
         text.append(buffer, static_cast<std::size_t>(n));
     osClose(file);
     osResetError();
-    if (const int line = applySettingsText(settings, text))
-        skippedSetting = std::to_string(line) + " of " + path;
+    if (const int line = applySettingsText(settings, text)) skippedSetting = {line, path};
 }
 
-std::string takeSkippedSetting() {
-    std::string note;
-    note.swap(skippedSetting);
-    return note;
+SkippedSetting takeSkippedSetting() {
+    SkippedSetting taken;
+    std::swap(taken, skippedSetting);
+    return taken;
 }

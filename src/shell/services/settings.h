@@ -33,7 +33,11 @@ int applySettingsText(Settings& into, std::string_view text);
 std::string settingsFilePath();
 
 // Reads the settings file into settings; a file that cannot be read changes nothing.
-// A line not understood is noted for the bottom line as "LINE of FILE".
+// The first line not understood is noted for the bottom line.
 void readSettingsFile();
-// The note of the line skipped, or empty; taken once.
-std::string takeSkippedSetting();
+struct SkippedSetting {
+    int line = 0; // 0: none
+    std::string file;
+};
+// The line skipped, taken once.
+SkippedSetting takeSkippedSetting();
