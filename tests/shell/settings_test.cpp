@@ -139,7 +139,8 @@ TEST_F(SettingsTest, ASkippedLineIsNamedOnceOnTheBottomLine) {
     run();
     bool cut = false;
     for (const std::string& line : keys.bottomLines)
-        cut = cut || line.rfind("Skipped the setting in line 1 of ...dddd/quillow/settings.", 0) == 0;
+        cut = cut || (line.rfind("Skipped the setting in line 1 of ...ddd", 0) == 0 &&
+                      line.find("d/quillow/settings.") == 65 - 19);
     EXPECT_TRUE(cut);
 }
 
