@@ -17,11 +17,11 @@ bool unsavedChangesGuard() {
 
 void commandLoop() {
     for (;;) {
-        // A window that changed size while a box or a child program had the screen is
-        // laid out once the chart has it again.
-        if (screenLayoutOutdated()) layOutScreenAgain();
         const KeyBinding* b = findBinding(lastKey);
         const bool redispatch = b && runBinding(*b);
+        // A window that changed size while a box or a child program had the screen is
+        // laid out once the chart has it again, before the next key.
+        if (screenLayoutOutdated()) layOutScreenAgain();
         if (!redispatch) readKeyOrMouse();
     }
 }

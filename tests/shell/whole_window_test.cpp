@@ -157,6 +157,20 @@ TEST_F(WholeWindowTest, AResizeLaysTheScreenOutAgainWithTheCursorInView) {
     EXPECT_EQ(text(2, 67, 80), "    F1-Help   ");
 }
 
+// A box holds the screen as it was; once it closes, the chart lays the screen out for
+// the window before it waits for the next key.
+TEST_F(WholeWindowTest, AResizeWhileABoxIsOpenIsLaidOutOnceItCloses) {
+    prepare(160, 50);
+    keys.queue(key::AltG);
+    keys.queueResize(100, 30);
+    keys.queue(key::Esc);
+    run({"edges.flw"});
+    EXPECT_EQ(screenWidth(), 100);
+    EXPECT_EQ(screenHeight(), 30);
+    EXPECT_EQ(text(2, 87, 100), "    F1-Help   ");
+    EXPECT_EQ(text(30, 1, static_cast<int>(statusLine.size())), statusLine);
+}
+
 TEST_F(WholeWindowTest, TheClassicSettingKeepsThe80By25Screen) {
     prepare(80, 25);
     keys.queue(key::End);
