@@ -42,9 +42,7 @@ struct Snapshot {
     int cursorRow = 0, cursorColumn = 0;
     bool cursorVisible = true;
     Pen pen; // the pen the next character would be written with
-    const Cell& at(int row, int column) const {
-        return cells[std::size_t(row * columns + column)];
-    }
+    const Cell& at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
 };
 
 // True when the two cells look different to the user: a blank's foreground, bold and

@@ -315,7 +315,8 @@ std::vector<Step> wholeWindowSteps(const std::string& quillow, const std::string
     session.settle(kQuiet, kLimit);
     press(session, " ");
     const std::string me = "quillow";
-    Step marker = measure(session, me, "marker step inside the view (Right) at 160 x 50", keys::Right);
+    Step marker =
+        measure(session, me, "marker step inside the view (Right) at 160 x 50", keys::Right);
     marker.maxBytes = kTargetMarkerBytes;
     steps.push_back(marker);
     steps.push_back(measure(session, me, "PgDn at 160 x 50", keys::PgDn));

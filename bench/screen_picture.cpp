@@ -84,8 +84,8 @@ void arm(std::ostream& out, double cx, double cy, double ex, double ey, int kind
         // Each stroke runs one line-width past the middle, so that corners close.
         const double pad = 0.75;
         out << "<line x1=\"" << x0 - (vertical ? 0 : (x1 > x0 ? pad : -pad)) << "\" y1=\""
-            << y0 - (vertical ? (y1 > y0 ? pad : -pad) : 0) << "\" x2=\"" << x1 << "\" y2=\""
-            << y1 << "\" stroke=\"" << fill << "\" stroke-width=\"1.5\"/>";
+            << y0 - (vertical ? (y1 > y0 ? pad : -pad) : 0) << "\" x2=\"" << x1 << "\" y2=\"" << y1
+            << "\" stroke=\"" << fill << "\" stroke-width=\"1.5\"/>";
     }
 }
 
@@ -141,10 +141,9 @@ std::string picture(const Snapshot& s) {
             if (c.chars[0] == 0 || c.chars[0] == U' ') continue;
             const std::string fg = colour(c.pen.reverse ? c.pen.bg : c.pen.fg, !c.pen.reverse);
             if (drawnAsShape(out, c, row, column, fg)) continue;
-            out << "<text x=\"" << column * kCellW + kCellW / 2.0 << "\" y=\""
-                << row * kCellH + 15 << "\" fill=\"" << fg << "\""
-                << (c.pen.bold ? " font-weight=\"bold\"" : "") << ">" << escaped(c.chars[0])
-                << "</text>";
+            out << "<text x=\"" << column * kCellW + kCellW / 2.0 << "\" y=\"" << row * kCellH + 15
+                << "\" fill=\"" << fg << "\"" << (c.pen.bold ? " font-weight=\"bold\"" : "") << ">"
+                << escaped(c.chars[0]) << "</text>";
         }
         out << "\n";
     }

@@ -161,7 +161,8 @@ void wrapAtWords(const TextField& field) {
     for (const std::string& word : words) {
         const int line = static_cast<int>(lines.size()) - 1;
         const std::size_t room = static_cast<std::size_t>(fieldLineLength(field, line));
-        const std::size_t joined = lines.back().size() + (lines.back().empty() ? 0 : 1) + word.size();
+        const std::size_t joined =
+            lines.back().size() + (lines.back().empty() ? 0 : 1) + word.size();
         if (joined <= room) {
             lines.back() += (lines.back().empty() ? "" : " ") + word;
             continue;

@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: quillow [SETTINGS] [CHART.FLW] | --print CHART.FLW |\n"
-    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
+constexpr std::string_view kUsage = "usage: quillow [SETTINGS] [CHART.FLW] | --print CHART.FLW |\n"
+                                    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [SETTINGS] [CHART.FLW]\n"

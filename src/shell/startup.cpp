@@ -15,6 +15,7 @@
 #include "os/data_files.h"
 #include "os/directory.h"
 #include "os/errors.h"
+#include "os/process.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
 #include "shell/critical_error.h"
@@ -26,7 +27,6 @@
 #include "shell/services/screen_handback.h"
 #include "shell/services/settings.h"
 #include "shell/services/status_line.h"
-#include "os/process.h"
 #include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
 
@@ -73,7 +73,8 @@ void tellOfSkippedSetting() {
     if (home && home[0] == '/' && file.rfind(std::string(home) + "/", 0) == 0)
         file = "~" + file.substr(std::string(home).size());
     const std::string line = std::to_string(skipped.line) + " of ";
-    const int room = statusTextWidth() - static_cast<int>(std::string(messageText(msg::SettingSkipped)).size() - 2) -
+    const int room = statusTextWidth() -
+                     static_cast<int>(std::string(messageText(msg::SettingSkipped)).size() - 2) -
                      static_cast<int>(line.size());
     if (static_cast<int>(file.size()) > room && room > 3)
         file = "..." + file.substr(file.size() - static_cast<std::size_t>(room - 3));

@@ -137,7 +137,8 @@ void drawMenuHelp() {
 
 // The label a click at a screen cell falls on, or -1.
 int labelAt(const LabelColumn& c, int count, MousePosition cell) {
-    if (cell.x < panelWindow().left + 1 || cell.x > panelWindow().left + kMenuLabelLength) return -1;
+    if (cell.x < panelWindow().left + 1 || cell.x > panelWindow().left + kMenuLabelLength)
+        return -1;
     for (int i = 0; i < count; ++i)
         if (cell.y == panelWindow().top - 1 + c.line(i)) return i;
     return -1;

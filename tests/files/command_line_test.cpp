@@ -17,10 +17,10 @@ struct CommandLineCase {
     const char* what;
     const char* from; // the directory the program starts in, below the test's own
     std::string argument;
-    const char* name; // currentFileName afterwards
-    const char* in;   // the current directory afterwards, below the test's own
-    bool refused;     // message 6 was shown
-    const char* a1;   // A1's text afterwards
+    const char* name;   // currentFileName afterwards
+    const char* in;     // the current directory afterwards, below the test's own
+    bool refused;       // message 6 was shown
+    const char* a1;     // A1's text afterwards
     bool fresh = false; // the note that the chart is new was shown
 };
 

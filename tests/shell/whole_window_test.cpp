@@ -68,8 +68,9 @@ TEST_F(WholeWindowTest, EachSizeShowsTheWholeCellsThatFit) {
     const struct {
         int columns, lines, viewColumns, viewRows;
     } cases[] = {
-        {80, 25, 3, 4},  {101, 31, 3, 5},  {102, 31, 4, 5},  {146, 49, 6, 8},
-        {300, 200, 6, 26}, // the buffer's largest screen: the rest of the window stays blank
+        {80, 25, 3, 4},  {101, 31, 3, 5},   {102, 31, 4, 5},
+        {146, 49, 6, 8}, {300, 200, 6, 26}, // the buffer's largest screen: the rest of the window
+                                            // stays blank
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.lines));
@@ -88,13 +89,18 @@ TEST_F(WholeWindowTest, KeysAndClicksMoveByTheCellsShown) {
         View to;
     } cases[] = {
         {"End reaches F without scrolling", {key::End}, {5, 0, 132, 6, 0, 0}},
-        {"Down within the eight rows moves the marker", {key::Down, key::Down}, {0, 2, 22, 18, 0, 0}},
+        {"Down within the eight rows moves the marker",
+         {key::Down, key::Down},
+         {0, 2, 22, 18, 0, 0}},
         {"PgDn goes down the rows shown", {key::PgDn}, {0, 8, 22, 6, 0, 8}},
         {"PgDn, PgUp come back", {key::PgDn, key::PgDn, key::PgUp}, {0, 8, 22, 6, 0, 8}},
         {"Ctrl+End shows the last eight rows", {key::CtrlEnd}, {0, 98, 22, 48, 0, 91}},
-        {"PgDn near the end stops on the last row", {key::CtrlEnd, key::PgUp, key::PgDn},
+        {"PgDn near the end stops on the last row",
+         {key::CtrlEnd, key::PgUp, key::PgDn},
          {0, 98, 22, 48, 0, 91}},
-        {"Down past row 8 scrolls by one", std::vector<KeyCode>(8, key::Down), {0, 8, 22, 48, 0, 1}},
+        {"Down past row 8 scrolls by one",
+         std::vector<KeyCode>(8, key::Down),
+         {0, 8, 22, 48, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
