@@ -21,8 +21,8 @@ constexpr std::string_view kUsage = "usage: quillow [SETTINGS] [CHART.FLW] | --p
 
 constexpr std::string_view kHelp =
     "Usage: quillow [SETTINGS] [CHART.FLW]\n"
-    "       quillow --print CHART.FLW\n"
-    "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
+    "       quillow --print [--] CHART.FLW\n"
+    "       quillow --svg [--theme=light|--theme=dark] [--] CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
     "  CHART.FLW          open the chart in the editor (found whatever its case);\n"
@@ -39,8 +39,8 @@ constexpr std::string_view kHelp =
     "quillow/settings), which the flag overrides:\n"
     "  --screen=whole     use the whole window (the default); --screen=classic keeps\n"
     "                     the 80 x 25 screen at its top-left (screen = classic)\n"
-    "  --wrap=words       Enter lays a typed text out again at its spaces where every\n"
-    "                     word fits its line; --wrap=characters (the default) does not\n"
+    "  --wrap=words       Enter lays a typed text out again at its spaces where each\n"
+    "                     word fits its line; --wrap=characters (the default) not\n"
     "  --follow-lines     flow lines follow the symbols they join when those move;\n"
     "                     --no-follow-lines (the default) leaves them\n"
     "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
