@@ -61,8 +61,8 @@ constexpr VTermScreenCallbacks kCallbacks = [] {
 }();
 } // namespace
 
-Emulator::Emulator(std::function<void(const std::string&)> answer)
-    : vt_(vterm_new(kRows, kColumns)), answer_(std::move(answer)) {
+Emulator::Emulator(std::function<void(const std::string&)> answer, int rows, int columns)
+    : vt_(vterm_new(rows, columns)), rows_(rows), columns_(columns), answer_(std::move(answer)) {
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, EmulatorCallbacks::output, this);
     screen_ = vterm_obtain_screen(vt_);
@@ -83,12 +83,14 @@ void Emulator::feed(const char* bytes, std::size_t length) {
 
 Snapshot Emulator::snapshot() const {
     Snapshot s;
-    s.cells.resize(std::size_t(kRows * kColumns));
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
+    s.rows = rows_;
+    s.columns = columns_;
+    s.cells.resize(std::size_t(rows_ * columns_));
+    for (int row = 0; row < rows_; ++row)
+        for (int column = 0; column < columns_; ++column) {
             VTermScreenCell v{};
             vterm_screen_get_cell(screen_, VTermPos{row, column}, &v);
-            Cell& c = s.cells[std::size_t(row * kColumns + column)];
+            Cell& c = s.cells[std::size_t(row * columns_ + column)];
             for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && i < 6 && v.chars[i]; ++i)
                 c.chars[std::size_t(i)] = v.chars[i];
             c.width = v.width > 0 ? v.width : 1;

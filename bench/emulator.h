@@ -13,6 +13,7 @@ struct VTerm;
 struct VTermScreen;
 struct VTermState;
 
+// The terminal's size unless a session asks for another.
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
@@ -36,13 +37,12 @@ struct Cell {
 
 // What the user sees on the screen at one moment.
 struct Snapshot {
-    std::vector<Cell> cells; // kRows x kColumns, row by row
+    int rows = kRows, columns = kColumns;
+    std::vector<Cell> cells; // rows x columns, row by row
     int cursorRow = 0, cursorColumn = 0;
     bool cursorVisible = true;
     Pen pen; // the pen the next character would be written with
-    const Cell& at(int row, int column) const {
-        return cells[std::size_t(row * kColumns + column)];
-    }
+    const Cell& at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
 };
 
 // True when the two cells look different to the user: a blank's foreground, bold and
@@ -52,7 +52,8 @@ bool looksDifferent(const Cell& a, const Cell& b);
 class Emulator {
   public:
     // answer receives the bytes a terminal sends back (replies to queries).
-    explicit Emulator(std::function<void(const std::string&)> answer);
+    explicit Emulator(std::function<void(const std::string&)> answer, int rows = kRows,
+                      int columns = kColumns);
     ~Emulator();
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
@@ -66,6 +67,7 @@ class Emulator {
     VTerm* vt_;
     VTermScreen* screen_;
     VTermState* state_;
+    int rows_, columns_;
     bool cursorVisible_ = true;
     std::function<void(const std::string&)> answer_;
 };

@@ -101,7 +101,7 @@ Pen cheapestPenFor(const Pen& current, const Cell& c, std::size_t& bytes) {
 }
 
 struct Place {
-    int row, column; // column kColumns: just written the last column, wrap pending
+    int row, column; // column = the width: just written the last column, wrap pending
 };
 
 std::size_t horizontalMove(int from, int to) {
@@ -119,8 +119,9 @@ std::size_t horizontalMove(int from, int to) {
 std::size_t moveBytes(const Snapshot& screen, const Pen& pen, Place from, Place to) {
     if (from.row == to.row && from.column == to.column) return 0;
     // A pending wrap puts the next character at the start of the next line for free.
-    if (from.column == kColumns && to.column == 0 && to.row == from.row + 1) return 0;
-    const int fromColumn = std::min(from.column, kColumns - 1);
+    const int width = screen.columns;
+    if (from.column == width && to.column == 0 && to.row == from.row + 1) return 0;
+    const int fromColumn = std::min(from.column, width - 1);
     std::size_t best =
         to.row == 0 && to.column == 0
             ? 3
@@ -128,7 +129,7 @@ std::size_t moveBytes(const Snapshot& screen, const Pen& pen, Place from, Place 
     if (from.row == to.row) {
         best = std::min(best, horizontalMove(fromColumn, to.column));
         // Writing the unchanged cells in between again, when the pen shows them as they are.
-        if (to.column > from.column && from.column < kColumns) {
+        if (to.column > from.column && from.column < width) {
             std::size_t over = 0;
             bool fits = true;
             for (int x = from.column; x < to.column && fits; ++x) {
@@ -155,8 +156,8 @@ ScreenChange idealChange(const Snapshot& before, const Snapshot& after) {
     ScreenChange change;
     Place at{before.cursorRow, before.cursorColumn};
     Pen pen = before.pen;
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
+    for (int row = 0; row < after.rows; ++row)
+        for (int column = 0; column < after.columns; ++column) {
             const Cell& c = after.at(row, column);
             if (!looksDifferent(before.at(row, column), c)) continue;
             ++change.cells;

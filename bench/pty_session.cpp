@@ -11,14 +11,16 @@
 
 using namespace std::chrono_literals;
 
-PtySession::PtySession(const Launch& launch)
-    : emulator_([this](const std::string& reply) {
-          // A terminal's reply to a query goes back as input.
-          if (master_ >= 0) (void)!::write(master_, reply.data(), reply.size());
-      }) {
+PtySession::PtySession(const Launch& launch, int rows, int columns)
+    : emulator_(
+          [this](const std::string& reply) {
+              // A terminal's reply to a query goes back as input.
+              if (master_ >= 0) (void)!::write(master_, reply.data(), reply.size());
+          },
+          rows, columns) {
     winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kColumns;
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
     std::vector<char*> argv;
     for (const std::string& a : launch.argv)
         argv.push_back(const_cast<char*>(a.c_str()));

@@ -1,5 +1,5 @@
 #pragma once
-// A program run on a pseudo-terminal of 80 x 25, as a user's terminal would run it:
+// A program run on a pseudo-terminal (80 x 25 unless asked), as a user's terminal would run it:
 // what it writes is kept with the time it arrived and fed to an emulator that answers
 // its queries.
 
@@ -24,7 +24,7 @@ struct Launch {
 
 class PtySession {
   public:
-    explicit PtySession(const Launch& launch);
+    explicit PtySession(const Launch& launch, int rows = kRows, int columns = kColumns);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

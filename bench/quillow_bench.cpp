@@ -305,6 +305,47 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     return steps;
 }
 
+// The same chart in a window of 160 x 50, where the screen takes the whole window: a
+// marker step, the full paint after the command interpreter, and the held keys.
+std::vector<Step> wholeWindowSteps(const std::string& quillow, const std::string& dir) {
+    std::vector<Step> steps;
+    const std::string mark = "\x1b]2;quillow-bench-shell-done\x07";
+    PtySession session({{quillow, "FULL.FLW"}, dir, {"COMSPEC=" + dir + "/shell.sh"}}, 50, 160);
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return steps;
+    session.settle(kQuiet, kLimit);
+    press(session, " ");
+    const std::string me = "quillow";
+    Step marker =
+        measure(session, me, "marker step inside the view (Right) at 160 x 50", keys::Right);
+    marker.maxBytes = kTargetMarkerBytes;
+    steps.push_back(marker);
+    steps.push_back(measure(session, me, "PgDn at 160 x 50", keys::PgDn));
+
+    session.watchFor(mark);
+    session.type(keys::F8);
+    Step redraw = named(me, "full redraw after the command interpreter (F8) at 160 x 50");
+    Snapshot atMark;
+    std::size_t offset = 0;
+    if (session.watched(atMark, offset, kLimit)) {
+        session.settle(kQuiet, kLimit);
+        redraw.measured = true;
+        redraw.bytes = session.receivedSince(offset).size();
+        redraw.change = idealChange(atMark, session.screen());
+    }
+    steps.push_back(redraw);
+    for (const auto& [name, key] :
+         {std::pair{"200 Down in one burst (held key) at 160 x 50", keys::Down},
+          std::pair{"200 PgDn in one burst (held key) at 160 x 50", keys::PgDn}}) {
+        press(session, keys::CtrlHome);
+        Step held = measure(session, me, name, burstOf(key));
+        held.maxBytes = redraw.measured ? int(2 * redraw.bytes) : 1;
+        steps.push_back(held);
+    }
+    session.type(keys::AltX);
+    session.finish(kLimit);
+    return steps;
+}
+
 // Reading a directory from end to end, as a search of it must at least once: the
 // names only, no file opened or examined.
 double readWholeDirectoryMs(const std::string& dir) {
@@ -516,6 +557,8 @@ int main(int argc, char** argv) {
     if (::access("/bin/echo", X_OK) == 0) timings.push_back(startUpOfEcho(empty, runs));
     long peakKb = -1;
     std::vector<Step> steps = quillowSteps(quillow, dir, timings, peakKb, runs);
+    for (const Step& s : wholeWindowSteps(quillow, dir))
+        steps.push_back(s);
     const auto [picker, readAlone] = pickerInBigDirectory(quillow, big, runs);
     timings.push_back(picker);
     timings.push_back(readAlone);
@@ -529,8 +572,9 @@ int main(int argc, char** argv) {
         peers.push_back({"nano", {nano, "--ignorercfiles", "peer.txt"}, "\x18"});
     std::vector<Step> compared;
     for (const Step& s : steps)
-        if (s.name.rfind("marker step", 0) == 0 || s.name == "PgDn" ||
-            s.name.rfind("200 Down", 0) == 0)
+        if ((s.name.rfind("marker step", 0) == 0 || s.name == "PgDn" ||
+             s.name.rfind("200 Down", 0) == 0) &&
+            s.name.find("160 x 50") == std::string::npos)
             compared.push_back(s);
     std::vector<std::pair<std::string, long>> peerMemory;
     std::string peerVersions;
@@ -555,6 +599,7 @@ int main(int argc, char** argv) {
     std::printf("# Benchmark results\n\n");
     std::printf("Made by `bash bench/run.sh` on %s, %s.\n\n", date, machine().c_str());
     std::printf("The program is the Release build at `%s`, on a pseudo-terminal of 80 x 25 "
+                "(the rows that say so: 160 x 50, where the screen takes the whole window) "
                 "with TERM=xterm-256color and a UTF-8 locale, working on a chart with all 594 "
                 "cells filled. Times are the median, which the target is for, and the longest "
                 "of %d runs: start-up from the fork that runs the program to the title's "

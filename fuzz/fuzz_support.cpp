@@ -119,8 +119,8 @@ void checkInvariants(const char* where) {
         if (c.column < 0 || c.column >= kChartColumns || c.row < 0 || c.row >= kChartRows)
             fuzzFailure(where, "the cursor is off the grid");
         if (c.cellRight % kCellWidth != 0 || c.cellRight < kCellWidth ||
-            c.cellRight > kViewColumns * kCellWidth || c.cellBottom % kCellHeight != 0 ||
-            c.cellBottom < kCellHeight || c.cellBottom > kViewRows * kCellHeight)
+            c.cellRight > viewColumns() * kCellWidth || c.cellBottom % kCellHeight != 0 ||
+            c.cellBottom < kCellHeight || c.cellBottom > viewRows() * kCellHeight)
             fuzzFailure(where, "the current cell's window is off the view");
         if (c.firstColumn + c.cellRight / kCellWidth - 1 != c.column ||
             c.firstRow + c.cellBottom / kCellHeight - 1 != c.row)

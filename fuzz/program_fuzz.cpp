@@ -105,6 +105,7 @@ const std::vector<KeyCode> kKeys = {
     key::MouseClick,
     key::WheelUp,
     key::WheelDown,
+    key::Resize, // the window takes another size, from 80 x 25 to past the largest screen
 };
 
 class ProgramBackend : public FuzzBackend {
@@ -121,8 +122,12 @@ class ProgramBackend : public FuzzBackend {
         // Mouse events land anywhere on the screen: cells, titles, items, boxes.
         if (key::isMouse(k)) {
             place = place * 1103515245u + 12345u;
-            mousePosition = {int(place >> 8) % kScreenWidth + 1,
-                             int(place >> 20) % kScreenHeight + 1};
+            mousePosition = {int(place >> 8) % screenWidth() + 1,
+                             int(place >> 20) % screenHeight() + 1};
+        }
+        if (k == key::Resize) {
+            place = place * 1103515245u + 12345u;
+            window = {60 + int(place >> 8) % 240, 20 + int(place >> 20) % 160};
         }
         return k;
     }
@@ -167,6 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         backend.end = {};
     }
     if (flags & 4) osLimitAllocations(limit);
+    // Half the runs start in a window larger than 80 x 25.
+    backend.window = (flags & 0x40) ? WindowSize{80 + limit * 3, 25 + limit} : WindowSize{};
     backend.queue(' ');
     const std::string keyBytes = in.rest();
     const std::vector<KeyCode> keys = keysFrom(keyBytes, kKeys);

@@ -4,6 +4,7 @@
 #include "os/process.h"
 #include "os/signals.h"
 #include "shell/command_line.h"
+#include "shell/services/settings.h"
 #include "shell/startup.h"
 
 #include <csignal>
@@ -20,6 +21,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillow: needs a terminal\n");
         return 1;
     }
+    // Without a terminal type nothing can be shown; say which variable is missing.
+    if (const char* term = osGetEnvironment("TERM"); term == nullptr || term[0] == '\0') {
+        std::fprintf(stderr, "quillow: TERM is not set: set it to the terminal's type, "
+                             "such as TERM=xterm-256color\n");
+        return 1;
+    }
+    // The settings file first; the command line's settings win over it.
+    readSettingsFile();
+    for (const auto& [name, value] : options.settings)
+        applySetting(settings, name, value);
     osKeepTerminalModesForFaults(STDIN_FILENO);
     osCatchTerminationSignals();
     // Before the terminal is taken over, so that the stop is this program's own.
@@ -35,7 +46,7 @@ int main(int argc, char** argv) {
         terminal.watchSignals(osTerminationSignal);
         osSetFaultReset(STDOUT_FILENO, terminal.resetSequence());
         terminal.controlStops({osTakeStopRequest, osTakeContinued, osJobControl, osStopProcess});
-        terminal.useMouse(options.mouse);
+        terminal.useMouse(settings.mouse);
         setConsoleBackend(&terminal);
         code = runQuillow(argc, argv);
         setConsoleBackend(nullptr);

@@ -9,12 +9,16 @@
 #include "console/screen.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
+#include "shell/services/settings.h"
 #include "shell/services/text_cursor.h"
 #include "ui/help_pages.h"
 #include "ui/modal.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 void captureWindowInto(CellRecord& cell) {
     const ScreenImage image = saveRect(currentCellRect());
@@ -119,6 +123,64 @@ void editKey(const TextField& field, Caret& caret, KeyCode k) {
     }
 }
 
+// The field's lines: each starts lineWidth positions after the one before; the last
+// holds what is left of the length.
+int fieldLineCount(const TextField& field) {
+    return (field.length + field.lineWidth - 1) / field.lineWidth;
+}
+int fieldLineLength(const TextField& field, int line) {
+    return std::min(field.lineWidth, field.length - line * field.lineWidth);
+}
+
+// The words of a typed field, read from the screen: its lines run on into one another,
+// so a word that the typing broke at a line's end is one word again.
+std::vector<std::string> fieldWords(const TextField& field) {
+    const TextWindow& w = console.window;
+    std::string run;
+    for (int line = 0; line < fieldLineCount(field); ++line)
+        for (int i = 0; i < fieldLineLength(field, line); ++i)
+            run += static_cast<char>(
+                screenCell(w.left + field.left - 1 + i, w.top + field.top - 1 + line).ch);
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = run.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(run.find(' ', at), run.size());
+        words.push_back(run.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// With the setting wrap = words, Enter lays the text out again at its spaces: as many
+// words to a line as fit, one blank between them. Where a word is longer than its line,
+// or the words need more lines than the field has, the text stays as it was typed.
+void wrapAtWords(const TextField& field) {
+    if (settings.wrap != WrapSetting::Words || !field.wraps) return;
+    const std::vector<std::string> words = fieldWords(field);
+    std::vector<std::string> lines(1);
+    for (const std::string& word : words) {
+        const int line = static_cast<int>(lines.size()) - 1;
+        const std::size_t room = static_cast<std::size_t>(fieldLineLength(field, line));
+        const std::size_t joined =
+            lines.back().size() + (lines.back().empty() ? 0 : 1) + word.size();
+        if (joined <= room) {
+            lines.back() += (lines.back().empty() ? "" : " ") + word;
+            continue;
+        }
+        if (line + 1 >= fieldLineCount(field)) return;
+        if (word.size() > static_cast<std::size_t>(fieldLineLength(field, line + 1))) return;
+        lines.push_back(word);
+    }
+    for (int line = 0; line < fieldLineCount(field); ++line) {
+        std::string text = line < static_cast<int>(lines.size()) ? lines[line] : "";
+        text.resize(static_cast<std::size_t>(fieldLineLength(field, line)), ' ');
+        for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+            moveTo(field.left + i, field.top + line);
+            writeChar(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]));
+        }
+    }
+}
+
 } // namespace
 
 void editCellText(int n) {
@@ -150,6 +212,7 @@ void editCellText(int n) {
         drawChart();
         return;
     }
+    wrapAtWords(field);
     chartModified = 1;
     captureCellWindow();
 }

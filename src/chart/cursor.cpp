@@ -3,7 +3,35 @@
 #include "console/screen.h"
 #include "shell/services/colour_scheme.h"
 
+#include <algorithm>
+
 ChartCursor chartCursor;
+
+int viewColumns() {
+    return std::min(kChartColumns, (screenWidth() - kPanelWidth) / kCellWidth);
+}
+
+int viewRows() {
+    return std::min(kChartRows, (screenHeight() - 1) / kCellHeight);
+}
+
+ScreenRect chartArea() {
+    return {1, 1, viewColumns() * kCellWidth, viewRows() * kCellHeight};
+}
+
+ScreenRect chartBackground() {
+    return {1, 1, screenWidth() - kPanelWidth, screenHeight() - 1};
+}
+
+void fitViewToScreen() {
+    ChartCursor& c = chartCursor;
+    const int firstColumn = std::clamp<int>(c.firstColumn, c.column - viewColumns() + 1, c.column);
+    const int firstRow = std::clamp<int>(c.firstRow, c.row - viewRows() + 1, c.row);
+    c.firstColumn = static_cast<std::int16_t>(std::clamp(firstColumn, 0, lastFirstColumn()));
+    c.firstRow = static_cast<std::int16_t>(std::clamp(firstRow, 0, lastFirstRow()));
+    c.cellRight = static_cast<std::int16_t>(kCellWidth * (c.column - c.firstColumn + 1));
+    c.cellBottom = static_cast<std::int16_t>(kCellHeight * (c.row - c.firstRow + 1));
+}
 
 void resetChartCursor() {
     chartCursor = ChartCursor{0, 0, 22, 6, 0, 0};

@@ -8,6 +8,14 @@ namespace {
 
 ChartCursor& c = chartCursor;
 
+// The right edge of the view's last column and the bottom line of its last row.
+int rightCellEdge() {
+    return kCellWidth * viewColumns();
+}
+int bottomCellLine() {
+    return kCellHeight * viewRows();
+}
+
 // Moves the marker to another visible cell without redrawing anything else.
 void markerStep(int cellRight, int cellBottom) {
     markCurrentCell(0);
@@ -21,69 +29,72 @@ void markerStep(int cellRight, int cellBottom) {
 void cursorUp() {
     if (c.row <= 0) return;
     --c.row;
-    if (c.cellBottom == 6) {
+    if (c.cellBottom == kCellHeight) {
         --c.firstRow;
         drawChart();
     } else {
-        markerStep(c.cellRight, c.cellBottom - 6);
+        markerStep(c.cellRight, c.cellBottom - kCellHeight);
     }
 }
 
 void cursorDown() {
     if (c.row >= kChartRows - 1) return;
     ++c.row;
-    if (c.cellBottom == 24) {
+    if (c.cellBottom == bottomCellLine()) {
         ++c.firstRow;
         drawChart();
     } else {
-        markerStep(c.cellRight, c.cellBottom + 6);
+        markerStep(c.cellRight, c.cellBottom + kCellHeight);
     }
 }
 
 void cursorLeft() {
     if (c.column <= 0) return;
     --c.column;
-    if (c.cellRight == 22) {
+    if (c.cellRight == kCellWidth) {
         --c.firstColumn;
         drawChart();
     } else {
-        markerStep(c.cellRight - 22, c.cellBottom);
+        markerStep(c.cellRight - kCellWidth, c.cellBottom);
     }
 }
 
 void cursorRight() {
     if (c.column >= kChartColumns - 1) return;
     ++c.column;
-    if (c.cellRight == 66) {
+    if (c.cellRight == rightCellEdge()) {
         ++c.firstColumn;
         drawChart();
     } else {
-        markerStep(c.cellRight + 22, c.cellBottom);
+        markerStep(c.cellRight + kCellWidth, c.cellBottom);
     }
 }
 
+// A page is the rows shown; where a whole page does not fit, the first or last row.
 void pageUp() {
     if (c.row <= 0) return;
-    if (c.firstRow > 3) {
-        c.firstRow -= 4;
-        c.row -= 4;
+    const int page = viewRows();
+    if (c.firstRow >= page) {
+        c.firstRow = static_cast<std::int16_t>(c.firstRow - page);
+        c.row = static_cast<std::int16_t>(c.row - page);
     } else {
         c.firstRow = 0;
         c.row = 0;
-        c.cellBottom = 6;
+        c.cellBottom = kCellHeight;
     }
     drawChart();
 }
 
 void pageDown() {
     if (c.row >= kChartRows - 1) return;
-    if (c.firstRow < 92) {
-        c.firstRow += 4;
-        c.row += 4;
+    const int page = viewRows();
+    if (c.firstRow + page <= lastFirstRow()) {
+        c.firstRow = static_cast<std::int16_t>(c.firstRow + page);
+        c.row = static_cast<std::int16_t>(c.row + page);
     } else {
-        c.firstRow = 95;
-        c.row = 98;
-        c.cellBottom = 24;
+        c.firstRow = static_cast<std::int16_t>(lastFirstRow());
+        c.row = kChartRows - 1;
+        c.cellBottom = static_cast<std::int16_t>(bottomCellLine());
     }
     drawChart();
 }
@@ -91,7 +102,7 @@ void pageDown() {
 void cursorHome() {
     if (c.column <= 0) return;
     c.column = 0;
-    markerStep(22, c.cellBottom);
+    markerStep(kCellWidth, c.cellBottom);
     if (c.firstColumn > 0) {
         c.firstColumn = 0;
         drawChart();
@@ -101,9 +112,9 @@ void cursorHome() {
 void cursorEnd() {
     if (c.column >= kChartColumns - 1) return;
     c.column = kChartColumns - 1;
-    markerStep(66, c.cellBottom);
-    if (c.firstColumn < 3) {
-        c.firstColumn = 3;
+    markerStep(rightCellEdge(), c.cellBottom);
+    if (c.firstColumn < lastFirstColumn()) {
+        c.firstColumn = static_cast<std::int16_t>(lastFirstColumn());
         drawChart();
     }
 }
@@ -111,7 +122,7 @@ void cursorEnd() {
 void cursorTop() {
     if (c.row <= 0) return;
     c.row = 0;
-    c.cellBottom = 6;
+    c.cellBottom = kCellHeight;
     c.firstRow = 0;
     drawChart();
 }
@@ -119,15 +130,16 @@ void cursorTop() {
 void cursorBottom() {
     if (c.row >= kChartRows - 1) return;
     c.row = kChartRows - 1;
-    c.cellBottom = 24;
-    c.firstRow = 95;
+    c.cellBottom = static_cast<std::int16_t>(bottomCellLine());
+    c.firstRow = static_cast<std::int16_t>(lastFirstRow());
     drawChart();
 }
 
 void cursorToVisibleCell(int viewColumn, int viewRow) {
-    if (viewColumn < 0 || viewColumn > 2 || viewRow < 0 || viewRow > 3) return;
+    if (viewColumn < 0 || viewColumn >= viewColumns() || viewRow < 0 || viewRow >= viewRows())
+        return;
     // Every cell of the view is reachable by arrow steps inside it: only the marker moves.
     c.column = static_cast<std::int16_t>(c.firstColumn + viewColumn);
     c.row = static_cast<std::int16_t>(c.firstRow + viewRow);
-    markerStep(22 * (viewColumn + 1), 6 * (viewRow + 1));
+    markerStep(kCellWidth * (viewColumn + 1), kCellHeight * (viewRow + 1));
 }

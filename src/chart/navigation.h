@@ -12,6 +12,6 @@ void cursorHome();   // column A of the row
 void cursorEnd();    // column F of the row
 void cursorTop();    // row 1 of the column (Ctrl+Home)
 void cursorBottom(); // row 99 of the column (Ctrl+End)
-// The cell shown at view column 0..2 and view row 0..3 (a click on it): the marker
+// The cell shown at view column and view row (from 0; a click on it): the marker
 // moves there as the arrow keys would take it, the view stays.
 void cursorToVisibleCell(int viewColumn, int viewRow);

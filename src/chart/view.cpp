@@ -6,6 +6,8 @@
 #include "console/screen.h"
 #include "shell/services/colour_scheme.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* transferWord() {
@@ -37,10 +39,10 @@ void markCurrentCell(int show) {
 
 void drawChart() {
     setAttribute(chartColours());
-    setWindow(kChartArea);
+    setWindow(chartBackground());
     clearWindow();
-    for (int j = 0; j < kViewRows; ++j) {
-        for (int i = 0; i < kViewColumns; ++i) {
+    for (int j = 0; j < viewRows(); ++j) {
+        for (int i = 0; i < viewColumns(); ++i) {
             const CellRecord* cell = cellAt(chartCursor.firstColumn + i, chartCursor.firstRow + j);
             if (!cell) continue;
             setWindow(viewCellRect(i, j));
@@ -51,21 +53,12 @@ void drawChart() {
 }
 
 void scrollToCursor() {
+    // The cursor's cell becomes the view's top-left one where the view can start there.
     ChartCursor& c = chartCursor;
-    if (c.column <= 3) {
-        c.firstColumn = c.column;
-        c.cellRight = 22;
-    } else {
-        c.firstColumn = 3;
-        c.cellRight = static_cast<std::int16_t>(c.column == 4 ? 44 : 66);
-    }
-    if (c.row <= 95) {
-        c.firstRow = c.row;
-        c.cellBottom = 6;
-    } else {
-        c.firstRow = 95;
-        c.cellBottom = static_cast<std::int16_t>(6 * (c.row - 95 + 1));
-    }
+    c.firstColumn = static_cast<std::int16_t>(std::min<int>(c.column, lastFirstColumn()));
+    c.firstRow = static_cast<std::int16_t>(std::min<int>(c.row, lastFirstRow()));
+    c.cellRight = static_cast<std::int16_t>(kCellWidth * (c.column - c.firstColumn + 1));
+    c.cellBottom = static_cast<std::int16_t>(kCellHeight * (c.row - c.firstRow + 1));
     setAttribute(chartColours());
     drawChart();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing the visible 3 x 4 cells of the chart and the current-cell marker.
+// Drawing the visible cells of the chart and the current-cell marker.
 
 // Redraws the chart area from the view's origin, then the marker; ends at rest.
 void drawChart();

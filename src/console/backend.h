@@ -20,6 +20,10 @@ struct InputEnded {
     int signal = 0;
 };
 
+struct WindowSize {
+    int columns = kScreenWidth, lines = kScreenHeight;
+};
+
 class ConsoleBackend {
   public:
     virtual ~ConsoleBackend() = default;
@@ -42,6 +46,8 @@ class ConsoleBackend {
         return true;
     }
     virtual void bell() {}
+    // The size of the window the screen is shown in.
+    virtual WindowSize windowSize() { return {}; }
     // 7 for a display without colours, else 3.
     virtual int displayMode() = 0;
     // Gives the terminal back, in its normal modes and cleared, to a child program, and

@@ -80,6 +80,9 @@ inline constexpr KeyCode WheelDown = scan(242);
 constexpr bool isMouse(KeyCode k) {
     return k >= MouseClick && k <= WheelDown;
 }
+// The terminal's window changed size: no key, it wakes the chart to lay the screen out
+// again.
+inline constexpr KeyCode Resize = scan(243);
 } // namespace key
 
 // The screen cell (1-based, absolute) of the last mouse event a backend delivered.

@@ -55,6 +55,22 @@ bool hasUnsavedChanges() {
     return unsavedChangesProbe && unsavedChangesProbe();
 }
 
+bool ScreenRect::onScreen() const {
+    return left >= 1 && top >= 1 && right <= console.width && bottom <= console.height &&
+           right >= left && bottom >= top;
+}
+
+void setScreenSize(int width, int height) {
+    console.width = std::clamp(width, kScreenWidth, kMaxScreenWidth);
+    console.height = std::clamp(height, kScreenHeight, kMaxScreenHeight);
+    setWindow(1, 1, console.width, console.height);
+}
+
+ScreenRect anchored(const ScreenRect& classic) {
+    return {anchoredX(classic.left), anchoredY(classic.top), anchoredX(classic.right),
+            anchoredY(classic.bottom)};
+}
+
 void setWindow(int left, int top, int right, int bottom) {
     const ScreenRect rect{left, top, right, bottom};
     if (!rect.onScreen()) return;
@@ -137,7 +153,8 @@ void setBackground(int colour) {
 
 bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes,
                      ScreenImage& image) {
-    if (!rect.onScreen() || bytes.size() != 2 * static_cast<std::size_t>(rect.cells()))
+    if (!rect.onScreen() || rect.cells() > kScreenWidth * kScreenHeight ||
+        bytes.size() != 2 * static_cast<std::size_t>(rect.cells()))
         return false;
     image.rect = rect;
     std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
@@ -146,7 +163,7 @@ bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes
 
 ScreenImage saveRect(const ScreenRect& rect) {
     ScreenImage image;
-    if (!rect.onScreen()) return image;
+    if (!rect.onScreen() || rect.cells() > kScreenWidth * kScreenHeight) return image;
     image.rect = rect;
     std::size_t i = 0;
     for (int y = rect.top; y <= rect.bottom; ++y)
@@ -159,7 +176,7 @@ ScreenImage saveRect(const ScreenRect& rect) {
 
 void restoreRect(const ScreenImage& image) {
     const ScreenRect& rect = image.rect;
-    if (!rect.onScreen()) return;
+    if (!rect.onScreen() || rect.cells() > kScreenWidth * kScreenHeight) return;
     std::size_t i = 0;
     for (int y = rect.top; y <= rect.bottom; ++y)
         for (int x = rect.left; x <= rect.right; ++x) {
@@ -197,7 +214,7 @@ void insertLine() {
 
 void setColourTextMode() {
     console.mode = 3;
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setWindow(1, 1, console.width, console.height);
 }
 
 void setCursorShape(int start, int end) {
@@ -242,11 +259,14 @@ RawKey readRawInput() {
     return raw;
 }
 
-// Only the chart and the menus act on the mouse; everywhere else a mouse event is no key.
+// Only the chart and the menus act on the mouse, only the chart on a resize; everywhere
+// else they are no key.
 RawKey readRawKey() {
     for (;;) {
         const RawKey raw = readRawInput();
-        if (raw.ch != 0 || !key::isMouse(key::scan(raw.scan))) return raw;
+        if (raw.ch != 0) return raw;
+        const KeyCode k = key::scan(raw.scan);
+        if (!key::isMouse(k) && k != key::Resize) return raw;
     }
 }
 

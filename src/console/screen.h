@@ -1,7 +1,8 @@
 #pragma once
-// The 80 x 25 text console the whole program draws on: a buffer of CP437 characters
-// and attribute bytes with an output window, a cursor and a current attribute. The
-// buffer is the truth; a backend only mirrors it to a terminal.
+// The text console the whole program draws on: a buffer of CP437 characters and
+// attribute bytes with an output window, a cursor and a current attribute. It is
+// 80 x 25, or as large as the terminal's window; the buffer is the truth, a backend only
+// mirrors it to a terminal.
 
 #include <array>
 #include <cstddef>
@@ -9,8 +10,12 @@
 #include <span>
 #include <string_view>
 
+// The classic screen, and the smallest the program lays out.
 inline constexpr int kScreenWidth = 80;
 inline constexpr int kScreenHeight = 25;
+// The largest screen the buffer holds; a larger window shows the rest blank.
+inline constexpr int kMaxScreenWidth = 256;
+inline constexpr int kMaxScreenHeight = 160;
 
 struct ScreenCell {
     std::uint8_t ch = ' ';
@@ -24,17 +29,15 @@ struct ScreenRect {
     constexpr int width() const { return right - left + 1; }
     constexpr int height() const { return bottom - top + 1; }
     constexpr int cells() const { return width() * height(); }
-    constexpr bool onScreen() const {
-        return left >= 1 && top >= 1 && right <= kScreenWidth && bottom <= kScreenHeight &&
-               right >= left && bottom >= top;
-    }
+    bool onScreen() const;
     constexpr bool operator==(const ScreenRect&) const = default;
 };
 
 using TextWindow = ScreenRect;
 
-// The contents of a rectangle: (character, attribute) pairs, row by row. It remembers
-// the rectangle it was taken from, so it can only be put back where it fits.
+// The contents of a rectangle of up to 80 x 25 cells: (character, attribute) pairs, row
+// by row. It remembers the rectangle it was taken from, so it can only be put back where
+// it fits.
 struct ScreenImage {
     ScreenRect rect{1, 1, 1, 1};
     std::array<std::uint8_t, 2 * kScreenWidth * kScreenHeight> bytes{};
@@ -43,7 +46,8 @@ struct ScreenImage {
 };
 
 // An image of rect made of raw (character, attribute) bytes, as a file holds them;
-// false when the rectangle is off screen or the byte count does not fit it.
+// false when the rectangle is off screen, larger than an image holds, or the byte count
+// does not fit it.
 bool makeScreenImage(const ScreenRect& rect, std::span<const std::uint8_t> bytes,
                      ScreenImage& image);
 
@@ -56,7 +60,8 @@ struct ConsoleState {
 };
 
 struct Console {
-    ScreenCell cells[kScreenHeight][kScreenWidth];
+    ScreenCell cells[kMaxScreenHeight][kMaxScreenWidth];
+    int width = kScreenWidth, height = kScreenHeight; // the part of cells in use
     TextWindow window;
     int cursorX = 1, cursorY = 1; // window-relative, (1,1) is the top-left cell
     std::uint8_t attribute = 7;
@@ -67,6 +72,27 @@ struct Console {
 };
 
 extern Console console;
+
+inline int screenWidth() {
+    return console.width;
+}
+inline int screenHeight() {
+    return console.height;
+}
+// Sets the screen's size (at least 80 x 25, at most the buffer), the window to the
+// whole screen; the cells keep what they held.
+void setScreenSize(int width, int height);
+// A rectangle placed for the 80 x 25 screen, moved so that it keeps its distance from
+// the screen's bottom-right corner: where boxes, prompts, help and the overview stand
+// on a larger screen, beside the side panel at the right edge as at 80 x 25.
+ScreenRect anchored(const ScreenRect& classic);
+// The same for one cell.
+inline int anchoredX(int x) {
+    return x + console.width - kScreenWidth;
+}
+inline int anchoredY(int y) {
+    return y + console.height - kScreenHeight;
+}
 
 // Absolute 1-based screen access, for backends and tests.
 inline const ScreenCell& screenCell(int x, int y) {

@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -160,6 +161,11 @@ void TerminalBackend::useMouse(bool on) {
     if (!on) mouseReports(false);
 }
 
+WindowSize TerminalBackend::windowSize() {
+    if (!screen_) return {};
+    return {COLS, LINES};
+}
+
 bool TerminalBackend::fits() const {
     return LINES >= kScreenHeight && COLS >= kScreenWidth;
 }
@@ -271,11 +277,14 @@ void TerminalBackend::present(const Console& screen) {
     // across the screen.
     const int cursorRow = screen.window.top + screen.cursorY - 2;
     const int cursorColumn = screen.window.left + screen.cursorX - 2;
-    const bool cursorShown = screen.cursorVisible && cursorRow >= 0 && cursorRow < kScreenHeight &&
-                             cursorColumn >= 0 && cursorColumn < kScreenWidth;
+    // Until the program has laid the screen out for a window that changed size, what
+    // fits of the screen is shown.
+    const int lines = std::min(screen.height, LINES), columns = std::min(screen.width, COLS);
+    const bool cursorShown = screen.cursorVisible && cursorRow >= 0 && cursorRow < lines &&
+                             cursorColumn >= 0 && cursorColumn < columns;
     if (!cursorShown) curs_set(0);
-    for (int y = 1; y <= kScreenHeight; ++y)
-        for (int x = 1; x <= kScreenWidth; ++x) {
+    for (int y = 1; y <= lines; ++y)
+        for (int x = 1; x <= columns; ++x) {
             const ScreenCell& cell = screen.cells[y - 1][x - 1];
             if (!whole && shadow_[y - 1][x - 1] == cell) continue;
             if (!whole) fillGapBefore(x, y, screen);
@@ -310,6 +319,7 @@ int TerminalBackend::readByte(int timeoutMs) {
         // The window changed size: show the whole screen again, or the notice.
         shadowValid_ = false;
         noticeShown_ = false;
+        resized_ = true;
         if (last_) present(*last_);
         return -1;
     }
@@ -338,6 +348,11 @@ CutSequence TerminalBackend::cutStillExpected() const {
 // timeout.
 bool TerminalBackend::decodePending(int firstTimeoutMs) {
     while (!ready_) {
+        if (resized_ && !tooSmall_) {
+            resized_ = false;
+            ready_ = key::Resize;
+            break;
+        }
         if (pending_.empty()) {
             const int b = readByte(firstTimeoutMs);
             if (b < 0) return false;

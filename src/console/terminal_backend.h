@@ -54,6 +54,7 @@ class TerminalBackend : public ConsoleBackend {
     bool waitKeyFor(int ms) override;
     void bell() override;
     int displayMode() override { return colours_ ? 3 : 7; }
+    WindowSize windowSize() override;
     void suspend() override;
     void resume() override;
     void stopProgram() override;
@@ -89,7 +90,8 @@ class TerminalBackend : public ConsoleBackend {
     int escDelayMs_ = 50;
     bool shadowValid_ = false;
     bool tooSmall_ = false;
-    ScreenCell shadow_[kScreenHeight][kScreenWidth];
+    bool resized_ = false; // the window changed size; the program is told by a key
+    ScreenCell shadow_[kMaxScreenHeight][kMaxScreenWidth];
     TerminalOutput output_;
     std::string glyphs_[256]; // each code's character as the terminal takes it
     int outFd_ = -1;

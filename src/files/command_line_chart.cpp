@@ -72,6 +72,14 @@ void openCommandLineChart(const char* argument) {
     }
     currentFileName = upperCase(name);
     mergeMode = 0;
+    // A name nothing in the directory has yet is a new chart, written first by Save.
+    if (!osEntryExists(currentFileName)) {
+        osResetError();
+        chartModified = 0;
+        showStatusLine(currentFileName);
+        showMessageNaming(msg::NewChart, currentFileName);
+        return;
+    }
     if (loadChart(currentFileName) == 1) startUnnamed();
 }
 

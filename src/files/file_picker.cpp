@@ -71,7 +71,7 @@ std::vector<ChartEntry> findChartFiles() {
 }
 
 void drawBox() {
-    setWindow(kPickerBox);
+    setWindow(anchored(kPickerBox));
     moveTo(2, 1);
     setAttribute(highlightColours());
     writeText(mergeMode ? kMergeTitle : kLoadTitle);
@@ -98,14 +98,14 @@ void drawListedName(const void* owner, int entry, int at, bool highlighted) {
 // The list scrolls one line inside the frame, whose right edge never moves.
 void scrollNames(const void*, int direction) {
     if (direction > 0) {
-        setWindow(kScrollDown);
+        setWindow(anchored(kScrollDown));
         moveTo(1, kVisibleNames);
         writeText("\n\r\n\r");
     } else {
-        setWindow(kScrollUp);
+        setWindow(anchored(kScrollUp));
         insertLine();
     }
-    setWindow(kListSix);
+    setWindow(anchored(kListSix));
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void chooseChartFile() {
         return;
     }
     drawBox();
-    setWindow(kListWindow);
+    setWindow(anchored(kListWindow));
     for (int i = 0; i < kVisibleNames && i < static_cast<int>(names.size()); ++i)
         writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].shown.c_str());
     writeName(names[0].shown, 1, true);
@@ -131,7 +131,7 @@ void chooseChartFile() {
             return false;
         },
         [&] {
-            setWindow(kListWindow);
+            setWindow(anchored(kListWindow));
             drawListedName(&names, list.selected, list.at, true);
         });
     if (ended == key::Enter) loadChart(names[static_cast<std::size_t>(list.selected)].opened);

@@ -77,6 +77,11 @@ bool osFileExists(const std::string& name) {
     return ::stat(osResolveName(name).c_str(), &st) == 0;
 }
 
+bool osEntryExists(const std::string& name) {
+    struct stat st {};
+    return ::lstat(osResolveName(name).c_str(), &st) == 0 || errno != ENOENT;
+}
+
 bool osRegularFileExists(const std::string& name) {
     struct stat st {};
     return ::stat(osResolveName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);

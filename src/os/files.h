@@ -28,6 +28,9 @@ bool osRemoveFile(const std::string& path);
 bool osFileExists(const std::string& name);
 // Whether a regular file of that name exists, asked case-blind.
 bool osRegularFileExists(const std::string& name);
+// Whether the directory holds an entry of that name (found case-blind) of any kind, a
+// dangling symbolic link too; true also when that cannot be told.
+bool osEntryExists(const std::string& name);
 // The name as it is on disk: the entry that matches exactly, else the one that matches
 // regardless of case, else the name unchanged.
 std::string osResolveName(const std::string& name);

@@ -42,13 +42,13 @@ void writeListRow(int row) {
 } // namespace
 
 void viewChart() {
-    setWindow(kOverviewWindow);
+    setWindow(anchored(kOverviewWindow));
     setAttribute(panelColours());
     clearWindow();
     writeText(" PGDN-Foward  PGUP-Backup  ESC-Cancel\n\r");
     setAttribute(shadowColours());
     writeText("     A     B     C     D     E     F");
-    setWindow(kOverviewList);
+    setWindow(anchored(kOverviewList));
 
     int next = printFirstRow; // the first row not shown yet
     int shown = 0;            // rows on the page so far

@@ -8,6 +8,7 @@
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
+#include "shell/services/settings.h"
 
 #include <string>
 #include <string_view>
@@ -15,14 +16,13 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: quillow [--no-mouse] [CHART.FLW] | --print CHART.FLW |\n"
-    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
+constexpr std::string_view kUsage = "usage: quillow [SETTINGS] [CHART.FLW] | --print CHART.FLW |\n"
+                                    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
 
 constexpr std::string_view kHelp =
-    "Usage: quillow [--no-mouse] [CHART.FLW]\n"
-    "       quillow --print CHART.FLW\n"
-    "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
+    "Usage: quillow [SETTINGS] [CHART.FLW]\n"
+    "       quillow --print [--] CHART.FLW\n"
+    "       quillow --svg [--theme=light|--theme=dark] [--] CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
     "  CHART.FLW          open the chart in the editor (found whatever its case);\n"
@@ -34,8 +34,20 @@ constexpr std::string_view kHelp =
     "                     documents: the symbols drawn as lines and the texts set in\n"
     "                     a sans-serif face, dark on white\n"
     "  --theme=dark       with --svg: in the screen's colours instead\n"
+    "\n"
+    "Settings, each also a line of ~/.config/quillow/settings ($XDG_CONFIG_HOME/\n"
+    "quillow/settings), which the flag overrides:\n"
+    "  --screen=whole     use the whole window (the default); --screen=classic keeps\n"
+    "                     the 80 x 25 screen at its top-left (screen = classic)\n"
+    "  --wrap=words       Enter lays a typed text out again at its spaces where each\n"
+    "                     word fits its line; --wrap=characters (the default) not\n"
+    "  --follow-lines     flow lines follow the symbols they join when those move;\n"
+    "                     --no-follow-lines (the default) leaves them\n"
     "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
-    "                     instead of taking clicks on the chart and the menus\n"
+    "                     instead of taking clicks on the chart and the menus; the\n"
+    "                     same as --mouse=no (mouse = no), --mouse=yes the default\n"
+    "NO_COLOR set and not empty selects the monochrome scheme.\n"
+    "\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
@@ -45,7 +57,7 @@ constexpr std::string_view kHelp =
     "written, 2 for a command line that is not understood.\n"
     "The keys, the files, the recovery file and the printers: man quillow\n";
 
-constexpr std::string_view kVersion = "quillow 1.0\n";
+constexpr std::string_view kVersion = "quillow " QUILLOW_VERSION "\n";
 
 std::string plainText(const FigureOptions&) {
     return chartText();
@@ -106,9 +118,14 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
 int exportWith(const ExportOption& option, int argc, char** argv) {
     std::vector<std::string> charts;
     FigureTheme theme = FigureTheme::Light;
+    bool onlyCharts = false; // after "--", every argument is a chart
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.substr(0, kThemeOption.size()) != kThemeOption) {
+        if (!onlyCharts && arg == "--") {
+            onlyCharts = true;
+            continue;
+        }
+        if (onlyCharts || arg.substr(0, kThemeOption.size()) != kThemeOption) {
             charts.emplace_back(arg);
             continue;
         }
@@ -125,17 +142,53 @@ int exportWith(const ExportOption& option, int argc, char** argv) {
     return exportChart(option, charts.front(), theme);
 }
 
+// The settings flags, by the settings file's names: --NAME=VALUE for each, and --NAME
+// and --no-NAME for those that are yes or no.
+constexpr std::string_view kSettingNames[] = {"screen", "wrap", "follow-lines", "mouse"};
+constexpr std::string_view kYesNoSettings[] = {"follow-lines", "mouse"};
+
+struct SettingFlag {
+    std::string name; // empty: not a settings flag
+    std::string value;
+    bool understood = false;
+};
+
+SettingFlag settingFlag(std::string_view arg) {
+    if (!arg.starts_with("--")) return {};
+    arg.remove_prefix(2);
+    SettingFlag flag;
+    const auto equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    for (std::string_view each : kSettingNames)
+        if (equals != std::string_view::npos && name == each) {
+            flag = {std::string(name), std::string(arg.substr(equals + 1))};
+        }
+    for (std::string_view each : kYesNoSettings) {
+        if (arg == each) flag = {std::string(each), "yes"};
+        if (arg.starts_with("no-") && arg.substr(3) == each) flag = {std::string(each), "no"};
+    }
+    Settings scratch;
+    flag.understood = !flag.name.empty() && applySetting(scratch, flag.name, flag.value);
+    return flag;
+}
+
 } // namespace
 
 int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
-    if (argc >= 2 && std::string_view(argv[1]) == "--no-mouse") {
-        editor.mouse = false;
+    bool settingGiven = false;
+    while (argc >= 2) {
+        const SettingFlag flag = settingFlag(argv[1]);
+        if (flag.name.empty()) break;
+        if (!flag.understood)
+            return misused("unknown value in " + printableName(std::string(argv[1])));
+        editor.settings.emplace_back(flag.name, flag.value);
+        settingGiven = true;
         --argc;
         ++argv;
-        if (argc >= 2 && std::string_view(argv[1]).starts_with("-") &&
-            std::string_view(argv[1]) != "--")
-            return misused("--no-mouse goes only with a chart file");
     }
+    if (settingGiven && argc >= 2 && std::string_view(argv[1]).starts_with("-") &&
+        std::string_view(argv[1]) != "--")
+        return misused(printableName(argv[1]) + " does not go with settings");
     if (argc < 2) return kRunEditor;
     const std::string_view option = argv[1];
     if (option == "--") {

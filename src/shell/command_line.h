@@ -11,11 +11,17 @@ inline constexpr int kRunEditor = -1;
 // understand, after a usage line on standard error). kRunEditor for no option, or for
 // "--", which is then taken away so that the next argument is the chart even when it
 // begins with '-'.
-// What the options before the chart ask of the editor.
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the options before the chart ask of the editor: settings as (name, value), in
+// the settings file's words, applied over the file's.
 struct EditorOptions {
-    bool mouse = true; // --no-mouse: clicks stay with the terminal
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
-// A leading --no-mouse is noted in editor and taken away first; only a chart (or "--"
-// and a chart) may follow it.
+// The settings flags (--screen=, --wrap=, --follow-lines[=], --no-follow-lines,
+// --mouse=, --no-mouse) lead the command line; they are noted in editor and taken away
+// first, and only a chart (or "--" and a chart) may follow them.
 int runCommandLine(int& argc, char**& argv, EditorOptions& editor);

@@ -3,6 +3,7 @@
 #include "chart/modified.h"
 #include "files/save_changes_prompt.h"
 #include "shell/key_map.h"
+#include "shell/screen_layout.h"
 #include "shell/services/key_input.h"
 
 bool unsavedChangesGuard() {
@@ -18,6 +19,9 @@ void commandLoop() {
     for (;;) {
         const KeyBinding* b = findBinding(lastKey);
         const bool redispatch = b && runBinding(*b);
+        // A window that changed size while a box or a child program had the screen is
+        // laid out once the chart has it again, before the next key.
+        if (screenLayoutOutdated()) layOutScreenAgain();
         if (!redispatch) readKeyOrMouse();
     }
 }

@@ -1,6 +1,7 @@
 #include "shell/key_map.h"
 
 #include "chart/cell_contents.h"
+#include "chart/cursor.h"
 #include "chart/find.h"
 #include "chart/go_to.h"
 #include "chart/history.h"
@@ -91,17 +92,14 @@ int stopKey(int) {
     return 1;
 }
 
-// The chart area is 3 x 4 cells of 22 x 6 characters at the screen's top-left.
-constexpr int kChartAreaWidth = 66;
-constexpr int kChartAreaHeight = 24;
-
 // A click on a chart cell moves the cursor there; a click on a side-panel title opens
 // its menu, leaving the chosen item's key (or Esc) to dispatch; anywhere else nothing.
 int clickKey(int) {
     const MousePosition at = mousePosition;
     lastKey = 0;
-    if (at.x >= 1 && at.x <= kChartAreaWidth && at.y >= 1 && at.y <= kChartAreaHeight) {
-        cursorToVisibleCell((at.x - 1) / 22, (at.y - 1) / 6);
+    const ScreenRect area = chartArea();
+    if (at.x >= area.left && at.x <= area.right && at.y >= area.top && at.y <= area.bottom) {
+        cursorToVisibleCell((at.x - 1) / kCellWidth, (at.y - 1) / kCellHeight);
         return 1;
     }
     if (const int title = menuTitleAt(at); title >= 0) {
@@ -182,12 +180,12 @@ constexpr KeyBinding kKeyMap[] = {
      "the menus"}, // the menu redraws the side panel itself
     {key::Home, plain<cursorHome>, 0, 0, "Home / End", "column A or F of the row"},
     {key::Up, plain<cursorUp>, 0, 0, "Arrows", "one cell in that direction"},
-    {key::PgUp, plain<pageUp>, 0, 0, "PgUp / PgDn", "four rows up or down"},
+    {key::PgUp, plain<pageUp>, 0, 0, "PgUp / PgDn", "the rows shown up or down"},
     {key::Left, plain<cursorLeft>, 0, 0, "Arrows", "one cell in that direction"},
     {key::Right, plain<cursorRight>, 0, 0, "Arrows", "one cell in that direction"},
     {key::End, plain<cursorEnd>, 0, 0, "Home / End", "column A or F of the row"},
     {key::Down, plain<cursorDown>, 0, 0, "Arrows", "one cell in that direction"},
-    {key::PgDn, plain<pageDown>, 0, 0, "PgUp / PgDn", "four rows up or down"},
+    {key::PgDn, plain<pageDown>, 0, 0, "PgUp / PgDn", "the rows shown up or down"},
     {key::Del, result<clearCurrentCell>, 0, kMarkModified | kUndoStep, "Del",
      "clear the current cell"},
     {key::CtrlEnd, plain<cursorBottom>, 0, 0, "Ctrl+Home / Ctrl+End",
@@ -227,6 +225,8 @@ constexpr bool everyMenuItemIsBound() {
     for (const menu_detail::Menu& m : menu_detail::kMenus)
         for (int i = 0; i < m.count; ++i)
             if (!inKeyMap(m.items[i].key)) return false;
+    for (const MenuItem& extra : menu_detail::kEditExtraItems)
+        if (!inKeyMap(extra.key)) return false;
     return true;
 }
 static_assert(everyMenuItemIsBound(), "every menu item's key is a row of the key map");

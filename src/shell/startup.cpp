@@ -15,14 +15,18 @@
 #include "os/data_files.h"
 #include "os/directory.h"
 #include "os/errors.h"
+#include "os/process.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
 #include "shell/critical_error.h"
+#include "shell/screen_layout.h"
 #include "shell/services/configuration.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
 #include "shell/services/resting_state.h"
 #include "shell/services/screen_handback.h"
+#include "shell/services/settings.h"
+#include "shell/services/status_line.h"
 #include "shell/services/text_cursor.h"
 #include "ui/side_panel.h"
 
@@ -36,7 +40,7 @@ void quitProgram() {
 namespace {
 
 void showTitleScreen() {
-    writeText("Welcome to QUILLOW ver 1.0\r\n\n\n");
+    writeText("Welcome to QUILLOW ver " QUILLOW_VERSION "\r\n\n\n");
     writeText("\r\n\nPress any key to proceed after reading the message.");
     readChar();
 }
@@ -59,6 +63,24 @@ void tellOfEarlierChanges() {
     if (!earlier.empty()) showMessageNaming(msg::EarlierChanges, earlier);
 }
 
+// The file is named from the home directory where it lies there, and shortened from
+// the left where the line has no room for all of it.
+void tellOfSkippedSetting() {
+    const SkippedSetting skipped = takeSkippedSetting();
+    if (skipped.line == 0) return;
+    std::string file = skipped.file;
+    const char* home = osGetEnvironment("HOME");
+    if (home && home[0] == '/' && file.rfind(std::string(home) + "/", 0) == 0)
+        file = "~" + file.substr(std::string(home).size());
+    const std::string line = std::to_string(skipped.line) + " of ";
+    const int room = statusTextWidth() -
+                     static_cast<int>(std::string(messageText(msg::SettingSkipped)).size() - 2) -
+                     static_cast<int>(line.size());
+    if (static_cast<int>(file.size()) > room && room > 3)
+        file = "..." + file.substr(file.size() - static_cast<std::size_t>(room - 3));
+    showMessageNaming(msg::SettingSkipped, line + file);
+}
+
 void startUp(int argc, const char* const* argv) {
     rememberStartDirectory();
     resetAutosave();
@@ -66,12 +88,12 @@ void startUp(int argc, const char* const* argv) {
     setUnsavedChangesProbe(chartHasChanges);
     setDirectVideo(0);
     hideCursor();
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    chooseScreenSize();
     clearWindow();
     showTitleScreen();
     readConfiguration();
     hideCursor();
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setWindow(1, 1, screenWidth(), screenHeight());
     setBackground(colourScheme.chartBackground);
     clearWindow();
     drawSidePanel();
@@ -82,6 +104,7 @@ void startUp(int argc, const char* const* argv) {
     markCurrentCell(1);
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
+    tellOfSkippedSetting();
     tellOfEarlierChanges();
     setIdleTask(autosaveDueIn, autosaveNow);
     lastKey = 0;

@@ -34,6 +34,10 @@ KeyCode ScriptBackend::waitKey() {
         mousePosition = positions_.front();
         positions_.pop_front();
     }
+    if (k == key::Resize && !sizes_.empty()) {
+        window = sizes_.front();
+        sizes_.pop_front();
+    }
     ++keysRead;
     return k;
 }
@@ -41,7 +45,7 @@ KeyCode ScriptBackend::waitKey() {
 void ScriptBackend::present(const Console& screen) {
     ++presents;
     std::string line;
-    for (const ScreenCell& cell : screen.cells[kScreenHeight - 1])
-        line += static_cast<char>(cell.ch);
+    for (int x = 0; x < screen.width; ++x)
+        line += static_cast<char>(screen.cells[screen.height - 1][x].ch);
     bottomLines.push_back(line);
 }

@@ -29,11 +29,17 @@ class ScriptBackend : public ConsoleBackend {
         keys_.push_back(k);
         positions_.push_back({x, y});
     }
+    // The window takes a new size when the program reaches this point of the script.
+    void queueResize(int columns, int lines) {
+        keys_.push_back(key::Resize);
+        sizes_.push_back({columns, lines});
+    }
     std::size_t pending() const { return keys_.size(); }
     void clear() {
         keys_.clear();
         pauses_.clear();
         positions_.clear();
+        sizes_.clear();
     }
 
     void present(const Console& screen) override;
@@ -42,10 +48,12 @@ class ScriptBackend : public ConsoleBackend {
     bool waitKeyFor(int ms) override;
     void bell() override { ++bells; }
     int displayMode() override { return mode; }
+    WindowSize windowSize() override { return window; }
     void suspend() override { ++suspends; }
     void resume() override { ++resumes; }
 
     int mode = 3;
+    WindowSize window; // 80 x 25 unless a test sets it
     int presents = 0;
     int bells = 0;
     int suspends = 0;
@@ -66,4 +74,5 @@ class ScriptBackend : public ConsoleBackend {
     std::deque<KeyCode> keys_;
     std::deque<int> pauses_;
     std::deque<MousePosition> positions_; // one for each mouse event in keys_
+    std::deque<WindowSize> sizes_;        // one for each resize in keys_
 };

@@ -88,7 +88,7 @@ void showDialog(int n) {
     if (!e) return;
     // Nothing is cleared: column 1 of the title line and the end of the last line keep
     // the panel's background.
-    setWindow(kDialogWindow);
+    setWindow(anchored(kDialogWindow));
     moveTo(2, 1);
     setAttribute(highlightColours());
     writeText(view(e->title));

@@ -1,5 +1,6 @@
 #pragma once
-// The dialog box at the foot of the side panel, columns 67 to 80, lines 20 to 25: a
+// The dialog box at the foot of the side panel, columns 67 to 80, lines 20 to 25 at
+// 80 x 25 (kDialogWindow, anchored to the bottom-right corner on a larger screen): a
 // title with its shadow, a prompt of two lines and "ESC cancels". The box is never
 // erased by its owner; drawSidePanel removes it.
 

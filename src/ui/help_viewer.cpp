@@ -24,7 +24,7 @@ bool showPage(OsFile file, int page) {
     if (!osSeek(file, static_cast<long>(page) * kHelpPageBytes)) return false;
     if (osRead(file, buffer, kHelpPageBytes) != kHelpPageBytes) return false;
     ScreenImage image;
-    if (!makeScreenImage(kPageArea, buffer, image)) return false;
+    if (!makeScreenImage(anchored(kPageArea), buffer, image)) return false;
     restoreRect(image);
     return true;
 }
@@ -41,8 +41,8 @@ void showHelp(int page) {
         return;
     }
     hideCursor();
-    const ScreenImage saved = saveRect(kHelpWindow);
-    setWindow(kHelpWindow);
+    const ScreenImage saved = saveRect(anchored(kHelpWindow));
+    setWindow(anchored(kHelpWindow));
     setAttribute(panelColours());
     clearWindow();
     writeText("             QUILLOW\n\r");

@@ -29,6 +29,12 @@ inline constexpr MenuItem kEditItems[] = {
     item("│   Copy  │"_cp, key::AltC), item("│  Clear  │"_cp, key::Del),
     item("│  Insert │"_cp, key::AltI), item("│  Delete │"_cp, key::AltD),
 };
+// Listed after the Edit menu's items where the window has the lines for them.
+inline constexpr MenuItem kEditExtraItems[] = {
+    item("│   Undo  │"_cp, key::AltU),
+    item("│   Redo  │"_cp, key::AltE),
+    item("│   Line  │"_cp, key::AltJ),
+};
 inline constexpr MenuItem kPrintItems[] = {
     item("│  Print  │"_cp, key::AltP),
     item("│Set rows │"_cp, key::AltS),
@@ -54,6 +60,8 @@ struct Menu {
 template <std::size_t N> constexpr Menu menu(const MenuItem (&items)[N]) {
     return {items, static_cast<int>(N)};
 }
+
+inline constexpr int kEditTitle = 1;
 
 // In the order of the titles on the bar.
 inline constexpr Menu kMenus[kMenuTitleCount] = {

@@ -11,17 +11,24 @@
 #include "ui/selection_list.h"
 #include "ui/side_panel.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace {
 using namespace menu_detail;
 
-constexpr ScreenRect kPanelWindow{kPanelLeft, 1, kScreenWidth, kScreenHeight};
+ScreenRect panelWindow() {
+    return {panelLeft(), 1, screenWidth(), screenHeight()};
+}
 constexpr int kFirstTitleLine = 5;
 // A pull-down menu reaches at most this line; the rectangle down to it is saved.
 constexpr int kLastMenuLine = 22;
-constexpr int kMaxItems = 8;
+constexpr int kMaxItems = 9;
+constexpr int kEditCount = kMenus[kEditTitle].count;
+constexpr int kEditWithExtras = kEditCount + int(std::size(kEditExtraItems));
 
 // Title k stands on line 5 + 2k; its menu opens two lines lower.
 constexpr int titleLine(int k) {
@@ -39,6 +46,31 @@ constexpr bool menusFitAboveTheirSavedBottom() {
 }
 static_assert(menusFitAboveTheirSavedBottom(),
               "every menu and its last shadow lie in the saved rectangle");
+static_assert(kEditWithExtras <= kMaxItems, "the Edit menu with its extra items fits a column");
+
+// The line of the menu help box's title, at the panel's foot.
+int menuHelpLine() {
+    return anchoredY(20);
+}
+
+// The Edit menu's extra items show where the longer menu ends no lower above the menu
+// help box than the Edit menu ends at 80 x 25 (on its title line): from 31 lines on.
+bool editExtrasFit() {
+    constexpr int classicEnd = menuTop(kEditTitle) + 2 * kEditCount - 1;
+    constexpr int longerEnd = menuTop(kEditTitle) + 2 * kEditWithExtras - 1;
+    return longerEnd - menuHelpLine() <= classicEnd - 20;
+}
+
+// The Edit menu with its extra items after its own.
+constexpr std::array<MenuItem, kEditWithExtras> editWithExtras() {
+    std::array<MenuItem, kEditWithExtras> items{};
+    for (int i = 0; i < kEditCount; ++i)
+        items[i] = kEditItems[i];
+    for (int i = kEditCount; i < kEditWithExtras; ++i)
+        items[i] = kEditExtraItems[i - kEditCount];
+    return items;
+}
+constexpr auto kLongEditMenu = editWithExtras();
 
 constexpr auto kMenuHelpTitle = "│Menu help│"_cp;
 // The last blank of the key line wraps to column 1 of the next line, before "◄─┘".
@@ -93,7 +125,7 @@ SelectionList wrappingList(int count) {
 // line and the end of its last line keep what the panel had there.
 void drawMenuHelp() {
     setAttribute(highlightColours());
-    moveTo(2, 20);
+    moveTo(2, menuHelpLine());
     writeText(kMenuHelpTitle);
     setAttribute(shadowColours());
     writeText(titleShadow());
@@ -105,9 +137,10 @@ void drawMenuHelp() {
 
 // The label a click at a screen cell falls on, or -1.
 int labelAt(const LabelColumn& c, int count, MousePosition cell) {
-    if (cell.x < kPanelWindow.left + 1 || cell.x > kPanelWindow.left + kMenuLabelLength) return -1;
+    if (cell.x < panelWindow().left + 1 || cell.x > panelWindow().left + kMenuLabelLength)
+        return -1;
     for (int i = 0; i < count; ++i)
-        if (cell.y == kPanelWindow.top - 1 + c.line(i)) return i;
+        if (cell.y == panelWindow().top - 1 + c.line(i)) return i;
     return -1;
 }
 
@@ -134,7 +167,8 @@ void openSubmenu(const MenuItem* items, int count, int top) {
         lastKey = key::Esc; // nothing to choose from
         return;
     }
-    const ScreenImage under = saveRect({kPanelLeft, top, kScreenWidth, kLastMenuLine});
+    const int bottom = std::max(kLastMenuLine, top + 2 * count - 1);
+    const ScreenImage under = saveRect({panelLeft(), top, screenWidth(), bottom});
     LabelColumn column;
     column.top = top;
     moveTo(1, top);
@@ -171,7 +205,7 @@ void openMenu() {
 }
 
 void openMenuAt(int title) {
-    setWindow(kPanelWindow);
+    setWindow(panelWindow());
     const LabelColumn bar = titleBar();
     drawSelected(bar, 0);
     drawMenuHelp();
@@ -181,7 +215,10 @@ void openMenuAt(int title) {
     // panel is then already redrawn), false when its menu was left with Esc.
     const auto pullDown = [&] {
         const Menu& m = kMenus[list.selected];
-        openSubmenu(m.items, m.count, menuTop(list.selected));
+        if (list.selected == kEditTitle && editExtrasFit())
+            openSubmenu(kLongEditMenu.data(), kEditWithExtras, menuTop(kEditTitle));
+        else
+            openSubmenu(m.items, m.count, menuTop(list.selected));
         if (lastKey != key::Esc) return true;
         lastKey = 0;
         return false;

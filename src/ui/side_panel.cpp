@@ -33,7 +33,7 @@ std::string_view titleShadow() {
 }
 
 void drawSidePanel() {
-    setWindow(kPanelLeft, 1, kScreenWidth, kScreenHeight);
+    setWindow(panelLeft(), 1, screenWidth(), screenHeight());
     setAttribute(panelColours());
     clearWindow();
     writeText("\n\r    F1-Help   ");
@@ -46,11 +46,11 @@ void drawSidePanel() {
         writeText(kShadow);
     }
     setAttribute(panelColours());
-    moveTo(1, 20);
+    moveTo(1, anchoredY(20));
     writeText(kNameBlock[0]);
     writeText(kNameBlock[1]);
     writeText(kNameBlock[2]);
     writeText("\n\r");
-    writeText(" Version 1.0  ");
+    writeFormat(" Version %-5.5s", QUILLOW_VERSION);
     returnToRestingState();
 }

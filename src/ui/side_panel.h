@@ -1,11 +1,17 @@
 #pragma once
-// The side panel, columns 67 to 80: key hints, the five menu titles with their shadows
-// and the product name. Menus, dialogs and the file picker draw over it and never
-// clean up; drawing the panel again, whole, restores it.
+// The side panel, the 14 columns at the screen's right edge (67 to 80 at 80 x 25): key
+// hints and the five menu titles with their shadows at its top, the product name and
+// version at its foot. Menus, dialogs and the file picker draw over it and never clean
+// up; drawing the panel again, whole, restores it.
 
 #include <string_view>
 
-inline constexpr int kPanelLeft = 67;
+#include "console/screen.h"
+
+// The panel's first column.
+inline int panelLeft() {
+    return screenWidth() - 13;
+}
 inline constexpr int kMenuTitleCount = 5;
 
 // The menu titles in CP437, 11 characters each (the menu bar uses them too).

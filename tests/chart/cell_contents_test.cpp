@@ -9,6 +9,7 @@
 #include "chart/view.h"
 #include "os/record_pool.h"
 #include "shell/services/key_input.h"
+#include "shell/services/settings.h"
 #include "testing/key_dispatch.h"
 
 #include <cstring>
@@ -179,6 +180,69 @@ TEST_F(CellContentsTest, ShippedFieldsKeepWordsWhole) {
         for (int y = 1; y <= 5; ++y)
             EXPECT_EQ(cellLine(y), c.lines[static_cast<std::size_t>(y - 1)]) << y;
     }
+}
+
+// With wrap = words, Enter lays the field out again at its spaces where every word fits
+// its line and the lines suffice; otherwise, and by default, the text stays as typed.
+TEST_F(CellContentsTest, WordWrapLaysTheTextOutAgainAtSpaces) {
+    struct Case {
+        const char* what;
+        WrapSetting wrap;
+        const char* text;
+        std::vector<std::string> lines; // window lines 2 to 4 afterwards
+    };
+    const Case cases[] = {
+        {"words",
+         WrapSetting::Words,
+         "print the monthly report",
+         {"   /print the       / ", "--/ monthly report /--", " /                /   "}},
+        {"characters, the default",
+         WrapSetting::Characters,
+         "print the monthly report",
+         {"   /print the mont  / ", "--/ hly report     /--", " /                /   "}},
+        {"double blanks become one",
+         WrapSetting::Words,
+         "print  the   monthly report",
+         {"   /print the       / ", "--/ monthly report /--", " /                /   "}},
+        {"a word longer than a line",
+         WrapSetting::Words,
+         "see accountsreceivable",
+         {"   /see accountsre  / ", "--/ ceivable       /--", " /                /   "}},
+        {"words that fill every line",
+         WrapSetting::Words,
+         "aaaaaaaaa bbbbbbbbb ccccccccc dddd",
+         {"   /aaaaaaaaa       / ", "--/ bbbbbbbbb      /--", " /  ccccccccc dddd/   "}},
+        {"more lines than the field has",
+         WrapSetting::Words,
+         "aaaaaaaaa bbbbbbbbb ccccccccc ddddd",
+         {"   /aaaaaaaaa bbbb  / ", "--/ bbbbb cccccccc /--", " /  c ddddd       /   "}},
+        {"a field of one line", WrapSetting::Words, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        startWith(shippedFile("QLW.SYM"));
+        settings.wrap = c.wrap;
+        command('4');
+        std::vector<KeyCode> typed(c.text, c.text + std::strlen(c.text));
+        typed.push_back(key::Enter);
+        for (KeyCode k : typed)
+            keys.queue(k);
+        command(key::AltT);
+        for (int y = 2; y <= 4 && !c.lines.empty(); ++y)
+            EXPECT_EQ(cellLine(y), c.lines[static_cast<std::size_t>(y - 2)]) << y;
+        if (c.lines.empty()) continue;
+        EXPECT_EQ(std::string(cellAt(0, 0)->text).substr(22, 22), cellLine(2));
+    }
+    // A decision's one line is never laid out again.
+    restart();
+    startWith(shippedFile("QLW.SYM"));
+    settings.wrap = WrapSetting::Words;
+    command('2');
+    for (KeyCode k : typed("water  boiled?") + std::vector<KeyCode>{key::Enter})
+        keys.queue(k);
+    command(key::AltT);
+    EXPECT_EQ(cellLine(3), "< water  boiled?    >-");
 }
 
 TEST_F(CellContentsTest, EnterCapturesTheWindowAndMarksTheChart) {

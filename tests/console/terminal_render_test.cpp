@@ -38,13 +38,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A pseudo-terminal of 80 x 25; what the program sends is collected as it arrives.
+// A pseudo-terminal, 80 x 25 unless asked; what the program sends is collected as it
+// arrives.
 class Pty {
   public:
-    Pty() {
+    explicit Pty(int lines = kScreenHeight, int columns = kScreenWidth) {
         winsize size{};
-        size.ws_row = kScreenHeight;
-        size.ws_col = kScreenWidth;
+        size.ws_row = static_cast<unsigned short>(lines);
+        size.ws_col = static_cast<unsigned short>(columns);
         ok = ::openpty(&master_, &slave_, nullptr, nullptr, &size) == 0;
         if (!ok) return;
         out = ::fdopen(::dup(slave_), "w");
@@ -143,6 +144,7 @@ class WatchedTerminal : public ConsoleBackend {
     bool keyWaiting() override { return terminal_.keyWaiting(); }
     void bell() override { terminal_.bell(); }
     int displayMode() override { return terminal_.displayMode(); }
+    WindowSize windowSize() override { return terminal_.windowSize(); }
     void suspend() override { terminal_.suspend(); }
     void resume() override { terminal_.resume(); }
 
@@ -215,7 +217,8 @@ class Emulator {
     }();
 
   public:
-    explicit Emulator(bool utf8) : vt_(vterm_new(kScreenHeight, kScreenWidth)) {
+    explicit Emulator(bool utf8, int lines = kScreenHeight, int columns = kScreenWidth)
+        : vt_(vterm_new(lines, columns)) {
         vterm_set_utf8(vt_, utf8);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_set_callbacks(screen_, &kCallbacks, this);
@@ -229,6 +232,7 @@ class Emulator {
     Emulator& operator=(const Emulator&) = delete;
 
     void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void resize(int lines, int columns) { vterm_set_size(vt_, lines, columns); }
 
     Look look(int x, int y) const {
         VTermScreenCell cell{};
@@ -301,9 +305,9 @@ const RenderCase kRenderCases[] = {
 int differences(const Emulator& emulator, const Console& shown, const RenderCase& c,
                 std::string& report) {
     int wrong = 0;
-    for (int y = 1; y <= kScreenHeight; ++y)
-        for (int x = 1; x <= kScreenWidth; ++x) {
-            if (!c.writesLastCell && y == kScreenHeight && x == kScreenWidth) continue;
+    for (int y = 1; y <= shown.height; ++y)
+        for (int x = 1; x <= shown.width; ++x) {
+            if (!c.writesLastCell && y == shown.height && x == shown.width) continue;
             const ScreenCell& cell = shown.cells[y - 1][x - 1];
             const Look want = expectedLook(cell, c.kind);
             const Look got = emulator.look(x, y);
@@ -444,6 +448,58 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         EXPECT_TRUE(red);
         EXPECT_TRUE(blue);
     }
+}
+
+// The whole window: a screen of 160 x 50 shown cell for cell through the chart, help, a
+// dialog and the menus; then the window takes another size (nullptr: no key, the window
+// becomes 124 x 37), and the screen laid out anew for it is shown cell for cell too, up
+// to the full redraw after F8.
+const char* const kWideKeys[] = {" ",      "1",    "\x1b[C", "2",      "\x1b[6~",  "3",
+                                 "\x1bOP", "\x1b", "\x1bg",  "\x1b",   "\x1b[21~", "\r",
+                                 "\x1b",   "\x1b", nullptr,  "\x1b[B", "4",        "\x1b[19~"};
+
+TEST_F(TerminalRenderTest, TheWholeWindowIsShownCellForCellAndAgainAfterAResize) {
+    const RenderCase& c = kRenderCases[0];
+    writeFile("QLW.CNF", c.config);
+    useShippedData();
+    ::setenv("LC_ALL", c.locale, 1);
+    ::setenv("COMSPEC", "/bin/true", 1);
+    Pty pty(50, 160);
+    ASSERT_TRUE(pty.ok);
+    Emulator emulator(true, 50, 160);
+    TerminalBackend terminal(pty.out, pty.in, c.term);
+    ASSERT_TRUE(terminal.ok());
+    WatchedTerminal watched(terminal);
+    int wrongScreens = 0;
+    std::string firstWrong;
+    std::vector<std::pair<int, int>> sizes;
+    watched.beforeEachKey = [&](int wait) {
+        emulator.feed(pty.takeSent());
+        const Console& shown = watched.shown;
+        sizes.emplace_back(shown.width, shown.height);
+        std::string report;
+        const int wrong = differences(emulator, shown, c, report);
+        if (wrong && !wrongScreens++)
+            firstWrong = "screen " + std::to_string(wait) + ": " + std::to_string(wrong) +
+                         " differences" + report;
+        if (wait >= static_cast<int>(std::size(kWideKeys))) throw InputEnded{};
+        if (kWideKeys[wait]) {
+            pty.type(kWideKeys[wait]);
+            return;
+        }
+        pty.resize(37, 124);
+        emulator.resize(37, 124);
+        ::raise(SIGWINCH);
+    };
+    setConsoleBackend(&watched);
+    EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), kInputEnded);
+    setConsoleBackend(&keys);
+    EXPECT_EQ(wrongScreens, 0) << "of " << watched.waits << " screens; the first, " << firstWrong;
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.front(), (std::pair{160, 50}));
+    EXPECT_EQ(sizes.back(), (std::pair{124, 37}));
+    EXPECT_EQ(watched.keys[14], key::Resize);
+    EXPECT_EQ(watched.keys.back(), key::F8);
 }
 
 // The backend sends only what changed, and that with the fewest moves and colour

@@ -118,6 +118,19 @@ for what in --print --svg; do
     grep -qF 'odd?]0;owned?/X.FLW' err || fail "$what: the name is not shown with '?': $(cat err)"
 done
 
+# After "--" the next argument is the chart, even when it begins with '-'.
+cp "$examples/LOOP.FLW" ./-x.flw
+run --print "$examples/LOOP.FLW"
+cp out loop.txt
+for what in --print --svg; do
+    run "$what" -- -x.flw
+    expect 0 "$what -- -x.flw"
+done
+run --print -- -x.flw
+cmp -s out loop.txt || fail "--print -- -x.flw is not the chart's text"
+run --svg --theme=dark -- -x.flw
+expect 0 "--svg --theme=dark -- -x.flw"
+
 run --help
 expect 0 "--help"
 for option in --print --svg -h --help -V --version; do
@@ -135,7 +148,9 @@ for option in --version -V; do
 done
 
 for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-h x" "-V x" "-H" "-v" "-" \
-    "--svg --theme=blue X.FLW" "--print --theme=dark X.FLW" "--svg --theme=dark"; do
+    "--svg --theme=blue X.FLW" "--print --theme=dark X.FLW" "--svg --theme=dark" \
+    "--screen=huge" "--wrap=" "--mouse=maybe X.FLW" "--no-mouse --print X.FLW" \
+    "--screen=classic --svg X.FLW" "--follow-lines=on"; do
     # shellcheck disable=SC2086
     run $args
     expect 2 "$args"
@@ -144,8 +159,9 @@ for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-h x" "-V
 done
 
 # Without an option the editor starts, and it still needs a terminal; after "--" a
-# name that begins with '-' goes to the editor too.
-for args in "" "PLAN.FLW" "-- -X.FLW"; do
+# name that begins with '-' goes to the editor too, and the settings flags lead it.
+for args in "" "PLAN.FLW" "-- -X.FLW" "--no-mouse" "--screen=classic --wrap=words -- -X.FLW" \
+    "--follow-lines --no-follow-lines --mouse=yes PLAN.FLW"; do
     # shellcheck disable=SC2086
     run $args
     expect 1 "editor with '$args' and no terminal"

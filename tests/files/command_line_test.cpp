@@ -17,10 +17,11 @@ struct CommandLineCase {
     const char* what;
     const char* from; // the directory the program starts in, below the test's own
     std::string argument;
-    const char* name; // currentFileName afterwards
-    const char* in;   // the current directory afterwards, below the test's own
-    bool refused;     // message 6 was shown
-    const char* a1;   // A1's text afterwards
+    const char* name;   // currentFileName afterwards
+    const char* in;     // the current directory afterwards, below the test's own
+    bool refused;       // message 6 was shown
+    const char* a1;     // A1's text afterwards
+    bool fresh = false; // the note that the chart is new was shown
 };
 
 TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
@@ -34,16 +35,20 @@ TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
     writeFile(root + "/plan", fileRecord(1, "bare", 0, 0));
     writeFile(root + "/verylongname.flw", fileRecord(1, "long", 0, 0));
     writeFile(root + "/charts/verylongname.flw", fileRecord(1, "long", 0, 0));
+    fs::create_directories(root + "/sub.flw");
+    fs::create_symlink(root + "/nothing-here.flw", root + "/link.flw");
 
     const CommandLineCase cases[] = {
         {"lower case is upper-cased", "", "plan.flw", "PLAN.FLW", "", false, "here"},
         {"no extension", "", "plan", "PLAN", "", false, "bare"},
-        {"missing file", "", "MISSING.FLW", "NONAME.FLW", "", true, "(empty)"},
+        {"missing file: a new chart", "", "missing.flw", "MISSING.FLW", "", false, "(empty)", true},
+        {"a directory of that name", "", "sub.flw", "NONAME.FLW", "", true, "(empty)"},
+        {"a dangling link of that name", "", "link.flw", "NONAME.FLW", "", true, "(empty)"},
         {"directory part", "", "charts/plan.flw", "PLAN.FLW", "/charts", false, "charts"},
         {"parent directory", "/a", "../x/plan.flw", "PLAN.FLW", "/x", false, "x"},
         {"absolute path", "/a", root + "/charts/plan.flw", "PLAN.FLW", "/charts", false, "charts"},
-        {"missing in the directory named", "", "charts/gone.flw", "NONAME.FLW", "/charts", true,
-         "(empty)"},
+        {"missing in the directory named", "", "charts/gone.flw", "GONE.FLW", "/charts", false,
+         "(empty)", true},
         {"directory that cannot be entered", "", "nowhere/plan.flw", "NONAME.FLW", "", true,
          "(empty)"},
         {"name longer than 8.3", "", "verylongname.flw", "NONAME.FLW", "", true, "(empty)"},
@@ -61,14 +66,18 @@ TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
         fs::current_path(root + c.from);
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
         start();
-        if (c.refused) keys.queue(key::Enter);
+        if (c.refused || c.fresh) keys.queue(key::Enter);
         EXPECT_EQ(run({c.argument}), kInputEnded);
         EXPECT_EQ(currentFileName, c.name);
         EXPECT_EQ(fs::current_path().string(), root + c.in);
-        bool shown = false;
-        for (const std::string& line : keys.bottomLines)
+        bool shown = false, fresh = false;
+        for (const std::string& line : keys.bottomLines) {
             shown = shown || line.rfind(messageText(msg::CannotAccessFile), 0) == 0;
+            fresh = fresh || line.rfind(std::string(c.name) + " is a new chart", 0) == 0;
+        }
         EXPECT_EQ(shown, c.refused);
+        EXPECT_EQ(fresh, c.fresh);
+        EXPECT_TRUE(!c.fresh || !fs::exists(c.name)) << "nothing is written before Save";
         EXPECT_EQ(textAt(0, 0), c.a1);
         EXPECT_EQ(savePath, root + c.in + "/" + c.name);
         EXPECT_EQ(text(25, 1, static_cast<int>(statusLine.size())), statusLine);
@@ -78,6 +87,17 @@ TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
         EXPECT_EQ(keys.pending(), 0u);
     }
     fs::current_path(root);
+}
+
+TEST_F(CommandLineTest, ANewChartIsWrittenByItsFirstSave) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start();
+    keys.queue({key::Enter, '1', key::F2});
+    EXPECT_EQ(run({"new.flw"}), kInputEnded);
+    EXPECT_EQ(currentFileName, "NEW.FLW");
+    ASSERT_TRUE(fs::exists("NEW.FLW"));
+    EXPECT_EQ(fs::file_size("NEW.FLW"), 128u);
+    EXPECT_EQ(chartModified, 0);
 }
 
 TEST_F(CommandLineTest, DosFileNames) {

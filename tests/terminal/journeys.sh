@@ -12,7 +12,10 @@
 #     a cell, a menu title and an item;
 #   - terminal edge cases: too small at start, a resize during a dialog, a locale without
 #     UTF-8, a terminal without colours, Alt sent as the meta bit;
-#   - the decision example drawn with the line tool and compared with the committed one.
+#   - the decision example drawn with the line tool and compared with the committed one;
+#   - the whole window at 160 x 50 (six columns, eight rows, the panel and its menus at
+#     the right edge, help and a dialog beside it), laid out again at 80 x 25, and the
+#     setting screen = classic.
 # The side panel (columns 67-80) is left out of the screen comparisons.
 # Each run's pid is written by the shell that execs the program, and only that process
 # is ever signalled; the test's tmux server and socket go away at the end.
@@ -22,6 +25,9 @@ program=$(realpath "$1")
 examples=$(realpath "$(dirname "$0")/../../examples")
 work=$(mktemp -d)
 socket="quillow-journeys-$$"
+# The user's own settings and colour choice stay out of the journeys.
+export XDG_CONFIG_HOME="$work/config"
+unset NO_COLOR
 source "$(dirname "$0")/tmux_lib.sh"
 pidfiles+=("$work/hangup/pid" "$work/f8hangup/pid")
 
@@ -420,7 +426,11 @@ ln -s target NONAME.SAV
 open_chart
 keys 7
 wait_for ".--+--."
-sleep 35
+# The autosave comes no later than 30 s after the change; wait no longer than it takes.
+for _ in $(seq 1 400); do
+    [ "$(stat -c %s NONAME.SA1 2>/dev/null || echo 0)" -eq 128 ] && break
+    sleep 0.1
+done
 kill -KILL "$(cat pid)"
 wait_for "exit=137"
 keys "stty sane; tput rmcup; clear" Enter
@@ -769,4 +779,56 @@ cmp -s drawn.txt example.txt || { diff example.txt drawn.txt || true; fail "the 
 keys M-x
 expect_exit 0 "the example drawn with lines, saved"
 
-echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the window closed during F8, stop and continue, clicks, the autosave past SIGKILL, the decision example drawn with the line tool"
+# --- the whole window ---
+cd "$work"
+mkdir whole
+cd whole
+cp "$examples/DECISION.FLW" .
+# Column 151 of line 2 holds "F1-Help" when the panel stands at the right edge of 160.
+# The characters of a screen line from a column on, as many as the text has.
+at() { # line column text
+    LC_ALL=C.UTF-8 bash -c 'printf "%s" "${1:$2:${#3}}"' _ "$(screen | sed -n "$1p")" "$(($2 - 1))" "$3"
+}
+expect_at() { # line column text what
+    for _ in $(seq 1 30); do
+        [ "$(at "$1" "$2" "$3")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "line $1, column $2 is not '$3' ($4): '$(at "$1" "$2" "$3")'"
+}
+tmuxc resize-window -t q -x 160 -y 50
+open_chart DECISION.FLW
+expect_at 2 151 "F1-Help" "the panel at the right edge"
+expect_at 38 11 "End" "row 7 shows at 160 x 50"
+expect_at 50 1 "$work/whole/DECISION.FLW" "the bottom line on the last line"
+keys F10
+expect_at 45 149 "Menu help" "the menus drop from the panel"
+keys Down Enter
+expect_at 21 148 "│   Undo  │" "Edit lists Undo"
+expect_at 25 148 "│   Line  │" "Edit lists Line"
+keys Escape Escape
+wait_gone "Menu help"
+keys F1
+expect_at 28 103 "QUILLOW" "help beside the panel's foot"
+keys Escape
+keys M-g
+expect_at 45 151 "Go to" "a dialog at the panel's foot"
+keys Escape
+tmuxc resize-window -t q -x 80 -y 25
+expect_at 2 71 "F1-Help" "laid out again at 80 x 25"
+expect_at 25 1 "$work/whole/DECISION.FLW" "the bottom line at 80 x 25"
+keys M-x
+expect_exit 0 "the whole window"
+mkdir -p "$work/classic/quillow"
+printf 'screen = classic\n' > "$work/classic/quillow/settings"
+tmuxc resize-window -t q -x 160 -y 50
+start_with "$program" XDG_CONFIG_HOME="$work/classic" -- DECISION.FLW
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+expect_at 2 71 "F1-Help" "screen = classic keeps the panel at column 67"
+expect_at 25 1 "$work/whole/DECISION.FLW" "screen = classic keeps the bottom line on line 25"
+keys M-x
+expect_exit 0 "screen = classic"
+tmuxc resize-window -t q -x 80 -y 25
+
+echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the window closed during F8, stop and continue, clicks, the autosave past SIGKILL, the decision example drawn with the line tool, the whole window and screen = classic"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built program in a real terminal (tmux): the title screen, symbols, text and
 # help, Alt+X with exit code 0, a window too small (80 x 24) and how to leave it,
-# terminating signals, a named pipe in place of the help file, and TERM=dumb refused.
+# terminating signals, a named pipe in place of the help file, and TERM=dumb, an
+# unset and an empty TERM refused.
 # Each run's pid is written by the shell that execs the program, and only that
 # process is ever signalled; the test's tmux server and socket go away at the end.
 set -euo pipefail
@@ -9,6 +10,8 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 socket="quillow-test-$$"
+# The user's own settings stay out of the session.
+export XDG_CONFIG_HOME="$work/config"
 source "$(dirname "$0")/tmux_lib.sh"
 
 # Starts the program in the pane's shell; its pid lands in $work/pid. The pane's shell
@@ -185,4 +188,12 @@ wait_for "exit=1"
 [ "$(wc -l < dumb.err)" -eq 1 ] || fail "TERM=dumb: expected one line on standard error, got: $(cat dumb.err)"
 grep -q "cannot use this terminal" dumb.err || fail "TERM=dumb: $(cat dumb.err)"
 
-echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, F8 and exit, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused"
+# --- no terminal type at all: unset or empty, and said so ---
+tmuxc send-keys -t q "clear; env -u TERM '$program' 2> unset.err; echo \"unset-exit=\$?\"" Enter
+wait_for "unset-exit=1"
+grep -q "^quillow: TERM is not set" unset.err || fail "TERM unset: $(cat unset.err)"
+tmuxc send-keys -t q "clear; TERM= '$program' 2> empty.err; echo \"empty-exit=\$?\"" Enter
+wait_for "empty-exit=1"
+grep -q "^quillow: TERM is not set" empty.err || fail "TERM empty: $(cat empty.err)"
+
+echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, F8 and exit, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused, TERM unset or empty refused"

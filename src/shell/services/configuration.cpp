@@ -4,6 +4,7 @@
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
+#include "os/process.h"
 #include "shell/services/messages.h"
 
 #include <cstring>
@@ -110,6 +111,10 @@ void readConfiguration() {
         osResetError();
         parseConfiguration(text);
     }
+    // NO_COLOR set and not empty asks every program for no colours, whatever its own
+    // files say.
+    if (const char* noColour = osGetEnvironment("NO_COLOR"); noColour && noColour[0] != '\0')
+        configuration.monochrome = 1;
     setDirectVideo(configuration.directVideo);
     if (configuration.monochrome != 0) {
         colourScheme = kMonochromeScheme;

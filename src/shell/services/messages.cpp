@@ -40,28 +40,32 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
+    {msg::SettingSkipped, "Skipped the setting in line %s."},
+    {msg::NewChart, "%s is a new chart: nothing is written before Save."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";
 
 constexpr bool messagesInOrder() {
-    if (std::size(kMessages) != kMessageCount) return false;
-    for (std::size_t i = 0; i < std::size(kMessages); ++i)
-        if (kMessages[i].number != static_cast<int>(i) + 1) return false;
+    if (kMessages[0].number != 1 || std::end(kMessages)[-1].number != kMessageCount) return false;
+    for (std::size_t i = 1; i < std::size(kMessages); ++i)
+        if (kMessages[i].number <= kMessages[i - 1].number) return false;
     return true;
 }
-static_assert(messagesInOrder(), "each message number has its row, in order from 1");
+static_assert(messagesInOrder(), "message numbers ascend from 1 to kMessageCount, one row each");
 
 } // namespace
 
 const char* messageText(int n) {
-    return n >= 1 && n <= kMessageCount ? kMessages[n - 1].text : "";
+    for (const MessageEntry& e : kMessages)
+        if (e.number == n) return e.text;
+    return "";
 }
 
 namespace {
 
 void showAndWait(const std::string& text, bool withSuffix) {
-    setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
+    setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
@@ -87,7 +91,7 @@ void showMessageNaming(int n, const std::string& name) {
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, printableName(name));
     // The text stops one column short of the line, as the status text does.
-    const std::size_t room = kStatusTextWidth;
+    const auto room = static_cast<std::size_t>(statusTextWidth());
     if (text.size() > room) text.resize(room);
     showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
 }

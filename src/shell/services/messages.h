@@ -3,7 +3,8 @@
 
 #include <string>
 
-inline constexpr int kMessageCount = 22;
+// The highest message number; numbers without a message have none (messageText "").
+inline constexpr int kMessageCount = 31;
 
 // Message numbers by what they say.
 namespace msg {
@@ -29,9 +30,11 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 inline constexpr int SymbolInTheWay = 22;
+inline constexpr int SettingSkipped = 30; // names "LINE of FILE"
+inline constexpr int NewChart = 31;       // names the chart
 } // namespace msg
 
-// The text of message n (1 to 21).
+// The text of message n (1 to kMessageCount), or "" where there is none.
 const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is
 // 0 afterwards) and puts the status line back.

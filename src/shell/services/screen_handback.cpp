@@ -5,7 +5,7 @@
 #include "shell/services/text_cursor.h"
 
 void giveScreenBack() {
-    setWindow(1, 1, kScreenWidth, kScreenHeight);
+    setWindow(1, 1, screenWidth(), screenHeight());
     setAttribute(kPlainTextAttribute);
     clearWindow();
     showCursor();

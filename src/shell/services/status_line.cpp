@@ -15,6 +15,7 @@ namespace {
 // The directory of the last successful rebuild: the save path always joins it with
 // the name passed in, so a failed rebuild can never leave Save on the previous name.
 std::string lastDirectory;
+std::string lastName;
 
 std::string joinPath(const std::string& directory, const std::string& name) {
     return directory == "/" ? "/" + name : directory + "/" + name;
@@ -22,13 +23,21 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 } // namespace
 
+int statusLineWidth() {
+    return screenWidth() - (kScreenWidth - kStatusLineWidth);
+}
+int statusTextWidth() {
+    return statusLineWidth() - 1;
+}
+
 std::string formatStatusLine(const std::string& directory, const std::string& name) {
     const std::string dir = printableName(directory);
     const std::string full = joinPath(dir, name);
-    if (static_cast<int>(full.size()) <= kStatusTextWidth) return full;
+    const int width = statusTextWidth();
+    if (static_cast<int>(full.size()) <= width) return full;
     // Room for "..." and the directory's tail, before "/" and the name.
-    const int room = kStatusTextWidth - static_cast<int>(name.size()) - 1 - 3;
-    if (room <= 0) return full.substr(full.size() - kStatusTextWidth);
+    const int room = width - static_cast<int>(name.size()) - 1 - 3;
+    if (room <= 0) return full.substr(full.size() - static_cast<std::size_t>(width));
     std::string tail = dir.substr(dir.size() - static_cast<std::size_t>(room));
     // Keep whole components where one fits.
     const auto slash = tail.find('/');
@@ -37,6 +46,7 @@ std::string formatStatusLine(const std::string& directory, const std::string& na
 }
 
 void showStatusLine(const std::string& name) {
+    lastName = name;
     std::string directory;
     if (osGetCurrentDirectory(directory)) {
         lastDirectory = directory;
@@ -47,7 +57,16 @@ void showStatusLine(const std::string& name) {
     }
     if (!lastDirectory.empty()) statusLine = formatStatusLine(lastDirectory, name);
     if (!lastDirectory.empty()) savePath = joinPath(lastDirectory, name);
-    setWindow(1, kScreenHeight, kStatusLineWidth, kScreenHeight);
+    setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
+    setAttribute(statusColours());
+    clearWindow();
+    writeText(statusLine);
+    returnToRestingState();
+}
+
+void redrawStatusLine() {
+    if (!lastDirectory.empty()) statusLine = formatStatusLine(lastDirectory, lastName);
+    setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(statusColours());
     clearWindow();
     writeText(statusLine);
@@ -55,6 +74,7 @@ void showStatusLine(const std::string& name) {
 }
 
 void resetStatusLine() {
+    lastName.clear();
     statusLine.clear();
     savePath.clear();
     lastDirectory.clear();

@@ -1,0 +1,43 @@
+#include "shell/screen_layout.h"
+
+#include "chart/cursor.h"
+#include "chart/view.h"
+#include "console/backend.h"
+#include "console/screen.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/settings.h"
+#include "shell/services/status_line.h"
+#include "ui/side_panel.h"
+
+#include <algorithm>
+
+namespace {
+
+WindowSize wantedSize() {
+    if (settings.screen == ScreenSetting::Classic) return {};
+    const WindowSize window = consoleBackend().windowSize();
+    return {std::clamp(window.columns, kScreenWidth, kMaxScreenWidth),
+            std::clamp(window.lines, kScreenHeight, kMaxScreenHeight)};
+}
+
+} // namespace
+
+void chooseScreenSize() {
+    const WindowSize size = wantedSize();
+    setScreenSize(size.columns, size.lines);
+}
+
+bool screenLayoutOutdated() {
+    const WindowSize size = wantedSize();
+    return size.columns != screenWidth() || size.lines != screenHeight();
+}
+
+void layOutScreenAgain() {
+    chooseScreenSize();
+    fitViewToScreen();
+    setAttribute(chartColours());
+    clearWindow();
+    drawSidePanel();
+    redrawStatusLine();
+    drawChart();
+}
