@@ -1,6 +1,7 @@
 #include "os/print_sink.h"
 
 #include "os/errors.h"
+#include "os/link_rule.h"
 #include "os/printer_device.h"
 #include "os/process.h"
 #include "os/retry.h"
@@ -27,8 +28,11 @@ bool isDevice(mode_t mode) {
 
 // Opens a device or file for writing. A named pipe is opened without waiting for a
 // reader; the descriptor blocks again afterwards, so that the printout follows the
-// reader's pace.
-bool openDevice(const std::string& path, PrintSink& sink, bool create) {
+// reader's pace. A file the printout creates or replaces (create) is reached through a
+// symbolic link only where the link rule allows it, and never when it has no write bit.
+bool openDevice(const std::string& name, PrintSink& sink, bool create) {
+    std::string path = name;
+    if (create && !osFollowPermittedLinks(name, path)) return false;
     struct stat st {};
     const bool statted = ::stat(path.c_str(), &st) == 0;
     const bool device = statted && isDevice(st.st_mode);
@@ -36,10 +40,15 @@ bool openDevice(const std::string& path, PrintSink& sink, bool create) {
         os_detail::fail(fault, device);
         return false;
     }
+    if (create && statted && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+        os_detail::fail(EACCES, false);
+        return false;
+    }
+    // The links are followed already: one put there since is not.
+    const int flags = create ? O_CREAT | O_TRUNC | O_NOFOLLOW : 0;
     int fd;
     do {
-        fd = ::open(path.c_str(),
-                    O_WRONLY | (create ? O_CREAT | O_TRUNC : 0) | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), O_WRONLY | flags | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (fd < 0 && os_detail::retryAfter(errno));
     if (fd < 0) {
         // A pipe that nobody reads is a printer that is not there, not a failing one.

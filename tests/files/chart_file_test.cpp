@@ -330,6 +330,24 @@ TEST_F(ChartFileTest, ASaveThatFailsLeavesTheOldFileAndTheChangesMark) {
     }
 }
 
+// The new file is in place, but a directory that could not be flushed may bring the old
+// name back after a power cut: not a successful save.
+TEST_F(ChartFileTest, AFailedDirectoryFlushIsNoSave) {
+    startNamed();
+    writeFile("PLAN.FLW", kA3);
+    place(0, 0, 1, "start");
+    chartModified = 1;
+    // The first flush under the directory's name is the new file's own.
+    osInjectFault(OsCall::Flush, EIO, dir, 1);
+    EXPECT_EQ(
+        messagesShownBy([] { saveChart(); }),
+        (std::vector<std::string>{messageText(msg::GeneralFailure), messageText(msg::CannotSave)}));
+    osClearFaults();
+    EXPECT_EQ(chartModified, 1);
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
+}
+
 TEST_F(ChartFileTest, ReplacingKeepsTheEntryItsNameAndItsPermissions) {
     startNamed();
     writeFile("plan.flw", "old");
@@ -356,6 +374,24 @@ TEST_F(ChartFileTest, ReplacingKeepsTheEntryItsNameAndItsPermissions) {
     EXPECT_EQ(readFile("real/target.flw"), kA1);
     EXPECT_EQ(fs::status("real/target.flw").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A chart without any write bit is read-only for everyone, root included: F2 gives
+// message 5 and the file keeps its bytes and its mode.
+TEST_F(ChartFileTest, AChartWithoutAWriteBitIsReadOnly) {
+    startNamed();
+    writeFile("PLAN.FLW", kA3);
+    ASSERT_EQ(::chmod("PLAN.FLW", 0444), 0);
+    place(0, 0, 1, "start");
+    chartModified = 1;
+    EXPECT_EQ(messagesShownBy([] { saveCommand(); }),
+              std::vector<std::string>{messageText(msg::CannotSave)});
+    EXPECT_EQ(readFile("PLAN.FLW"), kA3);
+    struct stat st {};
+    ASSERT_EQ(::stat("PLAN.FLW", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(chartModified, 1);
+    EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
 }
 
 TEST_F(ChartFileTest, ADirectoryOrPipeOfTheChartsNameIsNotReplaced) {

@@ -230,6 +230,45 @@ TEST_F(PrinterTest, AnyOtherNameIsAFileInTheCurrentDirectory) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/OUT"));
 }
 
+// In a sticky directory everyone writes to, another user links the printer file and the
+// print file to root's own file, or to a name where a file would be made: neither is
+// written through, also as root.
+TEST_F(PrinterTest, ALinkAnotherUserPlantedIsNeverPrintedThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to be made";
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    const struct {
+        const char* what;
+        const char* link;
+        const char* leadsTo;
+        KeyCode command, choice;
+        std::string shown;
+    } cases[] = {
+        {"printer file to a file", "PRT", "secret", key::AltP, 'p', kNoPort},
+        {"printer file to nothing yet", "PRT", "made", key::AltA, 0, kNoPort},
+        {"print file to a file", "NONAME.ASC", "secret", key::AltP, 'f',
+         "Unable to save the current file."},
+    };
+    std::strcpy(configuration.printerDevice, "PRT");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("secret", "root's own");
+        ::chmod("secret", 0600);
+        ASSERT_EQ(::symlink((dir + "/" + c.leadsTo).c_str(), c.link), 0);
+        ASSERT_EQ(::lchown(c.link, 65534, 65534), 0);
+        std::vector<KeyCode> k;
+        if (c.choice) k.push_back(c.choice);
+        k.push_back(key::Enter);
+        EXPECT_FALSE(command(c.command, k));
+        EXPECT_EQ(messages(), std::vector<std::string>{c.shown});
+        EXPECT_EQ(readFile("secret"), "root's own");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/made"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir + "/" + c.link));
+        EXPECT_EQ(osOpenFileCount(), 0);
+        std::filesystem::remove(dir + "/" + c.link);
+    }
+    ::chmod(dir.c_str(), 0700);
+}
+
 TEST_F(PrinterTest, ASignalGivesUpAWriteThePrinterDoesNotTake) {
     // The reader never reads: once the pipe is full the printout has to wait.
     openReader();
