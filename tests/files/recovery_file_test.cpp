@@ -142,6 +142,7 @@ TEST_F(RecoveryFileTest, TextBeingTypedIsKept) {
         const char* what;
         InputEnded end;
     } cases[] = {{"hang-up", {InputEnded::Signal, SIGHUP}},
+                 {"end of the terminal's input", {InputEnded::HangUp, 0}},
                  {"second Alt+X at the notice", {InputEnded::LeaveUnsaved, 0}}};
     // What Enter would have kept.
     start({key::AltT, 'H', 'i', key::Enter});
