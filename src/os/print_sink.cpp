@@ -1,5 +1,6 @@
 #include "os/print_sink.h"
 
+#include "os/background_task.h"
 #include "os/errors.h"
 #include "os/link_rule.h"
 #include "os/printer_device.h"
@@ -81,7 +82,7 @@ bool startSpooler(PrintSink& sink) {
 // ran out or a signal came, so that the caller looks at its signals again.
 bool deviceReady(int fd) {
     pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, kWaitSliceMs);
+    const int ready = ::poll(&p, 1, osWaitWithin(kWaitSliceMs));
     return ready != 0 && !(ready < 0 && errno == EINTR);
 }
 
@@ -140,6 +141,8 @@ bool osPrint(PrintSink& sink, const void* bytes, std::size_t size) {
             return false;
         }
         if (!deviceReady(fd)) {
+            // A stalled printout holds unsaved work as long as anything else does.
+            osRunBackgroundTaskWhenDue();
             if (sink.stopWaiting && sink.stopWaiting()) {
                 sink.failed = sink.stopped = true;
                 osSetError(EINTR);
@@ -159,10 +162,15 @@ bool osClosePrinter(PrintSink& sink) {
     bool delivered = !sink.failed;
     std::string name;
     if (os_detail::descriptorOf(sink.file, name) >= 0 && !osClose(sink.file)) delivered = false;
-    if (sink.spooler > 0 && osWaitFor(sink.spooler) != 0) {
-        if (delivered) osSetError(EIO);
+    // A spooler that never ends (or never reads) is ended by a key, as a stalled
+    // printer is: a stop, not a failure.
+    if (sink.spooler > 0 && osWaitFor(sink.spooler, sink.stopWaiting) != 0) {
+        if (osErrorIndicator() == EINTR && !osTerminationSignal()) sink.stopped = true;
+        if (delivered && !sink.stopped) osSetError(EIO);
         delivered = false;
     }
+    const bool stopped = sink.stopped;
     sink = PrintSink{};
+    sink.stopped = stopped;
     return delivered;
 }

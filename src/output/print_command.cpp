@@ -47,13 +47,15 @@ bool alreadyTold(int criticalErrorsBefore) {
 }
 
 // Ends a printout on the printer; one that did not get through is message 10, unless
-// a key stopped it.
+// a key stopped it. A printer file that failed while printing (a full disk) is a
+// printer that failed: message 1.
 void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
-    const bool stopped = sink.stopped;
-    const bool delivered = osClosePrinter(sink) || stopped;
+    const bool failedWhilePrinting = sink.failed && !sink.stopped && sink.spooler == 0;
+    const bool delivered = osClosePrinter(sink) || sink.stopped;
     const bool told = alreadyTold(criticalErrorsBefore);
     osResetError();
-    if (!delivered && !told) showMessage(msg::NoPrinterPort);
+    if (!delivered && !told)
+        showMessage(failedWhilePrinting ? msg::CheckPrinter : msg::NoPrinterPort);
 }
 
 bool openPrinter(PrintSink& sink) {

@@ -12,6 +12,7 @@
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/background_task.h"
 #include "os/data_files.h"
 #include "os/directory.h"
 #include "os/errors.h"
@@ -84,6 +85,8 @@ void startUp(int argc, const char* const* argv) {
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
     tellOfEarlierChanges();
     setIdleTask(autosaveDueIn, autosaveNow);
+    // The same while the program waits for the command interpreter or a printer.
+    osSetBackgroundTask(autosaveDueIn, autosaveNow);
     lastKey = 0;
 }
 

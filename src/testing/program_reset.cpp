@@ -12,6 +12,7 @@
 #include "files/autosave.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/background_task.h"
 #include "os/clock.h"
 #include "os/data_files.h"
 #include "os/errors.h"
@@ -52,6 +53,7 @@ void resetProgramState() {
     forgetRecoveryFile();
     resetAutosave();
     setIdleTask(nullptr, nullptr);
+    osSetBackgroundTask(nullptr, nullptr);
     osSetClock(ScriptBackend::clock);
     osSetStartDirectory("");
     mergeMode = 0;

@@ -11,10 +11,16 @@
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +100,60 @@ TEST_F(AutosaveTest, AtMostOnceInTheIntervalAndNoLaterThanItAfterAChange) {
     });
     EXPECT_EQ(records("NONAME.SAV"), 2u);
     EXPECT_EQ(loadBackCells("NONAME.SAV"), 2u);
+}
+
+// The autosave's interval holds in every state with unsaved changes: also while F8's
+// interpreter runs and while a printer takes no bytes. The interval passes just before
+// the command's key; what the recovery file holds is looked at while the command waits.
+TEST_F(AutosaveTest, WrittenWhileTheInterpreterRunsOrAPrintStalls) {
+    ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+    writeFile("shell.sh", "#!/bin/sh\n/bin/sleep 0.3\n[ -f NONAME.SAV ] && : > seen\n");
+    ::chmod("shell.sh", 0755);
+    const char* saved = std::getenv("COMSPEC");
+    ::setenv("COMSPEC", (dir + "/shell.sh").c_str(), 1);
+    // F8: the interpreter itself looks.
+    const int before = keys.keysRead;
+    runKeys([&] {
+        keys.queue({'1', key::F8});
+        keys.beforeEachKey = [&] {
+            if (keys.keysRead == before + 2) ScriptBackend::now += kInterval + 1000;
+        };
+    });
+    EXPECT_TRUE(fs::exists("seen")) << "nothing was autosaved while the interpreter ran";
+    if (saved)
+        ::setenv("COMSPEC", saved, 1);
+    else
+        ::unsetenv("COMSPEC");
+
+    // Alt+P P to a pipe nobody reads: a reader looks once the file is there, or after
+    // three seconds, and only then takes the printout.
+    restart();
+    fs::remove("NONAME.SAV");
+    const int reader = ::open("PIPE", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::atomic<bool> finished{false}, seenStalled{false};
+    std::thread drain([&] {
+        for (int i = 0; i < 300 && !finished && !fs::exists(dir + "/NONAME.SAV"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seenStalled = fs::exists(dir + "/NONAME.SAV");
+        char buffer[4096];
+        while (!finished)
+            if (::read(reader, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    writeFile("QLW.CNF", "0 0 \x0f PIPE");
+    start();
+    keys.queue({'1', key::AltP, 'p'});
+    const int printing = keys.keysRead;
+    keys.beforeEachKey = [&] {
+        if (keys.keysRead == printing + 3) ScriptBackend::now += kInterval + 1000;
+    };
+    EXPECT_EQ(run(), kInputEnded);
+    finished = true;
+    drain.join();
+    ::close(reader);
+    keys.beforeEachKey = nullptr;
+    EXPECT_TRUE(seenStalled) << "nothing was autosaved while the printout stalled";
 }
 
 TEST_F(AutosaveTest, RemovedWhenSavedOrGivenUp) {
