@@ -218,6 +218,15 @@ TEST_F(TerminalBackendTest, ASignalEndsTheRunWithItsNumber) {
     setConsoleBackend(&keys);
 }
 
+// A real fault gives the terminal back from the reset prepared beforehand: that turns
+// mouse reporting off too, as leaving does.
+TEST_F(TerminalBackendTest, TheResetForAFaultEndsMouseReports) {
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    EXPECT_NE(terminal.resetSequence().find("\033[?1006;1000l"), std::string::npos);
+    EXPECT_NE(terminal.resetSequence().find("\033[?1049l"), std::string::npos);
+}
+
 TEST_F(TerminalBackendTest, TheTerminalGoingAwayIsAHangUpThatKeepsTheChanges) {
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     TerminalBackend terminal(out_, in_, "xterm-256color");
