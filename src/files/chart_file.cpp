@@ -89,6 +89,15 @@ ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
     }
 }
 
+int chartFilePermissions() {
+    OsEntryInfo info;
+    const int indicator = osErrorIndicator();
+    const bool known = !savePath.empty() && osEntryInfo(savePath, info);
+    osSetError(indicator);
+    if (!known || info.kind != OsEntryKind::Regular) return kNewFilePermissions;
+    return static_cast<int>(info.permissions);
+}
+
 std::string chartFileBytes() {
     std::string bytes;
     for (int column = 0; column < kChartColumns; ++column) {

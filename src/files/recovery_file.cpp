@@ -23,6 +23,9 @@ struct WrittenFile {
     OsEntryId id;
 };
 WrittenFile written;
+// The chart name the recovery file is named after while a Save as under a new name has
+// not yet succeeded; "" when it follows the current name.
+std::string heldName;
 
 bool stillOurs() {
     return !written.path.empty() && sameEntry(osEntryIdentity(written.path), written.id);
@@ -31,7 +34,8 @@ bool stillOurs() {
 // The recovery file's path for a number, beside the save path, as it is on disk.
 std::string recoveryPath(int number) {
     const auto slash = savePath.find_last_of('/');
-    const std::string name = recoveryFileName(currentFileName, number);
+    const std::string name =
+        recoveryFileName(heldName.empty() ? currentFileName : heldName, number);
     return osResolveName(slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name);
 }
 
@@ -82,7 +86,8 @@ RecoveryOutcome keepInRecoveryFile(const std::string& bytes) {
         outcome.path = path;
         OsReplacement out;
         const OsReplacementGuard guard{out};
-        if (osBeginReplaceEntry(path, out) &&
+        // As private as the chart it keeps.
+        if (osBeginReplaceEntry(path, out, chartFilePermissions()) &&
             osWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
             osCommitReplace(out)) {
             // One recovery file at a time: one under the chart's earlier name goes.
@@ -116,6 +121,11 @@ void giveUpRecoveryFile() {
         osSetError(indicator);
     }
     written = WrittenFile{};
+    heldName.clear();
+}
+
+void holdRecoveryName() {
+    if (heldName.empty()) heldName = currentFileName;
 }
 
 std::string earlierRecoveryFile() {
@@ -136,4 +146,5 @@ std::string earlierRecoveryFile() {
 
 void forgetRecoveryFile() {
     written = WrittenFile{};
+    heldName.clear();
 }

@@ -35,8 +35,12 @@ RecoveryOutcome writeRecoveryFile();
 // there is none.
 std::string recoveryFileWritten();
 // Removes the recovery file this process wrote (the chart was saved, or its changes
-// given up). An earlier session's file stays.
+// given up). An earlier session's file stays. The recovery file follows the current
+// name again.
 void giveUpRecoveryFile();
+// Save as is about to give the chart a new name: the recovery file keeps the old one
+// until a save under the new name succeeds (giveUpRecoveryFile).
+void holdRecoveryName();
 // At start-up: the name of the newest recovery file beside the current chart that is
 // newer than the chart (or whose chart does not exist), or "".
 std::string earlierRecoveryFile();

@@ -1,6 +1,7 @@
 #include "output/print_command.h"
 
 #include "console/screen.h"
+#include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
@@ -76,7 +77,8 @@ bool writePrintFile(const std::string& name) {
     OsReplacement out;
     // The new file is abandoned on every way out, also a signal while a message waits.
     const OsReplacementGuard guard{out};
-    if (!osBeginReplace(name, out)) return false;
+    // A new print file is as private as the chart it prints.
+    if (!osBeginReplace(name, out, chartFilePermissions())) return false;
     PrintSink sink = osFileSink(out.file);
     for (int row = printFirstRow; row < printEndRow; ++row) {
         if (!printRow(sink, row)) {
