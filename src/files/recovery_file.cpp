@@ -4,11 +4,13 @@
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/errors.h"
+#include "os/file_hold.h"
 #include "os/file_replace.h"
 #include "os/files.h"
 #include "os/printable_name.h"
 #include "shell/services/status_line.h"
 
+#include <algorithm>
 #include <cerrno>
 
 RecoveryOutcome recoveryOutcome;
@@ -93,6 +95,9 @@ RecoveryOutcome keepInRecoveryFile(const std::string& bytes) {
             // One recovery file at a time: one under the chart's earlier name goes.
             if (written.path != path && stillOurs()) osRemoveFile(written.path);
             written = {path, out.written};
+            // Held while this run goes on, so that another run can tell the chart is
+            // open here.
+            osHoldFile(path);
             outcome.result = RecoveryOutcome::Written;
         } else {
             outcome.error = osErrorIndicator();
@@ -120,6 +125,7 @@ void giveUpRecoveryFile() {
         osRemoveFile(written.path);
         osSetError(indicator);
     }
+    osReleaseHeldFile();
     written = WrittenFile{};
     heldName.clear();
 }
@@ -128,23 +134,45 @@ void holdRecoveryName() {
     if (heldName.empty()) heldName = currentFileName;
 }
 
-std::string earlierRecoveryFile() {
+std::vector<EarlierRecoveryFile> earlierRecoveryFiles() {
     const OsEntryId chart = osEntryIdentity(osResolveName(savePath));
-    std::string newest;
-    long long newestAt = 0;
+    std::vector<EarlierRecoveryFile> found;
     for (int number = 0; number < kRecoveryNames; ++number) {
         const std::string path = recoveryPath(number);
         const OsEntryId id = osEntryIdentity(path);
-        if (!id.regular || (chart.exists && id.modifiedNs <= chart.modifiedNs)) continue;
-        if (!newest.empty() && id.modifiedNs <= newestAt) continue;
-        newest = path;
-        newestAt = id.modifiedNs;
+        if (!id.regular || (written.path == path && sameEntry(id, written.id))) continue;
+        const long holder = osFileHolder(path);
+        // A file another run holds is news whatever its age; an older one than the
+        // chart was saved over.
+        if (holder == 0 && chart.exists && id.modifiedNs <= chart.modifiedNs) continue;
+        const auto slash = path.find_last_of('/');
+        found.push_back(
+            {slash == std::string::npos ? path : path.substr(slash + 1), holder, id.modifiedNs});
     }
-    const auto slash = newest.find_last_of('/');
-    return slash == std::string::npos ? newest : newest.substr(slash + 1);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const EarlierRecoveryFile& a, const EarlierRecoveryFile& b) {
+                         return a.modifiedNs > b.modifiedNs;
+                     });
+    return found;
+}
+
+std::string earlierRecoveryFile() {
+    for (const EarlierRecoveryFile& file : earlierRecoveryFiles())
+        if (file.holder == 0) return file.name;
+    return "";
+}
+
+bool recoveryNamesAllTaken() {
+    for (int number = 0; number < kRecoveryNames; ++number) {
+        const std::string path = recoveryPath(number);
+        const OsEntryId there = osEntryIdentity(path);
+        if (!there.exists || (path == written.path && sameEntry(there, written.id))) return false;
+    }
+    return true;
 }
 
 void forgetRecoveryFile() {
+    osReleaseHeldFile();
     written = WrittenFile{};
     heldName.clear();
 }

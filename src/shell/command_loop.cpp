@@ -1,6 +1,8 @@
 #include "shell/command_loop.h"
 
 #include "chart/modified.h"
+#include "files/autosave.h"
+#include "files/earlier_sessions.h"
 #include "files/save_changes_prompt.h"
 #include "shell/key_map.h"
 #include "shell/services/key_input.h"
@@ -18,6 +20,9 @@ void commandLoop() {
     for (;;) {
         const KeyBinding* b = findBinding(lastKey);
         const bool redispatch = b && runBinding(*b);
-        if (!redispatch) readKeyOrMouse();
+        if (redispatch) continue;
+        // The autosave found no recovery name free: the user hears of it at rest, once.
+        if (takeNamesTakenNotice()) tellOfNamesTaken();
+        readKeyOrMouse();
     }
 }

@@ -11,6 +11,7 @@
 #include "files/autosave.h"
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
+#include "files/earlier_sessions.h"
 #include "files/recovery_file.h"
 #include "os/background_task.h"
 #include "os/data_files.h"
@@ -54,12 +55,6 @@ void rememberStartDirectory() {
     osResetError();
 }
 
-// An earlier session that ended without saving left its changes in a recovery file.
-void tellOfEarlierChanges() {
-    const std::string earlier = earlierRecoveryFile();
-    if (!earlier.empty()) showMessageNaming(msg::EarlierChanges, earlier);
-}
-
 void startUp(int argc, const char* const* argv) {
     rememberStartDirectory();
     resetAutosave();
@@ -83,7 +78,7 @@ void startUp(int argc, const char* const* argv) {
     markCurrentCell(1);
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
-    tellOfEarlierChanges();
+    tellOfEarlierSessions();
     setIdleTask(autosaveDueIn, autosaveNow);
     // The same while the program waits for the command interpreter or a printer.
     osSetBackgroundTask(autosaveDueIn, autosaveNow);

@@ -108,7 +108,7 @@ class EditingTest : public DialogTest {
         std::vector<int> shown;
         for (const std::string& line : keys.bottomLines)
             for (int n = 1; n <= kMessageCount; ++n)
-                if (line.rfind(messageText(n), 0) == 0) shown.push_back(n);
+                if (*messageText(n) && line.rfind(messageText(n), 0) == 0) shown.push_back(n);
         return shown;
     }
     // The help page on screen each time a key was awaited while the keys ran; -1 if none.

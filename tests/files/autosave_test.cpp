@@ -7,7 +7,9 @@
 #include "chart/modified.h"
 #include "files/autosave.h"
 #include "files/chart_file.h"
+#include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/file_hold.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -240,6 +243,152 @@ TEST_F(AutosaveTest, TheNextStartNamesANewerRecoveryFile) {
         EXPECT_EQ(textAt(0, 0), "saved"); // the chart named is opened, as ever
         EXPECT_EQ(readFile("PLAN.SAV"), fileRecord(1, "unsaved", 0, 0));
     }
+}
+
+// Sets a file's times to this many seconds ago.
+void age(const std::string& name, int secondsAgo) {
+    const timeval when[2] = {{::time(nullptr) - secondsAgo, 0}, {::time(nullptr) - secondsAgo, 0}};
+    ::utimes(name.c_str(), when);
+}
+
+// Whether a message beginning with text waited on the bottom line.
+bool shownOn(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.rfind(text, 0) == 0) return true;
+    return false;
+}
+
+// Recovery files pile up after crashes: start-up names every one newer than the chart
+// and says how many; with all ten names taken it says that none can be written.
+TEST_F(AutosaveTest, TheStartNamesEveryEarlierRecoveryFile) {
+    const std::string prefix = "Unsaved changes of earlier sessions: ";
+    const std::string noName = "No recovery file can be kept: PLAN.SAV to .SA9 are taken.";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, int>> files; // name, seconds ago
+        std::string shown;
+        bool allTaken;
+    } cases[] = {
+        {"three, the newest .SA2",
+         {{"PLAN.SAV", 30}, {"PLAN.SA1", 20}, {"PLAN.SA2", 10}},
+         prefix + "3 in PLAN.SA2, .SAV, .SA1.",
+         false},
+        {"two newer, one older than the chart",
+         {{"PLAN.SAV", 10}, {"PLAN.SA1", 500}, {"PLAN.SA3", 20}},
+         prefix + "2 in PLAN.SAV, .SA3.",
+         false},
+        {"all ten",
+         {{"PLAN.SAV", 20},
+          {"PLAN.SA1", 20},
+          {"PLAN.SA2", 20},
+          {"PLAN.SA3", 20},
+          {"PLAN.SA4", 20},
+          {"PLAN.SA5", 20},
+          {"PLAN.SA6", 20},
+          {"PLAN.SA7", 20},
+          {"PLAN.SA8", 20},
+          {"PLAN.SA9", 10}},
+         prefix + "10 in PLAN.SA9, .SAV-.SA8.",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("PLAN.", 0) == 0) fs::remove(entry.path());
+        writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
+        age("PLAN.FLW", 100);
+        for (const auto& [name, secondsAgo] : c.files) {
+            writeFile(name, fileRecord(1, "unsaved", 0, 0));
+            age(name, secondsAgo);
+        }
+        keys.bottomLines.clear();
+        runKeys([this] { keys.queue({key::Enter, key::Enter}); }, {"plan.flw"});
+        EXPECT_TRUE(shownOn(keys.bottomLines, c.shown));
+        EXPECT_EQ(shownOn(keys.bottomLines, noName), c.allTaken);
+    }
+}
+
+// While the program runs: names taken since start-up are told once the autosave finds
+// none free, at rest, once.
+TEST_F(AutosaveTest, AllRecoveryNamesTakenWhileRunningIsToldOnce) {
+    const std::string noName = "No recovery file can be kept: NONAME.SAV to .SA9 are taken.";
+    runKeys([&] {
+        keys.queue('1');
+        keys.beforeEachKey = [&] {
+            if (fs::exists("NONAME.SA9")) return;
+            for (int n = 0; n <= 9; ++n)
+                writeFile(recoveryFileName("NONAME.FLW", n), "another run's");
+        };
+        keys.queuePause(kInterval + 1000);
+        keys.queue({key::Right, key::Enter}); // the second key for the message
+        keys.queuePause(kInterval + 1000);
+        keys.queue(key::Left);
+    });
+    keys.beforeEachKey = nullptr;
+    int shown = 0;
+    std::string last;
+    for (const std::string& line : keys.bottomLines) {
+        shown += line.rfind(noName, 0) == 0 && last.rfind(noName, 0) != 0;
+        last = line;
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(readFile("NONAME.SAV"), "another run's");
+}
+
+// Two runs on one chart: a recovery file that another run still holds tells the second
+// run, at start-up and at Load, that the chart is open there.
+TEST_F(AutosaveTest, AChartOpenInAnotherRunIsNamedWithItsProcess) {
+    writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
+    writeFile("PLAN.SAV", fileRecord(1, "the other run's", 0, 0));
+    age("PLAN.FLW", 10);
+    age("PLAN.SAV", 100); // older than the chart: it is the holder that tells
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        osHoldFile("PLAN.SAV");
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const std::string notice =
+        "PLAN.FLW is open in another QUILLOW, process " + std::to_string(other) + ".";
+    keys.bottomLines.clear();
+    runKeys([] {}, {"plan.flw"});
+    EXPECT_TRUE(shownOn(keys.bottomLines, notice));
+    EXPECT_FALSE(shownOn(keys.bottomLines, "Unsaved changes"));
+
+    restart();
+    keys.bottomLines.clear();
+    runKeys([this] { keys.queue({key::F3, key::Enter}); });
+    EXPECT_EQ(currentFileName, "PLAN.FLW");
+    EXPECT_TRUE(shownOn(keys.bottomLines, notice));
+
+    // Once that run has ended its file is an earlier session's like any other.
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    restart();
+    keys.bottomLines.clear();
+    runKeys([] {}, {"plan.flw"});
+    EXPECT_FALSE(shownOn(keys.bottomLines, "PLAN.FLW is open"));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    // And this run holds the recovery file it writes, for another run to see.
+    restart();
+    runKeys([this] {
+        keys.queue('1');
+        keys.queuePause(kInterval + 1000);
+    });
+    ASSERT_TRUE(fs::exists("NONAME.SAV"));
+    const pid_t asker = ::fork();
+    if (asker == 0) ::_exit(osFileHolder("NONAME.SAV") == ::getppid() ? 0 : 1);
+    int status = 0;
+    ::waitpid(asker, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run does not hold its file";
 }
 
 } // namespace

@@ -40,22 +40,28 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
+    {msg::EarlierSessions, "Unsaved changes of earlier sessions: %s."},
+    {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
+    {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";
 
 constexpr bool messagesInOrder() {
-    if (std::size(kMessages) != kMessageCount) return false;
+    if (kMessages[std::size(kMessages) - 1].number != kMessageCount) return false;
     for (std::size_t i = 0; i < std::size(kMessages); ++i)
-        if (kMessages[i].number != static_cast<int>(i) + 1) return false;
+        if (kMessages[i].number < 1 || (i > 0 && kMessages[i].number <= kMessages[i - 1].number))
+            return false;
     return true;
 }
-static_assert(messagesInOrder(), "each message number has its row, in order from 1");
+static_assert(messagesInOrder(), "the messages are numbered from 1 up, in order, at most once");
 
 } // namespace
 
 const char* messageText(int n) {
-    return n >= 1 && n <= kMessageCount ? kMessages[n - 1].text : "";
+    for (const MessageEntry& m : kMessages)
+        if (m.number == n) return m.text;
+    return "";
 }
 
 namespace {
@@ -83,7 +89,13 @@ void showMessage(int n) {
 }
 
 void showMessageNaming(int n, const std::string& name) {
+    showMessageNaming(n, name, 0);
+}
+
+void showMessageNaming(int n, const std::string& name, long number) {
     std::string text = messageText(n);
+    if (const auto at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, printableName(name));
     // The text stops one column short of the line, as the status text does.

@@ -3,7 +3,8 @@
 
 #include <string>
 
-inline constexpr int kMessageCount = 22;
+// The highest message number; numbers without a message of their own may lie between.
+inline constexpr int kMessageCount = 26;
 
 // Message numbers by what they say.
 namespace msg {
@@ -29,13 +30,18 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 inline constexpr int SymbolInTheWay = 22;
+inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
+inline constexpr int NoRecoveryName = 25;  // names the recovery file
+inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
 } // namespace msg
 
-// The text of message n (1 to 21).
+// The text of message n (1 to kMessageCount); "" for a number without a message.
 const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is
 // 0 afterwards) and puts the status line back.
 void showMessage(int n);
 // Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'),
-// and the suffix only where it fits the line; otherwise as showMessage.
+// and the suffix only where it fits the line; otherwise as showMessage. A number takes
+// the place of its "%d".
 void showMessageNaming(int n, const std::string& name);
+void showMessageNaming(int n, const std::string& name, long number);
