@@ -6,6 +6,7 @@
 #include "chart/saved_point.h"
 #include "chart/view.h"
 #include "console/screen.h"
+#include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
 #include "os/errors.h"
@@ -136,11 +137,13 @@ bool writeChartFile(const std::string& path) {
 }
 
 void saveChart() {
+    if (!savePath.empty() && !mayOverwriteChartOnDisk()) return;
     if (savePath.empty() || !writeChartFile(savePath)) {
         osResetError();
         showMessage(msg::CannotSave);
         return;
     }
+    rememberChartOnDisk();
     markSavedPoint();
     chartModified = 0;
     giveUpRecoveryFile();
@@ -183,6 +186,7 @@ int loadChart(const std::string& name) {
         // No file holds these cells: no undo can bring the chart back to a saved state.
         forgetSavedPoint();
         giveUpRecoveryFile();
+        forgetChartOnDisk();
         currentFileName = kUnnamedChart;
         showStatusLine(currentFileName);
         chartModified = 1;
@@ -190,6 +194,7 @@ int loadChart(const std::string& name) {
         giveUpRecoveryFile();
         currentFileName = name;
         showStatusLine(currentFileName);
+        rememberChartOnDisk();
         chartModified = 0;
     }
     return 0;

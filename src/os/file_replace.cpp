@@ -37,6 +37,7 @@ OsEntryId identityOf(const struct stat& st) {
     id.regular = S_ISREG(st.st_mode);
     id.device = static_cast<unsigned long long>(st.st_dev);
     id.inode = static_cast<unsigned long long>(st.st_ino);
+    id.size = static_cast<long long>(st.st_size);
 #if defined(__APPLE__)
     const struct timespec& modified = st.st_mtimespec;
 #else
@@ -131,6 +132,12 @@ bool flushDirectoryOf(const std::string& path) {
 OsEntryId osEntryIdentity(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
+    return identityOf(st);
+}
+
+OsEntryId osFileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
     return identityOf(st);
 }
 

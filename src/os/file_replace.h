@@ -35,9 +35,16 @@ struct OsEntryId {
     bool exists = false;
     bool regular = false; // a regular file (a link is not one)
     unsigned long long device = 0, inode = 0;
+    long long size = 0;
     long long modifiedNs = 0; // the last change of its contents
 };
 OsEntryId osEntryIdentity(const std::string& path);
+// The same for the file path leads to, through symbolic links: one stat.
+OsEntryId osFileIdentity(const std::string& path);
+inline bool sameContents(const OsEntryId& a, const OsEntryId& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedNs == b.modifiedNs;
+}
 inline bool sameEntry(const OsEntryId& a, const OsEntryId& b) {
     return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }

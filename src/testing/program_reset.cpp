@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "files/autosave.h"
+#include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
 #include "os/background_task.h"
@@ -51,6 +52,7 @@ void resetProgramState() {
     currentFileName.clear();
     recoveryOutcome = RecoveryOutcome{};
     forgetRecoveryFile();
+    forgetChartOnDisk();
     resetAutosave();
     setIdleTask(nullptr, nullptr);
     osSetBackgroundTask(nullptr, nullptr);
