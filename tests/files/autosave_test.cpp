@@ -9,6 +9,7 @@
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/errors.h"
 #include "os/file_hold.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
@@ -389,6 +390,147 @@ TEST_F(AutosaveTest, AChartOpenInAnotherRunIsNamedWithItsProcess) {
     int status = 0;
     ::waitpid(asker, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run does not hold its file";
+}
+
+unsigned long long inodeOf(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+unsigned long long firstInode = 0;
+
+// Calls of the recovery file's new file made while the fault hook counts them; each
+// fails. Past 50 the run is ended: a busy loop would never end by itself.
+int recoveryAttempts = 0;
+int failRecoveryFiles(OsCall call, const std::string& name) {
+    if (call != OsCall::Open || name.find("NONAME.SAV") == std::string::npos) return 0;
+    if (++recoveryAttempts > 50) throw InputEnded{InputEnded::KeysRanOut, 0};
+    return EACCES;
+}
+
+// When the recovery file is written, and under which name: each row a scenario.
+TEST_F(AutosaveTest, WhenAndWhereTheRecoveryFileIsWritten) {
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void(ScriptBackend&)> queue;
+        std::function<void()> check;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"after a save the next change waits its own interval",
+         [] {},
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue({key::F5, 'p', 'l', 'a', 'n', key::Enter});
+             k.queuePause(kInterval + 10000); // nothing unsaved meanwhile
+             k.queue({key::Right, '2'});
+             k.queuePause(kInterval - 1000);
+         },
+         [] { EXPECT_FALSE(fs::exists("PLAN.SAV")) << "written before the change was 30 s old"; },
+         {}},
+        {"nothing is rewritten while nothing changed",
+         [] {},
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue(key::Right); // the file written is noted, then three intervals pass
+             k.queuePause(3 * kInterval);
+         },
+         [] { EXPECT_EQ(inodeOf("NONAME.SAV"), firstInode); },
+         {}},
+        {"a recovery file that cannot be written is tried again after the interval",
+         [] {
+             recoveryAttempts = 0;
+             osSetFaultHook(failRecoveryFiles);
+         },
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(2 * kInterval + 5000);
+         },
+         [] {
+             osSetFaultHook(nullptr);
+             EXPECT_EQ(recoveryAttempts, 2);
+         },
+         {}},
+        {"a file another process put at our path is neither replaced nor removed",
+         [] {},
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue({key::Right, '2'});
+             k.queuePause(kInterval + 1000);
+             k.queue({key::F5, 'p', 'l', 'a', 'n', key::Enter});
+             const int first = k.keysRead;
+             k.beforeEachKey = [&k, first] {
+                 // After the first autosave, another process puts its own file there.
+                 if (k.keysRead != first + 2) return;
+                 writeFile("theirs", "another process's");
+                 fs::rename("theirs", "NONAME.SAV");
+             };
+         },
+         [] {
+             EXPECT_EQ(readFile("NONAME.SAV"), "another process's");
+             EXPECT_FALSE(fs::exists("NONAME.SA1")); // this run's, removed by the save
+             EXPECT_TRUE(fs::exists("PLAN.FLW"));
+         },
+         {}},
+        {"a change redone after undoing back to the saved chart",
+         [] { writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0)); },
+         [](ScriptBackend& k) {
+             k.queue({key::Right, '2'});
+             k.queuePause(kInterval + 1000); // written, then removed by the undo
+             k.queue({key::AltU, key::AltE});
+             k.queuePause(kInterval + 1000);
+         },
+         [] { EXPECT_EQ(records("PLAN.SAV"), 2u); },
+         {"PLAN.FLW"}},
+        {"PLAN.SA9 when .SAV to .SA8 are taken",
+         [] {
+             writeFile("PLAN.FLW", "");
+             for (int n = 0; n <= 8; ++n)
+                 writeFile(recoveryFileName("PLAN.FLW", n), "earlier");
+         },
+         [](ScriptBackend& k) {
+             k.queue({key::Enter, key::Enter, '1'}); // the start-up notice, then a change
+             k.queuePause(kInterval + 1000);
+         },
+         [] {
+             EXPECT_EQ(records("PLAN.SA9"), 1u);
+             EXPECT_EQ(readFile("PLAN.SA8"), "earlier");
+         },
+         {"PLAN.FLW"}},
+        {"after New path the old directory's recovery file goes",
+         [] { fs::create_directory("SUB"); },
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue({key::F6, 'S', 'U', 'B', key::Enter, key::Right, '2'});
+             k.queuePause(kInterval + 1000);
+         },
+         [this] {
+             EXPECT_FALSE(fs::exists(dir + "/NONAME.SAV"));
+             EXPECT_EQ(records(dir + "/SUB/NONAME.SAV"), 2u);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        fs::current_path(dir);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name != ".shipped" && name != "QLW.CNF") fs::remove_all(entry.path());
+        }
+        c.prepare();
+        firstInode = 0;
+        keys.beforeEachKey = [] {
+            // The file the first autosave wrote, for the row that asks.
+            if (firstInode == 0) firstInode = inodeOf("NONAME.SAV");
+        };
+        runKeys([&] { c.queue(keys); }, c.args);
+        keys.beforeEachKey = nullptr;
+        c.check();
+    }
 }
 
 } // namespace
