@@ -16,8 +16,26 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// While set, reads of the file with this inode fail with a real EIO once this many reads
+// of it have succeeded: a disk that fails in the middle of a load, below the fault seam.
+unsigned long long failingInode = 0;
+int readsBeforeFailure = 0;
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    using Next = ssize_t (*)(int, void*, size_t);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "read"));
+    struct stat st {};
+    if (failingInode != 0 && ::fstat(fd, &st) == 0 && st.st_ino == failingInode &&
+        readsBeforeFailure-- <= 0) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd, buffer, size);
+}
 
 namespace {
 
@@ -259,6 +277,22 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
     EXPECT_EQ(load("THREE.FLW"), (std::vector<std::string>{messageText(msg::GeneralFailure),
                                                            messageText(msg::ReadError)}));
     EXPECT_EQ(osRecordsInUse(), 2);
+    EXPECT_EQ(osErrorIndicator(), 0);
+
+    // The same from the disk itself: a real EIO is a read error, never the file's end.
+    restart();
+    startAtRest();
+    struct stat st {};
+    ASSERT_EQ(::stat("THREE.FLW", &st), 0);
+    failingInode = st.st_ino;
+    readsBeforeFailure = 1;
+    const std::vector<std::string> shown = load("THREE.FLW");
+    failingInode = 0;
+    EXPECT_EQ(shown, (std::vector<std::string>{messageText(msg::GeneralFailure),
+                                               messageText(msg::ReadError)}));
+    EXPECT_EQ(osRecordsInUse(), 1);
+    EXPECT_EQ(currentFileName, kUnnamedChart);
+    EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(osErrorIndicator(), 0);
 }
 
