@@ -9,6 +9,7 @@
 #include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/directory.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
@@ -93,7 +94,7 @@ ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
 int chartFilePermissions() {
     OsEntryInfo info;
     const int indicator = osErrorIndicator();
-    const bool known = !savePath.empty() && osEntryInfo(savePath, info);
+    const bool known = !savePath.empty() && osEntryInfo(osReachablePath(savePath), info);
     osSetError(indicator);
     if (!known || info.kind != OsEntryKind::Regular) return kNewFilePermissions;
     return static_cast<int>(info.permissions);
@@ -138,7 +139,7 @@ bool writeChartFile(const std::string& path) {
 
 void saveChart() {
     if (!savePath.empty() && !mayOverwriteChartOnDisk()) return;
-    if (savePath.empty() || !writeChartFile(savePath)) {
+    if (savePath.empty() || !writeChartFile(osReachablePath(savePath))) {
         osResetError();
         showMessage(msg::CannotSave);
         return;

@@ -1,5 +1,6 @@
 #include "files/chart_on_disk.h"
 
+#include "os/directory.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
@@ -32,7 +33,7 @@ bool no(KeyCode k) {
 void rememberChartOnDisk() {
     const int indicator = osErrorIndicator();
     known.savePath = savePath;
-    known.path = osResolveName(savePath);
+    known.path = osResolveName(osReachablePath(savePath));
     known.id = osFileIdentity(known.path);
     osSetError(indicator);
 }

@@ -3,6 +3,7 @@
 #include "chart/modified.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "os/directory.h"
 #include "os/errors.h"
 #include "os/file_hold.h"
 #include "os/file_replace.h"
@@ -38,7 +39,8 @@ std::string recoveryPath(int number) {
     const auto slash = savePath.find_last_of('/');
     const std::string name =
         recoveryFileName(heldName.empty() ? currentFileName : heldName, number);
-    return osResolveName(slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name);
+    return osResolveName(
+        osReachablePath(slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name));
 }
 
 } // namespace
@@ -135,7 +137,7 @@ void holdRecoveryName() {
 }
 
 std::vector<EarlierRecoveryFile> earlierRecoveryFiles() {
-    const OsEntryId chart = osEntryIdentity(osResolveName(savePath));
+    const OsEntryId chart = osEntryIdentity(osResolveName(osReachablePath(savePath)));
     std::vector<EarlierRecoveryFile> found;
     for (int number = 0; number < kRecoveryNames; ++number) {
         const std::string path = recoveryPath(number);

@@ -7,6 +7,7 @@
 #include "chart/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/recovery_file.h"
 #include "files/save_command.h"
 #include "os/errors.h"
 #include "os/files.h"
@@ -426,6 +427,37 @@ TEST_F(ChartFileTest, AChartWithoutAWriteBitIsReadOnly) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
+}
+
+// A working directory deeper than the system's longest path: the status line shows its
+// end, and the chart and its recovery file are written relative to it.
+TEST_F(ChartFileTest, AWorkingDirectoryDeeperThanTheLongestPathStillSaves) {
+    const std::string step(200, 'd');
+    constexpr int kDepth = 25; // over 5,000 bytes
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdir(step.c_str(), 0755), 0);
+        ASSERT_EQ(::chdir(step.c_str()), 0);
+    }
+    startNamed();
+    EXPECT_EQ(statusLine.substr(0, 4), "...d");
+    EXPECT_EQ(statusLine.size(), static_cast<std::size_t>(kStatusTextWidth));
+    EXPECT_EQ(statusLine.substr(statusLine.size() - 9), "/PLAN.FLW");
+    place(0, 0, 1, "deep");
+    chartModified = 1;
+    EXPECT_EQ(messagesShownBy([] { saveChart(); }), std::vector<std::string>{});
+    EXPECT_EQ(readFile("PLAN.FLW"), fileRecord(1, "deep", 0, 0));
+    EXPECT_EQ(chartModified, 0);
+    place(1, 0, 1, "more");
+    chartModified = 1;
+    EXPECT_EQ(writeRecoveryFile().result, RecoveryOutcome::Written);
+    EXPECT_EQ(readFile("PLAN.SAV").size(), 2u * kChartRecordSize);
+    // The harness's own clean-up cannot reach so deep: the steps go one by one.
+    for (const char* name : {"PLAN.FLW", "PLAN.SAV", "QLW.CNF"})
+        ::unlink(name);
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(step.c_str()), 0);
+    }
 }
 
 TEST_F(ChartFileTest, ADirectoryOrPipeOfTheChartsNameIsNotReplaced) {
