@@ -305,6 +305,9 @@ expect_exit 0 "Exit after opening YES.FLW"
 # A chart with changes, its screen, then the way it ends.
 edit_chart() {
     open_chart "$@"
+    edit_open_chart
+}
+edit_open_chart() {
     keys 5 Right 6 M-t
     typed "Kept"
     keys Enter Left
@@ -369,7 +372,14 @@ expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SA1"
 rm NONAME.SA1
 # Every recovery name taken by something this run did not write: nothing is replaced.
 mkdir NONAME.SA1 NONAME.SA2 NONAME.SA3 NONAME.SA4 NONAME.SA5 NONAME.SA6 NONAME.SA7 NONAME.SA8 NONAME.SA9
-edit_chart
+# Start-up says so first.
+start_program
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "No recovery file can be kept: NONAME.SAV to .SA9 are taken."
+keys Enter
+wait_for "$work/"
+edit_open_chart
 kill -TERM "$(cat pid)"
 expect_exit 143 "SIGTERM, every recovery name taken"
 grep -q "^quillow: the unsaved changes could not be kept in $work/NONAME.SAV" err ||
