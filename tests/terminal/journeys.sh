@@ -412,11 +412,16 @@ for _ in $(seq 1 100); do hscreen | grep -qF "$work/hangup/NONAME.FLW" && break;
 tmuxc send-keys -t q:h 7
 for _ in $(seq 1 100); do hscreen | grep -qF ".--+--." && break; sleep 0.1; done
 hscreen | grep -qF ".--+--." || fail "the program in the second window did not place the symbol"
+# Text being typed, without Enter, when the window closes: it is kept too.
+tmuxc send-keys -t q:h Right M-t
+tmuxc send-keys -t q:h -l "Typed"
+for _ in $(seq 1 100); do hscreen | grep -qF "Typed" && break; sleep 0.1; done
 tmuxc kill-window -t q:h
 for _ in $(seq 1 100); do kill -0 "$(cat hangup/pid)" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$(cat hangup/pid)" 2>/dev/null && fail "the program outlived its terminal"
-[ "$(stat -c %s hangup/NONAME.SAV 2>/dev/null || echo 0)" -eq 128 ] ||
-    fail "no recovery file of one record after the hang-up"
+[ "$(stat -c %s hangup/NONAME.SAV 2>/dev/null || echo 0)" -eq 256 ] ||
+    fail "no recovery file of two records after the hang-up"
+grep -qF "Typed" hangup/NONAME.SAV || fail "the text being typed was lost at the hang-up"
 expect_stderr_in() { [ "$(cat "$1")" = "$2" ] || fail "standard error was: $(cat "$1")"; }
 expect_stderr_in hangup/err "quillow: the unsaved changes are kept in $work/hangup/NONAME.SAV"
 
