@@ -199,9 +199,11 @@ void editCellText(int n) {
             return false;
         });
     } catch (const InputEnded& end) {
-        // A program ending by a signal, or from the small-window notice with changes,
-        // keeps the text typed so far: it goes into the record as Enter would put it.
-        if (end.reason == InputEnded::Signal || end.reason == InputEnded::LeaveUnsaved) {
+        // A program ending by a signal, by the end of the terminal's input, or from the
+        // small-window notice with changes, keeps the text typed so far: it goes into
+        // the record as Enter would put it.
+        if (end.reason == InputEnded::Signal || end.reason == InputEnded::HangUp ||
+            end.reason == InputEnded::LeaveUnsaved) {
             chartModified = 1;
             captureCellWindow();
         }

@@ -80,10 +80,6 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         return;
     }
     screen_ = new ScreenImpl{s};
-    for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
-        const char* text = tigetstr(const_cast<char*>(capability));
-        if (text && text != reinterpret_cast<const char*>(-1)) resetSequence_ += text;
-    }
     outFd_ = fileno(out);
     inFd_ = fileno(in);
     if (const char* xm = tigetstr(const_cast<char*>("XM")); isString(xm)) {
@@ -92,6 +88,12 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
     } else if (isString(tigetstr(const_cast<char*>("kmous")))) {
         mouseOn_ = kMouseOnDefault;
         mouseOff_ = kMouseOffDefault;
+    }
+    // A fault can strike while mouse reports are on: the prepared reset ends them too.
+    resetSequence_ = mouseOff_;
+    for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
+        const char* text = tigetstr(const_cast<char*>(capability));
+        if (text && text != reinterpret_cast<const char*>(-1)) resetSequence_ += text;
     }
     for (int code = 0; code < 256; ++code)
         glyphs_[code] =

@@ -19,6 +19,8 @@ struct AutosaveState {
     std::string heldPath;            // that recovery file
     long long changeSeenAt = kNever; // when a change it does not hold was first seen
     long long lastAttemptAt = kNever;
+    bool namesTaken = false; // the last attempt found every recovery name taken
+    bool namesTakenTold = false;
 };
 AutosaveState state;
 
@@ -50,12 +52,25 @@ void autosaveNow() {
     const std::string bytes = chartFileBytes();
     state.lastAttemptAt = osMilliseconds();
     // A failure is tried again after the interval; the user is not interrupted.
-    if (keepInRecoveryFile(bytes).result == RecoveryOutcome::Written) {
+    const RecoveryOutcome outcome = keepInRecoveryFile(bytes);
+    if (outcome.result == RecoveryOutcome::Written) {
         state.heldBytes = bytes;
         state.heldPath = recoveryFileWritten();
         state.changeSeenAt = kNever;
     }
+    state.namesTaken = outcome.allTaken;
+    if (!state.namesTaken) state.namesTakenTold = false;
     osSetError(indicator);
+}
+
+bool takeNamesTakenNotice() {
+    if (!state.namesTaken || state.namesTakenTold) return false;
+    state.namesTakenTold = true;
+    return true;
+}
+
+void noteNamesTakenTold() {
+    state.namesTakenTold = true;
 }
 
 void resetAutosave() {

@@ -11,5 +11,10 @@ inline constexpr long long kAutosaveIntervalMs = 30000;
 long long autosaveDueIn();
 // Writes the recovery file now; shows nothing, and leaves the error indicator as it was.
 void autosaveNow();
+// Whether the last autosave found every recovery name taken by files this run did not
+// write, and the user has not yet been told (once, until a name is free again).
+bool takeNamesTakenNotice();
+// The user was told otherwise (at start-up).
+void noteNamesTakenTold();
 // Forgets what the recovery file holds (start-up, tests).
 void resetAutosave();

@@ -6,8 +6,10 @@
 #include "chart/saved_point.h"
 #include "chart/view.h"
 #include "console/screen.h"
+#include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/directory.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
@@ -89,6 +91,15 @@ ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
     }
 }
 
+int chartFilePermissions() {
+    OsEntryInfo info;
+    const int indicator = osErrorIndicator();
+    const bool known = !savePath.empty() && osEntryInfo(osReachablePath(savePath), info);
+    osSetError(indicator);
+    if (!known || info.kind != OsEntryKind::Regular) return kNewFilePermissions;
+    return static_cast<int>(info.permissions);
+}
+
 std::string chartFileBytes() {
     std::string bytes;
     for (int column = 0; column < kChartColumns; ++column) {
@@ -127,11 +138,13 @@ bool writeChartFile(const std::string& path) {
 }
 
 void saveChart() {
-    if (savePath.empty() || !writeChartFile(savePath)) {
+    if (!savePath.empty() && !mayOverwriteChartOnDisk()) return;
+    if (savePath.empty() || !writeChartFile(osReachablePath(savePath))) {
         osResetError();
         showMessage(msg::CannotSave);
         return;
     }
+    rememberChartOnDisk();
     markSavedPoint();
     chartModified = 0;
     giveUpRecoveryFile();
@@ -174,6 +187,7 @@ int loadChart(const std::string& name) {
         // No file holds these cells: no undo can bring the chart back to a saved state.
         forgetSavedPoint();
         giveUpRecoveryFile();
+        forgetChartOnDisk();
         currentFileName = kUnnamedChart;
         showStatusLine(currentFileName);
         chartModified = 1;
@@ -181,6 +195,7 @@ int loadChart(const std::string& name) {
         giveUpRecoveryFile();
         currentFileName = name;
         showStatusLine(currentFileName);
+        rememberChartOnDisk();
         chartModified = 0;
     }
     return 0;

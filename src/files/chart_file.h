@@ -30,6 +30,9 @@ enum class ChartReadEnd { EndOfFile, ReadError, NoRoom };
 // Shows nothing.
 ChartReadEnd readChartRecords(OsFile file, int rowOffset);
 
+// The permission bits of the chart's file at the save path, for the files that belong
+// to it (recovery file, print file); kNewFilePermissions where it has no file yet.
+int chartFilePermissions();
 // The whole chart as a chart file holds it.
 std::string chartFileBytes();
 // Writes the whole chart to the file at path. The old file is replaced only when every

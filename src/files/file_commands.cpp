@@ -4,6 +4,7 @@
 #include "chart/history.h"
 #include "chart/modified.h"
 #include "chart/view.h"
+#include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/file_picker.h"
 #include "files/recovery_file.h"
@@ -27,4 +28,5 @@ void newFileCommand() {
     showStatusLine(currentFileName);
     chartModified = 0;
     giveUpRecoveryFile();
+    forgetChartOnDisk();
 }

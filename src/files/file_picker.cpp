@@ -5,6 +5,7 @@
 #include "files/chart_file.h"
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
+#include "files/earlier_sessions.h"
 #include "os/directory.h"
 #include "os/errors.h"
 #include "shell/services/colour_scheme.h"
@@ -134,5 +135,8 @@ void chooseChartFile() {
             setWindow(anchored(kListWindow));
             drawListedName(&names, list.selected, list.at, true);
         });
-    if (ended == key::Enter) loadChart(names[static_cast<std::size_t>(list.selected)].opened);
+    if (ended != key::Enter) return;
+    const bool loading = mergeMode == 0;
+    if (loadChart(names[static_cast<std::size_t>(list.selected)].opened) == 0 && loading)
+        tellOfOtherRun();
 }

@@ -3,12 +3,15 @@
 #include "chart/modified.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "os/directory.h"
 #include "os/errors.h"
+#include "os/file_hold.h"
 #include "os/file_replace.h"
 #include "os/files.h"
 #include "os/printable_name.h"
 #include "shell/services/status_line.h"
 
+#include <algorithm>
 #include <cerrno>
 
 RecoveryOutcome recoveryOutcome;
@@ -23,6 +26,9 @@ struct WrittenFile {
     OsEntryId id;
 };
 WrittenFile written;
+// The chart name the recovery file is named after while a Save as under a new name has
+// not yet succeeded; "" when it follows the current name.
+std::string heldName;
 
 bool stillOurs() {
     return !written.path.empty() && sameEntry(osEntryIdentity(written.path), written.id);
@@ -31,8 +37,10 @@ bool stillOurs() {
 // The recovery file's path for a number, beside the save path, as it is on disk.
 std::string recoveryPath(int number) {
     const auto slash = savePath.find_last_of('/');
-    const std::string name = recoveryFileName(currentFileName, number);
-    return osResolveName(slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name);
+    const std::string name =
+        recoveryFileName(heldName.empty() ? currentFileName : heldName, number);
+    return osResolveName(
+        osReachablePath(slash == std::string::npos ? name : savePath.substr(0, slash + 1) + name));
 }
 
 } // namespace
@@ -82,12 +90,16 @@ RecoveryOutcome keepInRecoveryFile(const std::string& bytes) {
         outcome.path = path;
         OsReplacement out;
         const OsReplacementGuard guard{out};
-        if (osBeginReplaceEntry(path, out) &&
+        // As private as the chart it keeps.
+        if (osBeginReplaceEntry(path, out, chartFilePermissions()) &&
             osWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
             osCommitReplace(out)) {
             // One recovery file at a time: one under the chart's earlier name goes.
             if (written.path != path && stillOurs()) osRemoveFile(written.path);
             written = {path, out.written};
+            // Held while this run goes on, so that another run can tell the chart is
+            // open here.
+            osHoldFile(path);
             outcome.result = RecoveryOutcome::Written;
         } else {
             outcome.error = osErrorIndicator();
@@ -115,25 +127,54 @@ void giveUpRecoveryFile() {
         osRemoveFile(written.path);
         osSetError(indicator);
     }
+    osReleaseHeldFile();
     written = WrittenFile{};
+    heldName.clear();
 }
 
-std::string earlierRecoveryFile() {
-    const OsEntryId chart = osEntryIdentity(osResolveName(savePath));
-    std::string newest;
-    long long newestAt = 0;
+void holdRecoveryName() {
+    if (heldName.empty()) heldName = currentFileName;
+}
+
+std::vector<EarlierRecoveryFile> earlierRecoveryFiles() {
+    const OsEntryId chart = osEntryIdentity(osResolveName(osReachablePath(savePath)));
+    std::vector<EarlierRecoveryFile> found;
     for (int number = 0; number < kRecoveryNames; ++number) {
         const std::string path = recoveryPath(number);
         const OsEntryId id = osEntryIdentity(path);
-        if (!id.regular || (chart.exists && id.modifiedNs <= chart.modifiedNs)) continue;
-        if (!newest.empty() && id.modifiedNs <= newestAt) continue;
-        newest = path;
-        newestAt = id.modifiedNs;
+        if (!id.regular || (written.path == path && sameEntry(id, written.id))) continue;
+        const long holder = osFileHolder(path);
+        // A file another run holds is news whatever its age; an older one than the
+        // chart was saved over.
+        if (holder == 0 && chart.exists && id.modifiedNs <= chart.modifiedNs) continue;
+        const auto slash = path.find_last_of('/');
+        found.push_back(
+            {slash == std::string::npos ? path : path.substr(slash + 1), holder, id.modifiedNs});
     }
-    const auto slash = newest.find_last_of('/');
-    return slash == std::string::npos ? newest : newest.substr(slash + 1);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const EarlierRecoveryFile& a, const EarlierRecoveryFile& b) {
+                         return a.modifiedNs > b.modifiedNs;
+                     });
+    return found;
+}
+
+std::string earlierRecoveryFile() {
+    for (const EarlierRecoveryFile& file : earlierRecoveryFiles())
+        if (file.holder == 0) return file.name;
+    return "";
+}
+
+bool recoveryNamesAllTaken() {
+    for (int number = 0; number < kRecoveryNames; ++number) {
+        const std::string path = recoveryPath(number);
+        const OsEntryId there = osEntryIdentity(path);
+        if (!there.exists || (path == written.path && sameEntry(there, written.id))) return false;
+    }
+    return true;
 }
 
 void forgetRecoveryFile() {
+    osReleaseHeldFile();
     written = WrittenFile{};
+    heldName.clear();
 }

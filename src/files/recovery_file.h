@@ -8,6 +8,7 @@
 // .SA1 to .SA9 is taken instead.
 
 #include <string>
+#include <vector>
 
 struct RecoveryOutcome {
     enum Result { NothingUnsaved, Written, Failed } result = NothingUnsaved;
@@ -35,10 +36,25 @@ RecoveryOutcome writeRecoveryFile();
 // there is none.
 std::string recoveryFileWritten();
 // Removes the recovery file this process wrote (the chart was saved, or its changes
-// given up). An earlier session's file stays.
+// given up). An earlier session's file stays. The recovery file follows the current
+// name again.
 void giveUpRecoveryFile();
-// At start-up: the name of the newest recovery file beside the current chart that is
-// newer than the chart (or whose chart does not exist), or "".
+// Save as is about to give the chart a new name: the recovery file keeps the old one
+// until a save under the new name succeeds (giveUpRecoveryFile).
+void holdRecoveryName();
+// A recovery file of the current chart that this run did not write.
+struct EarlierRecoveryFile {
+    std::string name; // PLAN.SAV, PLAN.SA1, ...
+    long holder = 0;  // the process id of the run that holds it while it goes on, or 0
+    long long modifiedNs = 0;
+};
+// The recovery files beside the current chart that another run still holds, or that are
+// newer than the chart (or whose chart does not exist), newest first.
+std::vector<EarlierRecoveryFile> earlierRecoveryFiles();
+// The name of the newest of them that no run holds, or "".
 std::string earlierRecoveryFile();
+// Whether every recovery name of the current chart holds a file this run did not
+// write, so that none can be written.
+bool recoveryNamesAllTaken();
 // For tests: forgets which recovery file this process wrote.
 void forgetRecoveryFile();

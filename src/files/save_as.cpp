@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/recovery_file.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "shell/services/messages.h"
@@ -30,6 +31,7 @@ void saveChartAs() {
         return;
     }
     osResetError();
+    holdRecoveryName();
     currentFileName = name;
     showStatusLine(currentFileName);
     saveChart();

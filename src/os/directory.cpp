@@ -4,6 +4,7 @@
 #include "os/files.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -14,13 +15,29 @@ bool osGetCurrentDirectory(std::string& directory) {
         os_detail::fail(fault, false);
         return false;
     }
-    std::string buffer(4096, '\0');
-    if (!::getcwd(buffer.data(), buffer.size())) {
-        os_detail::fail(errno, false);
-        return false;
+    // A directory may lie deeper than PATH_MAX: the buffer grows until it fits.
+    for (std::size_t size = 4096;; size *= 2) {
+        std::string buffer(size, '\0');
+        if (::getcwd(buffer.data(), buffer.size())) {
+            directory = buffer.c_str();
+            return true;
+        }
+        if (errno != ERANGE || size > (std::size_t{1} << 24)) break;
     }
-    directory = buffer.c_str();
-    return true;
+    os_detail::fail(errno, false);
+    return false;
+}
+
+std::string osReachablePath(const std::string& path) {
+    if (path.size() < PATH_MAX) return path;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return path;
+    std::string current;
+    const int indicator = osErrorIndicator();
+    const bool known = osGetCurrentDirectory(current);
+    osSetError(indicator);
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    return known && current == directory ? path.substr(slash + 1) : path;
 }
 
 std::string osResolvePath(const std::string& path) {

@@ -6,6 +6,10 @@
 
 // The absolute current directory; false (indicator set) when it cannot be read.
 bool osGetCurrentDirectory(std::string& directory);
+// A path the system can open: one as long as PATH_MAX or longer, in the current
+// directory, is reached by its name alone, relative to the current directory; any
+// other path is given back unchanged.
+std::string osReachablePath(const std::string& path);
 bool osChangeDirectory(const std::string& path);
 // A path as it is on disk: each component that has no entry of exactly that name takes
 // the entry that matches it regardless of case. "/" and "\\" both separate components.

@@ -1,6 +1,7 @@
 #include "os/file_replace.h"
 
 #include "os/errors.h"
+#include "os/link_rule.h"
 
 #include <cerrno>
 #include <csignal>
@@ -26,17 +27,6 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a symbolic link leads to, so that replacing goes to it and the link stays.
-std::string linkTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
-}
-
 void removeQuietly(const std::string& path) {
     if (!path.empty()) ::unlink(path.c_str());
 }
@@ -47,6 +37,7 @@ OsEntryId identityOf(const struct stat& st) {
     id.regular = S_ISREG(st.st_mode);
     id.device = static_cast<unsigned long long>(st.st_dev);
     id.inode = static_cast<unsigned long long>(st.st_ino);
+    id.size = static_cast<long long>(st.st_size);
 #if defined(__APPLE__)
     const struct timespec& modified = st.st_mtimespec;
 #else
@@ -56,11 +47,16 @@ OsEntryId identityOf(const struct stat& st) {
     return id;
 }
 
-// The process id in a temporary file's name ".BASE-<pid>-<n>.new" beside a target
-// named BASE, or 0 when the name is not one of them.
-long temporaryOwner(const std::string& name, const std::string& prefix) {
-    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-    const std::string rest = name.substr(prefix.size());
+// The process id in a temporary file's name ".BASE-<pid>-<n>.new", or 0 when the name
+// is not one of them.
+long temporaryOwner(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    // BASE may hold dashes itself: the last two start the pid and the serial.
+    const auto serialDash = name.find_last_of('-');
+    if (serialDash == std::string::npos || serialDash < 2) return 0;
+    const auto pidDash = name.find_last_of('-', serialDash - 1);
+    if (pidDash == std::string::npos || pidDash < 2) return 0;
+    const std::string rest = name.substr(pidDash + 1);
     const auto dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || rest.size() < dash + 6) return 0;
     if (rest.compare(rest.size() - 4, 4, ".new") != 0) return 0;
@@ -72,15 +68,15 @@ long temporaryOwner(const std::string& name, const std::string& prefix) {
     return std::strtol(pid.c_str(), nullptr, 10);
 }
 
-// A save that was killed leaves its temporary file: before each save, those of
-// processes that no longer run are removed.
+// A save, an autosave or a printout that was killed leaves its temporary file: before
+// each of them, those in the target's directory whose process no longer runs are
+// removed, whichever file they were to replace.
 void removeStaleTemporaries(const std::string& target) {
     const std::string directory = directoryOf(target);
-    const std::string prefix = "." + baseOf(target) + "-";
     DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!d) return;
     while (const dirent* e = ::readdir(d)) {
-        const long pid = temporaryOwner(e->d_name, prefix);
+        const long pid = temporaryOwner(e->d_name);
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
             removeQuietly(directory + e->d_name);
@@ -89,10 +85,12 @@ void removeStaleTemporaries(const std::string& target) {
 }
 
 // A file the user may not write is not replaced, although the rename could: the same
-// failure as a file that cannot be opened for writing.
-bool mayWrite(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
-    os_detail::fail(errno, false);
+// failure as a file that cannot be opened for writing. A file without any write bit is
+// read-only for everyone, root included.
+bool mayWrite(const std::string& path, unsigned permissions) {
+    if ((permissions & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
+    os_detail::fail((permissions & 0222) != 0 ? errno : EACCES, false);
     return false;
 }
 
@@ -109,15 +107,24 @@ void keepOwner(OsFile file, const std::string& target) {
 
 // After the rename the directory holds the new entry; flushing it makes the new name,
 // not the old one, come back after a power cut. A file system that cannot flush a
-// directory changes nothing: the file itself is in place.
-void flushDirectoryOf(const std::string& path) {
+// directory at all changes nothing; a flush that fails (an I/O error) leaves the new
+// name unsure, so the save is not reported done.
+bool flushDirectoryOf(const std::string& path) {
     std::string directory = directoryOf(path);
     if (directory.empty()) directory = ".";
-    if (os_detail::injectedFault(OsCall::Flush, directory)) return;
+    if (const int fault = os_detail::injectedFault(OsCall::Flush, directory)) {
+        os_detail::fail(fault, false);
+        return false;
+    }
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    // A directory the user may search but not read cannot be opened to be flushed.
+    if (fd < 0) return true;
+    const int flushed = ::fsync(fd);
+    const int error = errno;
     ::close(fd);
+    if (flushed == 0 || error == EINVAL || error == ENOTSUP || error == EROFS) return true;
+    os_detail::fail(error, false);
+    return false;
 }
 
 } // namespace
@@ -125,6 +132,12 @@ void flushDirectoryOf(const std::string& path) {
 OsEntryId osEntryIdentity(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
+    return identityOf(st);
+}
+
+OsEntryId osFileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
     return identityOf(st);
 }
 
@@ -220,7 +233,7 @@ bool osRename(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool osBeginReplace(const std::string& name, OsReplacement& replacement) {
+bool osBeginReplace(const std::string& name, OsReplacement& replacement, int newPermissions) {
     replacement = OsReplacement{};
     OsEntryInfo info;
     if (!osEntryInfo(name, info)) return false;
@@ -229,21 +242,23 @@ bool osBeginReplace(const std::string& name, OsReplacement& replacement) {
         return false;
     }
     const bool exists = info.kind == OsEntryKind::Regular;
-    replacement.target = exists ? linkTarget(info.path) : info.path;
-    if (exists && !mayWrite(replacement.target)) return false;
+    replacement.target = info.path;
+    // The link itself stays; what it leads to is replaced, where it may be followed.
+    if (exists && !osFollowPermittedLinks(info.path, replacement.target)) return false;
+    if (exists && !mayWrite(replacement.target, info.permissions)) return false;
     removeStaleTemporaries(replacement.target);
-    const int permissions = exists ? static_cast<int>(info.permissions) : kNewFilePermissions;
+    const int permissions = exists ? static_cast<int>(info.permissions) : newPermissions;
     replacement.file = osCreateBeside(replacement.target, permissions, replacement.temp);
     if (replacement.file == kNoFile) return false;
     if (exists) keepOwner(replacement.file, replacement.target);
     return true;
 }
 
-bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement) {
+bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement, int permissions) {
     replacement = OsReplacement{};
     replacement.target = path;
     removeStaleTemporaries(path);
-    replacement.file = osCreateBeside(path, kNewFilePermissions, replacement.temp);
+    replacement.file = osCreateBeside(path, permissions, replacement.temp);
     return replacement.file != kNoFile;
 }
 
@@ -262,8 +277,9 @@ bool osCommitReplace(OsReplacement& replacement) {
         return false;
     }
     replacement.temp.clear();
-    flushDirectoryOf(replacement.target);
-    return true;
+    if (flushDirectoryOf(replacement.target)) return true;
+    replacement.written = OsEntryId{};
+    return false;
 }
 
 void osAbandonReplace(OsReplacement& replacement) {

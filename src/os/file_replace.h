@@ -35,9 +35,16 @@ struct OsEntryId {
     bool exists = false;
     bool regular = false; // a regular file (a link is not one)
     unsigned long long device = 0, inode = 0;
+    long long size = 0;
     long long modifiedNs = 0; // the last change of its contents
 };
 OsEntryId osEntryIdentity(const std::string& path);
+// The same for the file path leads to, through symbolic links: one stat.
+OsEntryId osFileIdentity(const std::string& path);
+inline bool sameContents(const OsEntryId& a, const OsEntryId& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedNs == b.modifiedNs;
+}
 inline bool sameEntry(const OsEntryId& a, const OsEntryId& b) {
     return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
@@ -57,19 +64,24 @@ struct OsReplacementGuard {
 };
 
 // Starts replacing the regular file name stands for (case-blind: plan.flw for
-// PLAN.FLW), or creating it when there is none. A symbolic link is followed: its target
-// is replaced. The new file gets the old one's permission bits, and its owner and group
-// where the program may give them. Fails (indicator set) when the name stands for
-// anything but a regular file, a file the user may not write (EACCES), or the new file
-// cannot be made. Temporary files of this program beside the target whose process has
-// ended are removed first.
-bool osBeginReplace(const std::string& name, OsReplacement& replacement);
+// PLAN.FLW), or creating it, with newPermissions, when there is none. A symbolic link
+// is followed (its target is replaced) only where the link rule allows it
+// (link_rule.h). The new file gets the old one's permission bits, and its owner and
+// group where the program may give them. Fails (indicator set) when the name stands
+// for anything but a regular file, a link that may not be followed, a file the user
+// may not write or one without any write bit (EACCES, also for root), or the new file
+// cannot be made. Temporary files of this program in the target's directory whose
+// process has ended are removed first.
+bool osBeginReplace(const std::string& name, OsReplacement& replacement,
+                    int newPermissions = kNewFilePermissions);
 // Starts replacing the directory entry at path itself: a symbolic link there is
-// replaced, never followed; the new file gets the usual permissions.
-bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement);
+// replaced, never followed; the new file gets the permission bits given.
+bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement,
+                         int permissions = kNewFilePermissions);
 // Flushes and closes the new file, puts it in the target's place and flushes the
 // directory, so that the new name survives a power cut. On failure the new file is
-// removed and the target stays as it was.
+// removed and the target stays as it was; a directory flush that fails after the rename
+// fails the commit too, as the new name may not survive.
 bool osCommitReplace(OsReplacement& replacement);
 // Closes and removes the new file; the target stays as it was.
 void osAbandonReplace(OsReplacement& replacement);

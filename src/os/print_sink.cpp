@@ -1,6 +1,8 @@
 #include "os/print_sink.h"
 
+#include "os/background_task.h"
 #include "os/errors.h"
+#include "os/link_rule.h"
 #include "os/printer_device.h"
 #include "os/process.h"
 #include "os/retry.h"
@@ -27,8 +29,11 @@ bool isDevice(mode_t mode) {
 
 // Opens a device or file for writing. A named pipe is opened without waiting for a
 // reader; the descriptor blocks again afterwards, so that the printout follows the
-// reader's pace.
-bool openDevice(const std::string& path, PrintSink& sink, bool create) {
+// reader's pace. A file the printout creates or replaces (create) is reached through a
+// symbolic link only where the link rule allows it, and never when it has no write bit.
+bool openDevice(const std::string& name, PrintSink& sink, bool create) {
+    std::string path = name;
+    if (create && !osFollowPermittedLinks(name, path)) return false;
     struct stat st {};
     const bool statted = ::stat(path.c_str(), &st) == 0;
     const bool device = statted && isDevice(st.st_mode);
@@ -36,10 +41,15 @@ bool openDevice(const std::string& path, PrintSink& sink, bool create) {
         os_detail::fail(fault, device);
         return false;
     }
+    if (create && statted && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+        os_detail::fail(EACCES, false);
+        return false;
+    }
+    // The links are followed already: one put there since is not.
+    const int flags = create ? O_CREAT | O_TRUNC | O_NOFOLLOW : 0;
     int fd;
     do {
-        fd = ::open(path.c_str(),
-                    O_WRONLY | (create ? O_CREAT | O_TRUNC : 0) | O_NONBLOCK | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), O_WRONLY | flags | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (fd < 0 && os_detail::retryAfter(errno));
     if (fd < 0) {
         // A pipe that nobody reads is a printer that is not there, not a failing one.
@@ -72,7 +82,7 @@ bool startSpooler(PrintSink& sink) {
 // ran out or a signal came, so that the caller looks at its signals again.
 bool deviceReady(int fd) {
     pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, kWaitSliceMs);
+    const int ready = ::poll(&p, 1, osWaitWithin(kWaitSliceMs));
     return ready != 0 && !(ready < 0 && errno == EINTR);
 }
 
@@ -131,6 +141,8 @@ bool osPrint(PrintSink& sink, const void* bytes, std::size_t size) {
             return false;
         }
         if (!deviceReady(fd)) {
+            // A stalled printout holds unsaved work as long as anything else does.
+            osRunBackgroundTaskWhenDue();
             if (sink.stopWaiting && sink.stopWaiting()) {
                 sink.failed = sink.stopped = true;
                 osSetError(EINTR);
@@ -150,10 +162,15 @@ bool osClosePrinter(PrintSink& sink) {
     bool delivered = !sink.failed;
     std::string name;
     if (os_detail::descriptorOf(sink.file, name) >= 0 && !osClose(sink.file)) delivered = false;
-    if (sink.spooler > 0 && osWaitFor(sink.spooler) != 0) {
-        if (delivered) osSetError(EIO);
+    // A spooler that never ends (or never reads) is ended by a key, as a stalled
+    // printer is: a stop, not a failure.
+    if (sink.spooler > 0 && osWaitFor(sink.spooler, sink.stopWaiting) != 0) {
+        if (osErrorIndicator() == EINTR && !osTerminationSignal()) sink.stopped = true;
+        if (delivered && !sink.stopped) osSetError(EIO);
         delivered = false;
     }
+    const bool stopped = sink.stopped;
     sink = PrintSink{};
+    sink.stopped = stopped;
     return delivered;
 }

@@ -34,6 +34,7 @@ PrintSink osFileSink(OsFile file);
 // program to end, or when stopWaiting says so.
 bool osPrint(PrintSink& sink, const void* bytes, std::size_t size);
 // Closes a printer opened by osOpenPrinter (unless a critical error closed it already)
-// and waits for the spooler. False when the printout did not get through whole: a
-// write failed, the stream did not close, or the spooler failed.
+// and waits for the spooler, which stopWaiting can stop (it is then ended). False when
+// the printout did not get through whole: a write failed, the stream did not close,
+// or the spooler failed or was stopped. The sink is emptied but for `stopped`.
 bool osClosePrinter(PrintSink& sink);

@@ -1,5 +1,6 @@
 #include "os/process.h"
 
+#include "os/background_task.h"
 #include "os/errors.h"
 #include "os/retry.h"
 #include "os/signals.h"
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +28,11 @@ bool openCloseOnExecPipe(int fds[2]) {
 #endif
 }
 
+// How often a wait for a program that must be stoppable looks at its stop condition.
+constexpr int kStopSliceMs = 50;
+// How long a program asked to end with SIGTERM gets before SIGKILL ends it.
+constexpr int kTermGraceMs = 500;
+
 // Waits for pid; false when the wait was given up for a signal that ends the program.
 bool waitFor(pid_t pid, int& status) {
     for (;;) {
@@ -33,6 +40,68 @@ bool waitFor(pid_t pid, int& status) {
         if (::waitpid(pid, &status, 0) >= 0) return true;
         if (errno != EINTR) return false;
     }
+}
+
+void sleepFor(int ms) {
+    ::poll(nullptr, 0, ms);
+}
+
+// Ends pid: SIGTERM, then SIGKILL when it has not ended within the grace time; reaped.
+void endProcess(pid_t pid) {
+    int status = 0;
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
+    for (int waited = 0; waited < kTermGraceMs; waited += kStopSliceMs) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return;
+        sleepFor(kStopSliceMs);
+    }
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// While SIGCHLD is noted, a child's change interrupts a wait on the terminal at once.
+void onChild(int) {}
+
+// Notes SIGCHLD and blocks it outside the wait, so that a child ending between the look
+// at it and the wait cannot be missed; everything as before when the scope is left.
+struct ChildWatch {
+    struct sigaction old {};
+    sigset_t outside{};
+    sigset_t during{};
+    ChildWatch() {
+        struct sigaction sa {};
+        sa.sa_handler = onChild;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGCHLD, &sa, &old);
+        sigset_t child;
+        sigemptyset(&child);
+        sigaddset(&child, SIGCHLD);
+        sigprocmask(SIG_BLOCK, &child, &outside);
+        during = outside;
+        sigdelset(&during, SIGCHLD);
+    }
+    ~ChildWatch() {
+        sigprocmask(SIG_SETMASK, &outside, nullptr);
+        sigaction(SIGCHLD, &old, nullptr);
+    }
+    ChildWatch(const ChildWatch&) = delete;
+    ChildWatch& operator=(const ChildWatch&) = delete;
+};
+
+// Waits up to ms (-1: no limit) for a child's change, a signal or the terminal on fd
+// hanging up (fd -1: no terminal to watch); true when it hung up.
+bool terminalHungUp(int fd, int ms, const ChildWatch& watch) {
+    pollfd p{fd, 0, 0};
+#if defined(__linux__)
+    timespec limit{ms / 1000, (ms % 1000) * 1000000L};
+    const int n = ::ppoll(&p, fd >= 0 ? 1 : 0, ms < 0 ? nullptr : &limit, &watch.during);
+#else
+    // Without ppoll the child's signal may come just before the wait: look again soon.
+    (void)watch;
+    const int n = ::poll(&p, fd >= 0 ? 1 : 0, ms < 0 || ms > kStopSliceMs ? kStopSliceMs : ms);
+#endif
+    return n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // The terminal as an interactive program is given it: its modes and the process group
@@ -66,11 +135,23 @@ void takeTerminalBack(const TerminalHandOver& t) {
 // program must not leave the terminal in its own modes: the terminal is taken back, this
 // program stops too where a job-control shell can continue both, and the program is
 // then continued (at once where nothing could continue it).
+// Meanwhile the terminal is watched: its other side closing is a hang-up at once, also
+// where no SIGHUP comes. The background task goes on while the program waits.
 bool waitForInteractive(pid_t pid, int& status, const TerminalHandOver& terminal) {
+    const ChildWatch watch;
     for (;;) {
         if (osTerminationSignal()) return false;
-        if (::waitpid(pid, &status, WUNTRACED) < 0) {
+        const pid_t changed = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
+        if (changed < 0) {
             if (!os_detail::retryAfter(errno)) return false;
+            continue;
+        }
+        if (changed == 0) {
+            if (terminalHungUp(terminal.tty ? STDIN_FILENO : -1, osWaitWithin(-1), watch)) {
+                osNoteTerminationSignal(SIGHUP);
+                return false;
+            }
+            osRunBackgroundTaskWhenDue();
             continue;
         }
         if (!WIFSTOPPED(status)) return true;
@@ -92,6 +173,24 @@ bool waitForInteractive(pid_t pid, int& status, const TerminalHandOver& terminal
         }
         ::kill(pid, SIGCONT);
     }
+}
+
+// The program is ending by a signal or a hang-up: the interpreter, which holds the
+// terminal, must not stay behind orphaned, nor what it runs. Its whole process group
+// gets the hang-up, and so does the terminal's foreground group where it runs a job of
+// its own; this program's own group is left alone (the shell it was started from may
+// be in it): there the interpreter alone gets it. A stopped one is woken to take it.
+void hangUpInterpreter(pid_t pid, const TerminalHandOver& terminal) {
+    const pid_t own = ::getpgrp();
+    const pid_t group = ::getpgid(pid);
+    const pid_t foreground = terminal.tty ? ::tcgetpgrp(STDIN_FILENO) : -1;
+    for (const pid_t g : {group, foreground == group ? -1 : foreground}) {
+        if (g <= 0 || g == own) continue;
+        ::killpg(g, SIGHUP);
+        ::killpg(g, SIGCONT);
+    }
+    ::kill(pid, SIGHUP);
+    ::kill(pid, SIGCONT);
 }
 
 int exitStatus(int status) {
@@ -206,13 +305,7 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
         return -1;
     }
     int status = 0;
-    if (!waitForInteractive(child.pid, status, terminal)) {
-        // The program is ending by a signal: the interpreter, which holds the terminal,
-        // must not stay behind orphaned in the foreground. A stopped one is woken to
-        // take the hang-up.
-        ::kill(child.pid, SIGHUP);
-        ::kill(child.pid, SIGCONT);
-    }
+    if (!waitForInteractive(child.pid, status, terminal)) hangUpInterpreter(child.pid, terminal);
     takeTerminalBack(terminal);
     restoreSignals();
     if (child.execError) {
@@ -276,11 +369,27 @@ OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
     return file;
 }
 
-int osWaitFor(int pid) {
+int osWaitFor(int pid, bool (*stop)()) {
     int status = 0;
-    if (!waitFor(pid, status)) {
+    if (!stop) {
+        if (waitFor(pid, status)) return exitStatus(status);
         osSetError(EINTR);
         return -1;
     }
-    return exitStatus(status);
+    // A program that ends by itself at once (a spooler that has read its job) gets
+    // one slice before the stop is looked at.
+    for (bool looked = false;; looked = true) {
+        const pid_t changed = ::waitpid(pid, &status, WNOHANG);
+        if (changed == pid) return exitStatus(status);
+        if (changed < 0 && errno != EINTR) {
+            os_detail::fail(errno, false);
+            return -1;
+        }
+        if (osTerminationSignal() || (looked && stop())) break;
+        sleepFor(osWaitWithin(kStopSliceMs));
+        osRunBackgroundTaskWhenDue();
+    }
+    endProcess(pid);
+    osSetError(EINTR);
+    return -1;
 }

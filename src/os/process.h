@@ -13,8 +13,10 @@ bool osWriteStandardError(const std::string& text);
 // The value of an environment variable, or nullptr.
 const char* osGetEnvironment(const char* name);
 // Runs program with args (no shell involved) and waits for it, with the terminal's
-// interrupt keys going to it alone meanwhile. Returns its exit status, or -1
-// (indicator set) when it could not be started.
+// interrupt keys going to it alone meanwhile and the background task going on. Returns
+// its exit status, or -1 (indicator set) when it could not be started. The terminal
+// closing meanwhile is a hang-up, noted as SIGHUP; on a hang-up or a signal that ends
+// the program, the interpreter's process group gets SIGHUP and the wait ends at once.
 int osRunProgram(const std::string& program, const std::vector<std::string>& args);
 
 // Starts the first of `programs` that exists (no shell involved, no arguments), its
@@ -23,5 +25,8 @@ int osRunProgram(const std::string& program, const std::vector<std::string>& arg
 // and the program's process id in pid; kNoFile (indicator set) when none could start.
 OsFile osStartFed(const std::vector<std::string>& programs, int& pid);
 // Waits for a started program. Its exit status, or -1 (indicator set) when the wait
-// was given up because a signal asks the program to end.
-int osWaitFor(int pid);
+// was given up because a signal asks the program to end. With stop, the wait looks at
+// it meanwhile: when it says so, or a signal asks the program to end, the program is
+// ended (SIGTERM, then SIGKILL after a short wait) and -1 returned (indicator EINTR).
+// The background task goes on while it waits.
+int osWaitFor(int pid, bool (*stop)() = nullptr);

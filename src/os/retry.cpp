@@ -36,6 +36,12 @@ ssize_t writeFully(int fd, const void* buffer, std::size_t size) {
             return -1;
         }
         done += static_cast<std::size_t>(n);
+        // A signal that cut the write short is no EINTR, but it asks the same: the rest
+        // would wait for a device that may never take it.
+        if (done < size && osTerminationSignal()) {
+            errno = EINTR;
+            return -1;
+        }
     }
     return static_cast<ssize_t>(done);
 }

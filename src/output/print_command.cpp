@@ -1,6 +1,7 @@
 #include "output/print_command.h"
 
 #include "console/screen.h"
+#include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
@@ -47,13 +48,15 @@ bool alreadyTold(int criticalErrorsBefore) {
 }
 
 // Ends a printout on the printer; one that did not get through is message 10, unless
-// a key stopped it.
+// a key stopped it. A printer file that failed while printing (a full disk) is a
+// printer that failed: message 1.
 void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
-    const bool stopped = sink.stopped;
-    const bool delivered = osClosePrinter(sink) || stopped;
+    const bool failedWhilePrinting = sink.failed && !sink.stopped && sink.spooler == 0;
+    const bool delivered = osClosePrinter(sink) || sink.stopped;
     const bool told = alreadyTold(criticalErrorsBefore);
     osResetError();
-    if (!delivered && !told) showMessage(msg::NoPrinterPort);
+    if (!delivered && !told)
+        showMessage(failedWhilePrinting ? msg::CheckPrinter : msg::NoPrinterPort);
 }
 
 bool openPrinter(PrintSink& sink) {
@@ -74,7 +77,8 @@ bool writePrintFile(const std::string& name) {
     OsReplacement out;
     // The new file is abandoned on every way out, also a signal while a message waits.
     const OsReplacementGuard guard{out};
-    if (!osBeginReplace(name, out)) return false;
+    // A new print file is as private as the chart it prints.
+    if (!osBeginReplace(name, out, chartFilePermissions())) return false;
     PrintSink sink = osFileSink(out.file);
     for (int row = printFirstRow; row < printEndRow; ++row) {
         if (!printRow(sink, row)) {

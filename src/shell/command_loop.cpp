@@ -1,6 +1,8 @@
 #include "shell/command_loop.h"
 
 #include "chart/modified.h"
+#include "files/autosave.h"
+#include "files/earlier_sessions.h"
 #include "files/save_changes_prompt.h"
 #include "shell/key_map.h"
 #include "shell/screen_layout.h"
@@ -22,6 +24,9 @@ void commandLoop() {
         // A window that changed size while a box or a child program had the screen is
         // laid out once the chart has it again, before the next key.
         if (screenLayoutOutdated()) layOutScreenAgain();
-        if (!redispatch) readKeyOrMouse();
+        if (redispatch) continue;
+        // The autosave found no recovery name free: the user hears of it at rest, once.
+        if (takeNamesTakenNotice()) tellOfNamesTaken();
+        readKeyOrMouse();
     }
 }

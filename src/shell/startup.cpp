@@ -11,7 +11,9 @@
 #include "files/autosave.h"
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
+#include "files/earlier_sessions.h"
 #include "files/recovery_file.h"
+#include "os/background_task.h"
 #include "os/data_files.h"
 #include "os/directory.h"
 #include "os/errors.h"
@@ -57,12 +59,6 @@ void rememberStartDirectory() {
     osResetError();
 }
 
-// An earlier session that ended without saving left its changes in a recovery file.
-void tellOfEarlierChanges() {
-    const std::string earlier = earlierRecoveryFile();
-    if (!earlier.empty()) showMessageNaming(msg::EarlierChanges, earlier);
-}
-
 // The file is named from the home directory where it lies there, and shortened from
 // the left where the line has no room for all of it.
 void tellOfSkippedSetting() {
@@ -105,8 +101,10 @@ void startUp(int argc, const char* const* argv) {
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
     tellOfSkippedSetting();
-    tellOfEarlierChanges();
+    tellOfEarlierSessions();
     setIdleTask(autosaveDueIn, autosaveNow);
+    // The same while the program waits for the command interpreter or a printer.
+    osSetBackgroundTask(autosaveDueIn, autosaveNow);
     lastKey = 0;
 }
 

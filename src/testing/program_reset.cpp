@@ -10,8 +10,10 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "files/autosave.h"
+#include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/background_task.h"
 #include "os/clock.h"
 #include "os/data_files.h"
 #include "os/errors.h"
@@ -50,8 +52,10 @@ void resetProgramState() {
     currentFileName.clear();
     recoveryOutcome = RecoveryOutcome{};
     forgetRecoveryFile();
+    forgetChartOnDisk();
     resetAutosave();
     setIdleTask(nullptr, nullptr);
+    osSetBackgroundTask(nullptr, nullptr);
     osSetClock(ScriptBackend::clock);
     osSetStartDirectory("");
     mergeMode = 0;

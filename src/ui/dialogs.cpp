@@ -50,6 +50,8 @@ constexpr DialogTable kDialogTable{{
      exactly<28>("  [P]rinter     [F]ile      "_cp)},
     {dialog::Default, exactly<11>("│ Default │"_cp),
      exactly<28>(" Symbol file  [QLW.SYM·····]"_cp)},
+    {dialog::ChangedOnDisk, exactly<11>("│ Changed │"_cp),
+     exactly<28>("  Overwrite?    [Y]es [N]o  "_cp)},
 }};
 
 constexpr bool dialogsInOrder() {

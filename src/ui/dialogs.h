@@ -9,7 +9,7 @@
 #include <string_view>
 
 inline constexpr ScreenRect kDialogWindow{67, 20, 80, 25};
-inline constexpr int kDialogCount = 11;
+inline constexpr int kDialogCount = 12;
 inline constexpr int kDialogTitleLength = 11;
 inline constexpr int kDialogPromptLength = 28;
 
@@ -26,13 +26,14 @@ inline constexpr int Find = 8;
 inline constexpr int Wait = 9;
 inline constexpr int PrintTo = 10;
 inline constexpr int Default = 11;
+inline constexpr int ChangedOnDisk = 12; // the chart file changed since it was read or saved
 } // namespace dialog
 
-// Title and prompt of dialog n (1 to 11) in CP437; empty for any other n.
+// Title and prompt of dialog n (1 to kDialogCount) in CP437; empty for any other n.
 std::string_view dialogTitle(int n);
 std::string_view dialogPrompt(int n);
 
 // Draws dialog n over the side panel. Afterwards the output window is the dialog
 // window, the attribute the panel colours and the cursor at (13,6); its visibility is
-// left alone. Any n outside 1 to 11 draws nothing.
+// left alone. Any n outside 1 to kDialogCount draws nothing.
 void showDialog(int n);

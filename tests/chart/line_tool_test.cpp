@@ -67,7 +67,8 @@ struct LineCase {
     const char* before; // cell:symbol, placed by their keys
     std::vector<Line> lines;
     const char* after;
-    int message; // of the last line; 0 for none
+    int message;            // of the last line; 0 for none
+    bool unchanged = false; // no step and the same bytes: the pieces were right already
 };
 
 TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
@@ -132,6 +133,13 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
          "A3:2 C3:5 C8:1",
          msg::SymbolInTheWay},
         {"adjacent cells", "A3:2 A4:1", {{"A3", "A4"}}, "A3:2 A4:1", 0},
+        {"from a vertical line to the cell beside it", "B2:19", {{"B2", "C2"}}, "B2:19", 0, true},
+        {"over pieces that are right already",
+         "A3:2 A4:19 A5:8 A6:1",
+         {{"A3", "A6"}},
+         "A3:2 A4:19 A5:8 A6:1",
+         0,
+         true},
         {"one cell", "A3:2", {{"A3", "A3"}}, "A3:2", 0},
     };
     for (const LineCase& c : cases) {
@@ -139,6 +147,7 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
         freshChart();
         placeSymbols(c.before);
         startHistory();
+        chartModified = 0;
         const std::string before = chartBytes();
         for (const Line& l : c.lines)
             lay(l.start, l.target);
@@ -146,6 +155,11 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
         EXPECT_EQ(messagesShown(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
         EXPECT_EQ(transferMode.mode, c.message ? kLine : kNoTransfer);
         EXPECT_EQ(marker().find("Line") != std::string::npos, c.message != 0) << marker();
+        if (c.unchanged) {
+            EXPECT_EQ(chartBytes(), before);
+            EXPECT_EQ(undoableSteps(), 0);
+            EXPECT_EQ(chartModified, 0);
+        }
         // Each line laid is one step.
         Keys undo(static_cast<std::size_t>(undoableSteps()), key::AltU);
         EXPECT_LE(undo.size(), c.lines.size());

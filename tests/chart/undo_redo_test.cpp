@@ -106,6 +106,15 @@ TEST_F(UndoRedoTest, TheCursorGoesToTheFirstChangedCellInReadingOrder) {
     press({key::CtrlEnd, E});
     EXPECT_EQ(cursorName(), "B2");
     EXPECT_EQ(listing(), "A5:B2");
+
+    // Within one row the leftmost: a move from A1 to C1 undone goes to A1.
+    freshChart();
+    putCells("A1");
+    startHistory();
+    press({key::Home, key::CtrlHome, key::AltM, key::Right, key::Right, key::Enter, key::Right});
+    ASSERT_EQ(listing(), "C1:A1");
+    press({U});
+    EXPECT_EQ(cursorName(), "A1");
 }
 
 TEST_F(UndoRedoTest, APendingCopyIsCancelledOnlyWhenThereIsAStep) {
@@ -158,6 +167,23 @@ TEST_F(UndoRedoTest, ChartModifiedFollowsTheSavedPoint) {
     EXPECT_EQ(chartModified, 1);
     press({E});
     EXPECT_EQ(chartModified, 0);
+
+    // Text is compared, not only symbols: undoing a text change made before a save.
+    press({key::AltT, 'x', key::Enter, key::F2});
+    ASSERT_EQ(chartModified, 0);
+    press({U});
+    EXPECT_EQ(chartModified, 1);
+}
+
+TEST_F(UndoRedoTest, AfterALoadThatStoppedEarlyNoUndoIsBackAtASave) {
+    writeFile("THREE.FLW", fileRecord(1, "start", 0, 0) + fileRecord(2, "more", 0, 1));
+    osInjectFault(OsCall::Read, EACCES, "THREE", 1);
+    press({key::F3, key::Enter, key::Enter});
+    osClearFaults();
+    ASSERT_EQ(currentFileName, kUnnamedChart);
+    ASSERT_EQ(chartModified, 1);
+    press({key::Right, '1', U});
+    EXPECT_EQ(chartModified, 1); // no file holds the part that was read
 }
 
 TEST_F(UndoRedoTest, InsertOnAFullChartIsUndoneCellForCellWithoutNewRecords) {

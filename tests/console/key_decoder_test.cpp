@@ -132,6 +132,7 @@ TEST(KeyDecoder, MouseReportsGiveClicksAndTheWheelWithTheirCell) {
         {"SGR wheel down", "\x1b[<65;10;3M", key::WheelDown, 10, 3},
         {"SGR beyond column 223", "\x1b[<0;300;2M", key::MouseClick, 300, 2},
         {"SGR without a row", "\x1b[<0;5M", 0, 0, 0},
+        {"SGR with a fourth parameter", "\x1b[<0;5;6;7M", 0, 0, 0},
         {"SGR column 0", "\x1b[<0;0;4M", 0, 0, 0},
         {"X10 left press at C5", std::string("\x1b[M") + char(32) + char(32 + 50) + char(32 + 13),
          key::MouseClick, 50, 13},

@@ -218,6 +218,15 @@ TEST_F(TerminalBackendTest, ASignalEndsTheRunWithItsNumber) {
     setConsoleBackend(&keys);
 }
 
+// A real fault gives the terminal back from the reset prepared beforehand: that turns
+// mouse reporting off too, as leaving does.
+TEST_F(TerminalBackendTest, TheResetForAFaultEndsMouseReports) {
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    EXPECT_NE(terminal.resetSequence().find("\033[?1006;1000l"), std::string::npos);
+    EXPECT_NE(terminal.resetSequence().find("\033[?1049l"), std::string::npos);
+}
+
 TEST_F(TerminalBackendTest, TheTerminalGoingAwayIsAHangUpThatKeepsTheChanges) {
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     TerminalBackend terminal(out_, in_, "xterm-256color");
@@ -256,6 +265,12 @@ struct FakeStops {
     static bool takeContinued() { return false; }
     static bool canStop() { return jobControl; }
     static void stopNow() { ++stops; }
+};
+
+// A continue from outside, noted once.
+struct FakeContinue {
+    static inline std::atomic<int> continued{0};
+    static bool take() { return continued.exchange(0) != 0; }
 };
 
 TEST_F(TerminalBackendTest, AStopGivesTheTerminalBackAndTheContinueRepaintsEveryCell) {
@@ -302,6 +317,79 @@ TEST_F(TerminalBackendTest, AStopGivesTheTerminalBackAndTheContinueRepaintsEvery
         // Every cell is drawn again after a stop, none without one.
         EXPECT_EQ(cellsAfter - cellsBefore, c.stops ? 25 * 80 : 0);
     }
+}
+
+// Keys typed ahead while changes are unsaved (the autosave's timed wait in the key read)
+// are all acted on before the screen is drawn: Right and Left three times over end
+// where they began, so the burst sends no cell at all.
+TEST_F(TerminalBackendTest, KeysTypedAheadWithUnsavedChangesDrawOnce) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    OutputTally tally;
+    terminal.countSentInto(&tally);
+    setConsoleBackend(&terminal);
+    type(" 1"); // the title, then a change
+    std::atomic<long> before{-1}, after{-1};
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        before = tally.cells;
+        type("\x1b[C\x1b[D\x1b[C\x1b[D\x1b[C\x1b[D");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        after = tally.cells;
+        type("\x1bxn");
+    });
+    EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+    user.join();
+    setConsoleBackend(&keys);
+    EXPECT_EQ(after - before, 0) << "the screen was drawn on the way";
+}
+
+// The program is stopped from outside (SIGSTOP) and continued: whoever had the terminal
+// meanwhile may have turned mouse reports off, so they are asked for again. And F8's
+// interpreter starts on a cleared screen.
+TEST_F(TerminalBackendTest, AContinueAsksForMouseReportsAgainAndTheInterpreterGetsAClearScreen) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    terminal.controlStops(
+        {FakeStops::takeAsked, FakeContinue::take, FakeStops::canStop, FakeStops::stopNow});
+    terminal.useMouse(true);
+    setConsoleBackend(&terminal);
+    type(" ");
+    const std::string mouseOn = "\033[?1006;1000h";
+    std::atomic<bool> askedAgain{false};
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        {
+            std::lock_guard<std::mutex> lock(outputMutex_);
+            output_.clear();
+        }
+        FakeContinue::continued = 1;
+        type("\x1b[C");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        {
+            std::lock_guard<std::mutex> lock(outputMutex_);
+            askedAgain = output_.find(mouseOn) != std::string::npos;
+        }
+        type("\x1bx");
+    });
+    EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+    user.join();
+    EXPECT_TRUE(askedAgain) << "no mouse reports after the continue";
+
+    {
+        std::lock_guard<std::mutex> lock(outputMutex_);
+        output_.clear();
+    }
+    terminal.suspend();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        std::lock_guard<std::mutex> lock(outputMutex_);
+        EXPECT_NE(output_.find("\033[2J"), std::string::npos) << "the screen was not cleared";
+    }
+    terminal.resume();
+    setConsoleBackend(&keys);
 }
 
 TEST_F(TerminalBackendTest, ADumbTerminalIsRefused) {

@@ -7,14 +7,24 @@
 #include "chart/modified.h"
 #include "files/autosave.h"
 #include "files/chart_file.h"
+#include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/errors.h"
+#include "os/file_hold.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +104,60 @@ TEST_F(AutosaveTest, AtMostOnceInTheIntervalAndNoLaterThanItAfterAChange) {
     });
     EXPECT_EQ(records("NONAME.SAV"), 2u);
     EXPECT_EQ(loadBackCells("NONAME.SAV"), 2u);
+}
+
+// The autosave's interval holds in every state with unsaved changes: also while F8's
+// interpreter runs and while a printer takes no bytes. The interval passes just before
+// the command's key; what the recovery file holds is looked at while the command waits.
+TEST_F(AutosaveTest, WrittenWhileTheInterpreterRunsOrAPrintStalls) {
+    ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+    writeFile("shell.sh", "#!/bin/sh\n/bin/sleep 0.3\n[ -f NONAME.SAV ] && : > seen\n");
+    ::chmod("shell.sh", 0755);
+    const char* saved = std::getenv("COMSPEC");
+    ::setenv("COMSPEC", (dir + "/shell.sh").c_str(), 1);
+    // F8: the interpreter itself looks.
+    const int before = keys.keysRead;
+    runKeys([&] {
+        keys.queue({'1', key::F8});
+        keys.beforeEachKey = [&] {
+            if (keys.keysRead == before + 2) ScriptBackend::now += kInterval + 1000;
+        };
+    });
+    EXPECT_TRUE(fs::exists("seen")) << "nothing was autosaved while the interpreter ran";
+    if (saved)
+        ::setenv("COMSPEC", saved, 1);
+    else
+        ::unsetenv("COMSPEC");
+
+    // Alt+P P to a pipe nobody reads: a reader looks once the file is there, or after
+    // three seconds, and only then takes the printout.
+    restart();
+    fs::remove("NONAME.SAV");
+    const int reader = ::open("PIPE", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::atomic<bool> finished{false}, seenStalled{false};
+    std::thread drain([&] {
+        for (int i = 0; i < 300 && !finished && !fs::exists(dir + "/NONAME.SAV"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seenStalled = fs::exists(dir + "/NONAME.SAV");
+        char buffer[4096];
+        while (!finished)
+            if (::read(reader, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    writeFile("QLW.CNF", "0 0 \x0f PIPE");
+    start();
+    keys.queue({'1', key::AltP, 'p'});
+    const int printing = keys.keysRead;
+    keys.beforeEachKey = [&] {
+        if (keys.keysRead == printing + 3) ScriptBackend::now += kInterval + 1000;
+    };
+    EXPECT_EQ(run(), kInputEnded);
+    finished = true;
+    drain.join();
+    ::close(reader);
+    keys.beforeEachKey = nullptr;
+    EXPECT_TRUE(seenStalled) << "nothing was autosaved while the printout stalled";
 }
 
 TEST_F(AutosaveTest, RemovedWhenSavedOrGivenUp) {
@@ -179,6 +243,293 @@ TEST_F(AutosaveTest, TheNextStartNamesANewerRecoveryFile) {
         EXPECT_EQ(shown, c.named);
         EXPECT_EQ(textAt(0, 0), "saved"); // the chart named is opened, as ever
         EXPECT_EQ(readFile("PLAN.SAV"), fileRecord(1, "unsaved", 0, 0));
+    }
+}
+
+// Sets a file's times to this many seconds ago.
+void age(const std::string& name, int secondsAgo) {
+    const timeval when[2] = {{::time(nullptr) - secondsAgo, 0}, {::time(nullptr) - secondsAgo, 0}};
+    ::utimes(name.c_str(), when);
+}
+
+// Whether a message beginning with text waited on the bottom line.
+bool shownOn(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.rfind(text, 0) == 0) return true;
+    return false;
+}
+
+// Recovery files pile up after crashes: start-up names every one newer than the chart
+// and says how many; with all ten names taken it says that none can be written.
+TEST_F(AutosaveTest, TheStartNamesEveryEarlierRecoveryFile) {
+    const std::string prefix = "Unsaved changes of earlier sessions: ";
+    const std::string noName = "No recovery file can be kept: PLAN.SAV to .SA9 are taken.";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, int>> files; // name, seconds ago
+        std::string shown;
+        bool allTaken;
+    } cases[] = {
+        {"three, the newest .SA2",
+         {{"PLAN.SAV", 30}, {"PLAN.SA1", 20}, {"PLAN.SA2", 10}},
+         prefix + "3 in PLAN.SA2, .SAV, .SA1.",
+         false},
+        {"two newer, one older than the chart",
+         {{"PLAN.SAV", 10}, {"PLAN.SA1", 500}, {"PLAN.SA3", 20}},
+         prefix + "2 in PLAN.SAV, .SA3.",
+         false},
+        {"all ten",
+         {{"PLAN.SAV", 20},
+          {"PLAN.SA1", 20},
+          {"PLAN.SA2", 20},
+          {"PLAN.SA3", 20},
+          {"PLAN.SA4", 20},
+          {"PLAN.SA5", 20},
+          {"PLAN.SA6", 20},
+          {"PLAN.SA7", 20},
+          {"PLAN.SA8", 20},
+          {"PLAN.SA9", 10}},
+         prefix + "10 in PLAN.SA9, .SAV-.SA8.",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("PLAN.", 0) == 0) fs::remove(entry.path());
+        writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
+        age("PLAN.FLW", 100);
+        for (const auto& [name, secondsAgo] : c.files) {
+            writeFile(name, fileRecord(1, "unsaved", 0, 0));
+            age(name, secondsAgo);
+        }
+        keys.bottomLines.clear();
+        runKeys([this] { keys.queue({key::Enter, key::Enter}); }, {"plan.flw"});
+        EXPECT_TRUE(shownOn(keys.bottomLines, c.shown));
+        EXPECT_EQ(shownOn(keys.bottomLines, noName), c.allTaken);
+    }
+}
+
+// While the program runs: names taken since start-up are told once the autosave finds
+// none free, at rest, once.
+TEST_F(AutosaveTest, AllRecoveryNamesTakenWhileRunningIsToldOnce) {
+    const std::string noName = "No recovery file can be kept: NONAME.SAV to .SA9 are taken.";
+    runKeys([&] {
+        keys.queue('1');
+        keys.beforeEachKey = [&] {
+            if (fs::exists("NONAME.SA9")) return;
+            for (int n = 0; n <= 9; ++n)
+                writeFile(recoveryFileName("NONAME.FLW", n), "another run's");
+        };
+        keys.queuePause(kInterval + 1000);
+        keys.queue({key::Right, key::Enter}); // the second key for the message
+        keys.queuePause(kInterval + 1000);
+        keys.queue(key::Left);
+    });
+    keys.beforeEachKey = nullptr;
+    int shown = 0;
+    std::string last;
+    for (const std::string& line : keys.bottomLines) {
+        shown += line.rfind(noName, 0) == 0 && last.rfind(noName, 0) != 0;
+        last = line;
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(readFile("NONAME.SAV"), "another run's");
+}
+
+// Two runs on one chart: a recovery file that another run still holds tells the second
+// run, at start-up and at Load, that the chart is open there.
+TEST_F(AutosaveTest, AChartOpenInAnotherRunIsNamedWithItsProcess) {
+    writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
+    writeFile("PLAN.SAV", fileRecord(1, "the other run's", 0, 0));
+    age("PLAN.FLW", 10);
+    age("PLAN.SAV", 100); // older than the chart: it is the holder that tells
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        osHoldFile("PLAN.SAV");
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const std::string notice =
+        "PLAN.FLW is open in another QUILLOW, process " + std::to_string(other) + ".";
+    keys.bottomLines.clear();
+    runKeys([] {}, {"plan.flw"});
+    EXPECT_TRUE(shownOn(keys.bottomLines, notice));
+    EXPECT_FALSE(shownOn(keys.bottomLines, "Unsaved changes"));
+
+    restart();
+    keys.bottomLines.clear();
+    runKeys([this] { keys.queue({key::F3, key::Enter}); });
+    EXPECT_EQ(currentFileName, "PLAN.FLW");
+    EXPECT_TRUE(shownOn(keys.bottomLines, notice));
+
+    // Once that run has ended its file is an earlier session's like any other.
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    restart();
+    keys.bottomLines.clear();
+    runKeys([] {}, {"plan.flw"});
+    EXPECT_FALSE(shownOn(keys.bottomLines, "PLAN.FLW is open"));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    // And this run holds the recovery file it writes, for another run to see.
+    restart();
+    runKeys([this] {
+        keys.queue('1');
+        keys.queuePause(kInterval + 1000);
+    });
+    ASSERT_TRUE(fs::exists("NONAME.SAV"));
+    const pid_t asker = ::fork();
+    if (asker == 0) ::_exit(osFileHolder("NONAME.SAV") == ::getppid() ? 0 : 1);
+    int status = 0;
+    ::waitpid(asker, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run does not hold its file";
+}
+
+unsigned long long inodeOf(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+unsigned long long firstInode = 0;
+
+// Calls of the recovery file's new file made while the fault hook counts them; each
+// fails. Past 50 the run is ended: a busy loop would never end by itself.
+int recoveryAttempts = 0;
+int failRecoveryFiles(OsCall call, const std::string& name) {
+    if (call != OsCall::Open || name.find("NONAME.SAV") == std::string::npos) return 0;
+    if (++recoveryAttempts > 50) throw InputEnded{InputEnded::KeysRanOut, 0};
+    return EACCES;
+}
+
+// When the recovery file is written, and under which name: each row a scenario.
+TEST_F(AutosaveTest, WhenAndWhereTheRecoveryFileIsWritten) {
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void(ScriptBackend&)> queue;
+        std::function<void()> check;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"after a save the next change waits its own interval",
+         [] {},
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue({key::F5, 'p', 'l', 'a', 'n', key::Enter});
+             k.queuePause(kInterval + 10000); // nothing unsaved meanwhile
+             k.queue({key::Right, '2'});
+             k.queuePause(kInterval - 1000);
+         },
+         [] { EXPECT_FALSE(fs::exists("PLAN.SAV")) << "written before the change was 30 s old"; },
+         {}},
+        {"nothing is rewritten while nothing changed",
+         [] {},
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue(key::Right); // the file written is noted, then three intervals pass
+             k.queuePause(3 * kInterval);
+         },
+         [] { EXPECT_EQ(inodeOf("NONAME.SAV"), firstInode); },
+         {}},
+        {"a recovery file that cannot be written is tried again after the interval",
+         [] {
+             recoveryAttempts = 0;
+             osSetFaultHook(failRecoveryFiles);
+         },
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(2 * kInterval + 5000);
+         },
+         [] {
+             osSetFaultHook(nullptr);
+             EXPECT_EQ(recoveryAttempts, 2);
+         },
+         {}},
+        {"a file another process put at our path is neither replaced nor removed",
+         [] {},
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue({key::Right, '2'});
+             k.queuePause(kInterval + 1000);
+             k.queue({key::F5, 'p', 'l', 'a', 'n', key::Enter});
+             const int first = k.keysRead;
+             k.beforeEachKey = [&k, first] {
+                 // After the first autosave, another process puts its own file there.
+                 if (k.keysRead != first + 2) return;
+                 writeFile("theirs", "another process's");
+                 fs::rename("theirs", "NONAME.SAV");
+             };
+         },
+         [] {
+             EXPECT_EQ(readFile("NONAME.SAV"), "another process's");
+             EXPECT_FALSE(fs::exists("NONAME.SA1")); // this run's, removed by the save
+             EXPECT_TRUE(fs::exists("PLAN.FLW"));
+         },
+         {}},
+        {"a change redone after undoing back to the saved chart",
+         [] { writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0)); },
+         [](ScriptBackend& k) {
+             k.queue({key::Right, '2'});
+             k.queuePause(kInterval + 1000); // written, then removed by the undo
+             k.queue({key::AltU, key::AltE});
+             k.queuePause(kInterval + 1000);
+         },
+         [] { EXPECT_EQ(records("PLAN.SAV"), 2u); },
+         {"PLAN.FLW"}},
+        {"PLAN.SA9 when .SAV to .SA8 are taken",
+         [] {
+             writeFile("PLAN.FLW", "");
+             for (int n = 0; n <= 8; ++n)
+                 writeFile(recoveryFileName("PLAN.FLW", n), "earlier");
+         },
+         [](ScriptBackend& k) {
+             k.queue({key::Enter, key::Enter, '1'}); // the start-up notice, then a change
+             k.queuePause(kInterval + 1000);
+         },
+         [] {
+             EXPECT_EQ(records("PLAN.SA9"), 1u);
+             EXPECT_EQ(readFile("PLAN.SA8"), "earlier");
+         },
+         {"PLAN.FLW"}},
+        {"after New path the old directory's recovery file goes",
+         [] { fs::create_directory("SUB"); },
+         [](ScriptBackend& k) {
+             k.queue('1');
+             k.queuePause(kInterval + 1000);
+             k.queue({key::F6, 'S', 'U', 'B', key::Enter, key::Right, '2'});
+             k.queuePause(kInterval + 1000);
+         },
+         [this] {
+             EXPECT_FALSE(fs::exists(dir + "/NONAME.SAV"));
+             EXPECT_EQ(records(dir + "/SUB/NONAME.SAV"), 2u);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        fs::current_path(dir);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name != ".shipped" && name != "QLW.CNF") fs::remove_all(entry.path());
+        }
+        c.prepare();
+        firstInode = 0;
+        keys.beforeEachKey = [] {
+            // The file the first autosave wrote, for the row that asks.
+            if (firstInode == 0) firstInode = inodeOf("NONAME.SAV");
+        };
+        runKeys([&] { c.queue(keys); }, c.args);
+        keys.beforeEachKey = nullptr;
+        c.check();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "chart/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/recovery_file.h"
 #include "files/save_command.h"
 #include "os/errors.h"
 #include "os/files.h"
@@ -16,8 +17,26 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// While set, reads of the file with this inode fail with a real EIO once this many reads
+// of it have succeeded: a disk that fails in the middle of a load, below the fault seam.
+unsigned long long failingInode = 0;
+int readsBeforeFailure = 0;
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    using Next = ssize_t (*)(int, void*, size_t);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "read"));
+    struct stat st {};
+    if (failingInode != 0 && ::fstat(fd, &st) == 0 && st.st_ino == failingInode &&
+        readsBeforeFailure-- <= 0) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd, buffer, size);
+}
 
 namespace {
 
@@ -260,6 +279,22 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
                                                            messageText(msg::ReadError)}));
     EXPECT_EQ(osRecordsInUse(), 2);
     EXPECT_EQ(osErrorIndicator(), 0);
+
+    // The same from the disk itself: a real EIO is a read error, never the file's end.
+    restart();
+    startAtRest();
+    struct stat st {};
+    ASSERT_EQ(::stat("THREE.FLW", &st), 0);
+    failingInode = st.st_ino;
+    readsBeforeFailure = 1;
+    const std::vector<std::string> shown = load("THREE.FLW");
+    failingInode = 0;
+    EXPECT_EQ(shown, (std::vector<std::string>{messageText(msg::GeneralFailure),
+                                               messageText(msg::ReadError)}));
+    EXPECT_EQ(osRecordsInUse(), 1);
+    EXPECT_EQ(currentFileName, kUnnamedChart);
+    EXPECT_EQ(chartModified, 1);
+    EXPECT_EQ(osErrorIndicator(), 0);
 }
 
 TEST_F(ChartFileTest, WhatCannotBeOpenedIsNotLoaded) {
@@ -330,6 +365,24 @@ TEST_F(ChartFileTest, ASaveThatFailsLeavesTheOldFileAndTheChangesMark) {
     }
 }
 
+// The new file is in place, but a directory that could not be flushed may bring the old
+// name back after a power cut: not a successful save.
+TEST_F(ChartFileTest, AFailedDirectoryFlushIsNoSave) {
+    startNamed();
+    writeFile("PLAN.FLW", kA3);
+    place(0, 0, 1, "start");
+    chartModified = 1;
+    // The first flush under the directory's name is the new file's own.
+    osInjectFault(OsCall::Flush, EIO, dir, 1);
+    EXPECT_EQ(
+        messagesShownBy([] { saveChart(); }),
+        (std::vector<std::string>{messageText(msg::GeneralFailure), messageText(msg::CannotSave)}));
+    osClearFaults();
+    EXPECT_EQ(chartModified, 1);
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
+}
+
 TEST_F(ChartFileTest, ReplacingKeepsTheEntryItsNameAndItsPermissions) {
     startNamed();
     writeFile("plan.flw", "old");
@@ -356,6 +409,55 @@ TEST_F(ChartFileTest, ReplacingKeepsTheEntryItsNameAndItsPermissions) {
     EXPECT_EQ(readFile("real/target.flw"), kA1);
     EXPECT_EQ(fs::status("real/target.flw").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A chart without any write bit is read-only for everyone, root included: F2 gives
+// message 5 and the file keeps its bytes and its mode.
+TEST_F(ChartFileTest, AChartWithoutAWriteBitIsReadOnly) {
+    startNamed();
+    writeFile("PLAN.FLW", kA3);
+    ASSERT_EQ(::chmod("PLAN.FLW", 0444), 0);
+    place(0, 0, 1, "start");
+    chartModified = 1;
+    EXPECT_EQ(messagesShownBy([] { saveCommand(); }),
+              std::vector<std::string>{messageText(msg::CannotSave)});
+    EXPECT_EQ(readFile("PLAN.FLW"), kA3);
+    struct stat st {};
+    ASSERT_EQ(::stat("PLAN.FLW", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(chartModified, 1);
+    EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
+}
+
+// A working directory deeper than the system's longest path: the status line shows its
+// end, and the chart and its recovery file are written relative to it.
+TEST_F(ChartFileTest, AWorkingDirectoryDeeperThanTheLongestPathStillSaves) {
+    const std::string step(200, 'd');
+    constexpr int kDepth = 25; // over 5,000 bytes
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdir(step.c_str(), 0755), 0);
+        ASSERT_EQ(::chdir(step.c_str()), 0);
+    }
+    startNamed();
+    EXPECT_EQ(statusLine.substr(0, 4), "...d");
+    EXPECT_EQ(statusLine.size(), static_cast<std::size_t>(kStatusTextWidth));
+    EXPECT_EQ(statusLine.substr(statusLine.size() - 9), "/PLAN.FLW");
+    place(0, 0, 1, "deep");
+    chartModified = 1;
+    EXPECT_EQ(messagesShownBy([] { saveChart(); }), std::vector<std::string>{});
+    EXPECT_EQ(readFile("PLAN.FLW"), fileRecord(1, "deep", 0, 0));
+    EXPECT_EQ(chartModified, 0);
+    place(1, 0, 1, "more");
+    chartModified = 1;
+    EXPECT_EQ(writeRecoveryFile().result, RecoveryOutcome::Written);
+    EXPECT_EQ(readFile("PLAN.SAV").size(), 2u * kChartRecordSize);
+    // The harness's own clean-up cannot reach so deep: the steps go one by one.
+    for (const char* name : {"PLAN.FLW", "PLAN.SAV", "QLW.CNF"})
+        ::unlink(name);
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(step.c_str()), 0);
+    }
 }
 
 TEST_F(ChartFileTest, ADirectoryOrPipeOfTheChartsNameIsNotReplaced) {

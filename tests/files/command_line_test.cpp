@@ -112,6 +112,7 @@ TEST_F(CommandLineTest, DosFileNames) {
         {"A*.FLW", false},  {"A?.FLW", false},      {"A\\B.FLW", false},
         {"A:B", false},     {"A\x01.FLW", false},   {"\xC3\xA9T\xC3\xA9.FLW", false},
         {"A B.FLW", false}, {"A;B", false},         {"", false},
+        {"ZOO.FLW", true},  {"O'NEIL.FLW", true},   {"zoo.flw", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isDosFileName(c.name), c.valid) << c.name;

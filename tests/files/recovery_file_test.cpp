@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -142,6 +143,7 @@ TEST_F(RecoveryFileTest, TextBeingTypedIsKept) {
         const char* what;
         InputEnded end;
     } cases[] = {{"hang-up", {InputEnded::Signal, SIGHUP}},
+                 {"end of the terminal's input", {InputEnded::HangUp, 0}},
                  {"second Alt+X at the notice", {InputEnded::LeaveUnsaved, 0}}};
     // What Enter would have kept.
     start({key::AltT, 'H', 'i', key::Enter});
@@ -190,7 +192,78 @@ TEST_F(RecoveryFileTest, ASignalDuringAMessageInsideASaveLeavesNoTemporaryFile) 
     for (const auto& entry : fs::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "PLAN.SAV", "QLW.CNF"}));
+    // The save under the new name did not succeed: the recovery file keeps the old one.
+    EXPECT_EQ(names, (std::vector<std::string>{".shipped", "NONAME.SAV", "QLW.CNF"}));
+}
+
+// The recovery file follows the chart's name only once a save under it succeeded: after
+// a failed Save as it stays PLAN.SAV, where the next start finds it.
+TEST_F(RecoveryFileTest, AFailedSaveAsKeepsTheRecoveryFileUnderTheOldName) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    writeFile("PLAN.FLW", "");
+    const auto runPlan = [&](bool saveFails) {
+        EndingBackend backend({InputEnded::Signal, SIGTERM});
+        backend.queue({' ', '1'});
+        backend.queuePause(31000); // autosaved as PLAN.SAV
+        backend.queue({key::F5, 'n', 'e', 'w', 'n', 'a', 'm', 'e', key::Enter});
+        if (saveFails) backend.queue(key::Enter); // for the message
+        backend.queue({key::Right, '2'});
+        setConsoleBackend(&backend);
+        const int code = run({"PLAN.FLW"});
+        setConsoleBackend(&keys);
+        return code;
+    };
+    osInjectFault(OsCall::Open, ENOSPC, "NEWNAME");
+    EXPECT_EQ(runPlan(true), 128 + SIGTERM);
+    osClearFaults();
+    EXPECT_EQ(recoveryOutcome.path, dir + "/PLAN.SAV");
+    EXPECT_FALSE(fs::exists("NEWNAME.SAV"));
+    EXPECT_FALSE(fs::exists("NEWNAME.FLW"));
+    EXPECT_EQ(loadBack("PLAN.SAV").size(), 2u);
+
+    // Once a save under the new name succeeds, the old recovery file goes and the next
+    // one follows the new name.
+    restart();
+    fs::remove("PLAN.SAV");
+    EXPECT_EQ(runPlan(false), 128 + SIGTERM);
+    EXPECT_EQ(recoveryOutcome.path, dir + "/NEWNAME.SAV");
+    EXPECT_FALSE(fs::exists("PLAN.SAV"));
+}
+
+// The files that belong to a chart are as private as it: the recovery file and a new
+// print file take the chart's mode; those of a chart without a file the umask's.
+TEST_F(RecoveryFileTest, TheRecoveryAndPrintFilesTakeTheChartsMode) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    const mode_t mask = ::umask(022);
+    const struct {
+        const char* what;
+        int chartMode; // -1: no chart file
+        const char* stem;
+        unsigned expected;
+    } cases[] = {
+        {"a private chart", 0600, "PLAN", 0600},
+        {"a chart its group reads", 0640, "PLAN", 0640},
+        {"no chart file yet", -1, "NONAME", 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        for (const char* name : {"PLAN.FLW", "PLAN.SAV", "PLAN.ASC", "NONAME.SAV", "NONAME.ASC"})
+            fs::remove(name);
+        std::vector<std::string> args;
+        if (c.chartMode >= 0) {
+            writeFile("PLAN.FLW", "");
+            ::chmod("PLAN.FLW", static_cast<mode_t>(c.chartMode));
+            args.push_back("PLAN.FLW");
+        }
+        runEndingBy({InputEnded::Signal, SIGHUP}, {'1', key::AltP, 'f'}, args);
+        for (const std::string extension : {".SAV", ".ASC"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat((c.stem + extension).c_str(), &st), 0) << extension;
+            EXPECT_EQ(st.st_mode & 0777, c.expected) << extension;
+        }
+    }
+    ::umask(mask);
 }
 
 TEST_F(RecoveryFileTest, ASignalDuringAMessageInsideAPrintToFileLeavesNoTemporaryFile) {

@@ -128,19 +128,30 @@ pid_t endedProcess() {
     return child;
 }
 
+// A kill during a save, an autosave or a printout leaves a temporary file of the file
+// it was to replace: the next save beside them removes all whose process has ended.
 TEST_F(FileReplaceTest, TemporaryFilesOfEndedProcessesGoBeforeASave) {
-    const std::string dead = ".PLAN.FLW-" + std::to_string(endedProcess()) + "-3.new";
+    const std::string deadPid = std::to_string(endedProcess());
+    const std::vector<std::string> dead = {
+        ".PLAN.FLW-" + deadPid + "-3.new",  ".PLAN.SAV-" + deadPid + "-1.new",
+        ".PLAN.SA4-" + deadPid + "-2.new",  ".PLAN.ASC-" + deadPid + "-7.new",
+        ".OTHER.FLW-" + deadPid + "-1.new", ".A-B.FLW-" + deadPid + "-12.new"};
     const std::string alive = ".PLAN.FLW-" + std::to_string(::getppid()) + "-1.new";
-    const std::string other = ".OTHER.FLW-" + std::to_string(endedProcess()) + "-1.new";
-    for (const std::string& name : {dead, alive, other, std::string(".PLAN.FLW-x-1.new")})
+    const std::vector<std::string> notOurs = {
+        ".PLAN.FLW-x-1.new", ".PLAN.FLW-" + deadPid + "-1.old", "PLAN.FLW-" + deadPid + "-1.new"};
+    for (const std::string& name : dead)
         writeFile(name, "left behind");
+    for (const std::string& name : notOurs)
+        writeFile(name, "someone's");
+    writeFile(alive, "left behind");
     OsReplacement r;
     ASSERT_TRUE(osBeginReplace("PLAN.FLW", r));
     osAbandonReplace(r);
-    EXPECT_FALSE(fs::exists(dead));
+    for (const std::string& name : dead)
+        EXPECT_FALSE(fs::exists(name)) << name;
     EXPECT_TRUE(fs::exists(alive)); // its save may still be under way
-    EXPECT_TRUE(fs::exists(other)); // beside another file: its own save removes it
-    EXPECT_TRUE(fs::exists(".PLAN.FLW-x-1.new"));
+    for (const std::string& name : notOurs)
+        EXPECT_TRUE(fs::exists(name)) << name;
 }
 
 TEST_F(FileReplaceTest, AFileTheUserMayNotWriteIsNotReplaced) {
@@ -153,8 +164,8 @@ TEST_F(FileReplaceTest, AFileTheUserMayNotWriteIsNotReplaced) {
         EXPECT_EQ(readFile("plan.flw"), "read only");
         return;
     }
-    // As root: the same as an ordinary user, in a child that is one; and root's own
-    // replacement keeps the owner and group of the file it replaces.
+    // As root: another user's file without a write bit is refused, by an ordinary
+    // user (in a child that is one) and by root alike.
     ::chmod(dir.c_str(), 0777);
     writeFile("plan.flw", "read only");
     ::chown("plan.flw", 65534, 65534);
@@ -170,8 +181,16 @@ TEST_F(FileReplaceTest, AFileTheUserMayNotWriteIsNotReplaced) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "an ordinary user replaced a file mode 0444";
-    EXPECT_EQ(readFile("plan.flw"), "read only");
+    {
+        OsReplacement r;
+        EXPECT_FALSE(osBeginReplace("PLAN.FLW", r)) << "root replaced a file mode 0444";
+        EXPECT_EQ(osErrorIndicator(), EACCES);
+        osResetError();
+        EXPECT_EQ(readFile("plan.flw"), "read only");
+    }
 
+    // Another user's writable file: root's replacement keeps its owner, group and mode.
+    ::chmod("plan.flw", 0664);
     OsReplacement r;
     ASSERT_TRUE(osBeginReplace("PLAN.FLW", r));
     osWrite(r.file, "new", 3);
@@ -180,7 +199,63 @@ TEST_F(FileReplaceTest, AFileTheUserMayNotWriteIsNotReplaced) {
     ASSERT_EQ(::stat("plan.flw", &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
-    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+}
+
+// Another user can plant a link in a directory everyone writes to: it is followed only
+// where the kernel's protected-links rule would follow it, whatever the machine's own
+// setting, root included.
+TEST_F(FileReplaceTest, ALinkIsFollowedOnlyWhereTheProtectedLinksRuleAllows) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to be made";
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char* what;
+        mode_t directoryMode;
+        uid_t directoryOwner, linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky directory everyone writes", 01777, 0, kOther, false},
+        {"the same, the link dangling", 01777, 0, kOther, false},
+        {"the directory owner's link there", 01777, kOther, kOther, true},
+        {"the user's own link there", 01777, kOther, 0, true},
+        {"a directory that is not sticky", 0777, 0, kOther, true},
+        {"a sticky directory not everyone may write", 01775, 0, kOther, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool dangling = std::string(c.what).find("dangling") != std::string::npos;
+        fs::remove_all("shared");
+        fs::remove("secret");
+        if (!dangling) writeFile("secret", "root's own");
+        ::chmod("secret", 0600);
+        fs::create_directory("shared");
+        ASSERT_EQ(::chown("shared", c.directoryOwner, c.directoryOwner), 0);
+        ASSERT_EQ(::chmod("shared", c.directoryMode), 0);
+        ASSERT_EQ(::symlink((dir + "/secret").c_str(), "shared/PLAN.ASC"), 0);
+        ASSERT_EQ(::lchown("shared/PLAN.ASC", c.linkOwner, c.linkOwner), 0);
+        OsReplacement r;
+        const bool begun = osBeginReplace("shared/PLAN.ASC", r);
+        if (dangling) {
+            // A dangling link is no file to replace: the entry itself is.
+            ASSERT_TRUE(begun);
+            EXPECT_EQ(r.target, "shared/PLAN.ASC");
+            osAbandonReplace(r);
+            EXPECT_FALSE(fs::exists("secret"));
+            continue;
+        }
+        EXPECT_EQ(begun, c.followed);
+        if (begun) {
+            osWrite(r.file, "printout", 8);
+            ASSERT_TRUE(osCommitReplace(r));
+            EXPECT_EQ(readFile("secret"), "printout");
+        } else {
+            EXPECT_EQ(osErrorIndicator(), EACCES);
+            EXPECT_EQ(readFile("secret"), "root's own");
+        }
+        osResetError();
+        EXPECT_TRUE(fs::is_symlink("shared/PLAN.ASC"));
+        EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator{}), 1);
+    }
 }
 
 } // namespace

@@ -8,10 +8,19 @@
 #include "os/files.h"
 #include "os/process.h"
 #include "os/record_pool.h"
+#include "os/retry.h"
+#include "os/signals.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +170,61 @@ TEST_F(OsTest, OnlyRegularFilesAreReadAndDataFilesFallBackPastOthers) {
         EXPECT_EQ(osErrorIndicator(), ENOENT);
     }
     EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+// A whole write into a full pipe nobody reads yet is interrupted by a signal: a harmless one
+// (a resize) is retried and the write completes once the pipe is read; one that asks
+// the program to end gives the write up, so that a stuck printer cannot keep the
+// program alive.
+TEST_F(OsTest, AnInterruptedWholeWriteIsRetriedUnlessTheProgramIsEnding) {
+    const struct {
+        const char* what;
+        int signal;
+        bool ending;
+    } cases[] = {{"a resize", SIGWINCH, false}, {"SIGTERM", SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct sigaction handler {
+        }, before{};
+        handler.sa_handler =
+            c.ending ? [](int signal) { osNoteTerminationSignal(signal); } : [](int) {};
+        sigemptyset(&handler.sa_mask);
+        ASSERT_EQ(::sigaction(c.signal, &handler, &before), 0);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        // The pipe is full already: the write waits before its first byte.
+        ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        while (::write(fds[1], "f", 1) == 1) {
+        }
+        ::fcntl(fds[1], F_SETFL, 0);
+        const std::string bytes(1024, 'x');
+        const pthread_t writer = ::pthread_self();
+        std::atomic<bool> finished{false};
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::pthread_kill(writer, c.signal);
+            // Then the pipe is read, as a printer might take its bytes after all.
+            for (int i = 0; i < (c.ending ? 200 : 10) && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            char buffer[65536];
+            while (!finished)
+                if (::read(fds[0], buffer, sizeof buffer) <= 0) break;
+        });
+        const ssize_t written = os_detail::writeFully(fds[1], bytes.data(), bytes.size());
+        const int error = errno;
+        finished = true;
+        ::close(fds[1]);
+        other.join();
+        ::close(fds[0]);
+        ::sigaction(c.signal, &before, nullptr);
+        if (c.ending) {
+            EXPECT_EQ(written, -1);
+            EXPECT_EQ(error, EINTR);
+        } else {
+            EXPECT_EQ(written, static_cast<ssize_t>(bytes.size()));
+        }
+        osNoteTerminationSignal(0);
+    }
 }
 
 } // namespace

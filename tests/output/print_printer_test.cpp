@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
@@ -230,6 +231,57 @@ TEST_F(PrinterTest, AnyOtherNameIsAFileInTheCurrentDirectory) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/OUT"));
 }
 
+// In a sticky directory everyone writes to, another user links the printer file and the
+// print file to root's own file, or to a name where a file would be made: neither is
+// written through, also as root.
+TEST_F(PrinterTest, ALinkAnotherUserPlantedIsNeverPrintedThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to be made";
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    const struct {
+        const char* what;
+        const char* link;
+        const char* leadsTo;
+        KeyCode command, choice;
+        std::string shown;
+    } cases[] = {
+        {"printer file to a file", "PRT", "secret", key::AltP, 'p', kNoPort},
+        {"printer file to nothing yet", "PRT", "made", key::AltA, 0, kNoPort},
+        {"print file to a file", "NONAME.ASC", "secret", key::AltP, 'f',
+         "Unable to save the current file."},
+    };
+    std::strcpy(configuration.printerDevice, "PRT");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("secret", "root's own");
+        ::chmod("secret", 0600);
+        ASSERT_EQ(::symlink((dir + "/" + c.leadsTo).c_str(), c.link), 0);
+        ASSERT_EQ(::lchown(c.link, 65534, 65534), 0);
+        std::vector<KeyCode> k;
+        if (c.choice) k.push_back(c.choice);
+        k.push_back(key::Enter);
+        EXPECT_FALSE(command(c.command, k));
+        EXPECT_EQ(messages(), std::vector<std::string>{c.shown});
+        EXPECT_EQ(readFile("secret"), "root's own");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/made"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir + "/" + c.link));
+        EXPECT_EQ(osOpenFileCount(), 0);
+        std::filesystem::remove(dir + "/" + c.link);
+    }
+    ::chmod(dir.c_str(), 0700);
+}
+
+// A printer file on a full disk is a printer that fails while printing.
+TEST_F(PrinterTest, APrinterFileOnAFullDiskIsCheckThePrinter) {
+    std::strcpy(configuration.printerDevice, "PRT");
+    osInjectFault(OsCall::Write, ENOSPC, "PRT", 3);
+    polling.onPoll = [](int) { return false; }; // Enter waits for the message, not to stop
+    EXPECT_FALSE(command(key::AltP, {'p', key::Enter}));
+    osClearFaults();
+    EXPECT_EQ(messages(), std::vector<std::string>{kCheckPrinter});
+    EXPECT_EQ(osErrorIndicator(), 0);
+    EXPECT_EQ(osOpenFileCount(), 0);
+}
+
 TEST_F(PrinterTest, ASignalGivesUpAWriteThePrinterDoesNotTake) {
     // The reader never reads: once the pipe is full the printout has to wait.
     openReader();
@@ -376,6 +428,52 @@ TEST_F(SpoolerTest, NoSpoolerOrAFailingOneIsNoPrinterPort) {
     EXPECT_EQ(keys.pending(), 0u);
     EXPECT_EQ(osErrorIndicator(), 0);
     EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+// A spooler that reads nothing, or ignores SIGTERM too, is ended by the key that stops
+// the printout: SIGTERM, then SIGKILL after a short wait, and the program goes on.
+TEST_F(SpoolerTest, AKeyEndsASpoolerThatNeverReadsOrNeverEnds) {
+    const struct {
+        const char* what;
+        const char* body;
+    } cases[] = {
+        {"never reads", "exec /bin/sleep 300\n"},
+        {"ignores SIGTERM", "while :; do /bin/sleep 1; done\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = dir + "/bin/lp";
+        const bool ignores = std::string(c.what) == "ignores SIGTERM";
+        writeFile(script, std::string("#!/bin/sh\n") + (ignores ? "trap '' TERM\n" : "") +
+                              "echo $$ > '" + dir + "/lp.pid'\n" + c.body);
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        std::filesystem::remove(dir + "/lp.pid");
+        std::atomic<bool> finished{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Still waiting for the spooler: end it, so that the test can fail.
+            pid_t pid = 0;
+            std::ifstream(dir + "/lp.pid") >> pid;
+            if (!finished && pid > 0) ::kill(pid, SIGKILL);
+        });
+        keys.clear();
+        // The key comes once the spooler runs.
+        polling.onPoll = [this](int) { return std::filesystem::exists(dir + "/lp.pid"); };
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_FALSE(command(key::AltP, {'p', key::Esc}));
+        const auto took = std::chrono::steady_clock::now() - begun;
+        finished = true;
+        watchdog.join();
+        EXPECT_LT(took, std::chrono::seconds(3)) << "the spooler held the program";
+        pid_t pid = 0;
+        std::ifstream(dir + "/lp.pid") >> pid;
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid, 0), 0) << "the spooler is left running";
+        EXPECT_EQ(messages(), std::vector<std::string>{}); // stopped by the user
+        EXPECT_EQ(osOpenFileCount(), 0);
+        EXPECT_EQ(osErrorIndicator(), 0);
+    }
 }
 
 // A chart written elsewhere may hold bytes 128 to 255: the print file and the spooler

@@ -311,6 +311,9 @@ expect_exit 0 "Exit after opening YES.FLW"
 # A chart with changes, its screen, then the way it ends.
 edit_chart() {
     open_chart "$@"
+    edit_open_chart
+}
+edit_open_chart() {
     keys 5 Right 6 M-t
     typed "Kept"
     keys Enter Left
@@ -375,7 +378,14 @@ expect_stderr "quillow: the unsaved changes are kept in $work/NONAME.SA1"
 rm NONAME.SA1
 # Every recovery name taken by something this run did not write: nothing is replaced.
 mkdir NONAME.SA1 NONAME.SA2 NONAME.SA3 NONAME.SA4 NONAME.SA5 NONAME.SA6 NONAME.SA7 NONAME.SA8 NONAME.SA9
-edit_chart
+# Start-up says so first.
+start_program
+wait_for "Welcome to QUILLOW ver 1.0"
+keys " "
+wait_for "No recovery file can be kept: NONAME.SAV to .SA9 are taken."
+keys Enter
+wait_for "$work/"
+edit_open_chart
 kill -TERM "$(cat pid)"
 expect_exit 143 "SIGTERM, every recovery name taken"
 grep -q "^quillow: the unsaved changes could not be kept in $work/NONAME.SAV" err ||
@@ -408,11 +418,16 @@ for _ in $(seq 1 100); do hscreen | grep -qF "$work/hangup/NONAME.FLW" && break;
 tmuxc send-keys -t q:h 7
 for _ in $(seq 1 100); do hscreen | grep -qF ".--+--." && break; sleep 0.1; done
 hscreen | grep -qF ".--+--." || fail "the program in the second window did not place the symbol"
+# Text being typed, without Enter, when the window closes: it is kept too.
+tmuxc send-keys -t q:h Right M-t
+tmuxc send-keys -t q:h -l "Typed"
+for _ in $(seq 1 100); do hscreen | grep -qF "Typed" && break; sleep 0.1; done
 tmuxc kill-window -t q:h
 for _ in $(seq 1 100); do kill -0 "$(cat hangup/pid)" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$(cat hangup/pid)" 2>/dev/null && fail "the program outlived its terminal"
-[ "$(stat -c %s hangup/NONAME.SAV 2>/dev/null || echo 0)" -eq 128 ] ||
-    fail "no recovery file of one record after the hang-up"
+[ "$(stat -c %s hangup/NONAME.SAV 2>/dev/null || echo 0)" -eq 256 ] ||
+    fail "no recovery file of two records after the hang-up"
+grep -qF "Typed" hangup/NONAME.SAV || fail "the text being typed was lost at the hang-up"
 expect_stderr_in() { [ "$(cat "$1")" = "$2" ] || fail "standard error was: $(cat "$1")"; }
 expect_stderr_in hangup/err "quillow: the unsaved changes are kept in $work/hangup/NONAME.SAV"
 

@@ -67,6 +67,7 @@ TEST_F(DialogsTest, EveryDialogsTitleAndPrompt) {
         {9, "│   Wait  │", "   Printing   ", "   Flowchart  "},
         {10, "│ Print to│", "  [P]rinter   ", "  [F]ile      "},
         {11, "│ Default │", " Symbol file  ", "[QLW.SYM·····]"},
+        {12, "│ Changed │", "  Overwrite?  ", "  [Y]es [N]o  "},
     };
     for (const DialogText& d : table) {
         SCOPED_TRACE(d.n);
@@ -83,7 +84,7 @@ TEST_F(DialogsTest, EveryDialogsTitleAndPrompt) {
     }
     drawSidePanel();
     const Console before = console;
-    for (int n : {0, 12, -1}) {
+    for (int n : {0, 13, -1}) {
         showDialog(n);
         EXPECT_TRUE(dialogTitle(n).empty());
         EXPECT_TRUE(dialogPrompt(n).empty());

@@ -40,6 +40,9 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
+    {msg::EarlierSessions, "Unsaved changes of earlier sessions: %s."},
+    {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
+    {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
     {msg::SettingSkipped, "Skipped the setting in line %s."},
     {msg::NewChart, "%s is a new chart: nothing is written before Save."},
 };
@@ -87,7 +90,13 @@ void showMessage(int n) {
 }
 
 void showMessageNaming(int n, const std::string& name) {
+    showMessageNaming(n, name, 0);
+}
+
+void showMessageNaming(int n, const std::string& name, long number) {
     std::string text = messageText(n);
+    if (const auto at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, printableName(name));
     // The text stops one column short of the line, as the status text does.

@@ -30,6 +30,9 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 inline constexpr int SymbolInTheWay = 22;
+inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
+inline constexpr int NoRecoveryName = 25;  // names the recovery file
+inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
 inline constexpr int SettingSkipped = 30; // names "LINE of FILE"
 inline constexpr int NewChart = 31;       // names the chart
 } // namespace msg
@@ -40,5 +43,7 @@ const char* messageText(int n);
 // 0 afterwards) and puts the status line back.
 void showMessage(int n);
 // Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'),
-// and the suffix only where it fits the line; otherwise as showMessage.
+// and the suffix only where it fits the line; otherwise as showMessage. A number takes
+// the place of its "%d".
 void showMessageNaming(int n, const std::string& name);
+void showMessageNaming(int n, const std::string& name, long number);

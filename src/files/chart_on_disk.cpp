@@ -1,0 +1,56 @@
+#include "files/chart_on_disk.h"
+
+#include "os/directory.h"
+#include "os/errors.h"
+#include "os/file_replace.h"
+#include "os/files.h"
+#include "shell/services/key_input.h"
+#include "shell/services/status_line.h"
+#include "ui/dialogs.h"
+#include "ui/modal.h"
+#include "ui/side_panel.h"
+
+#include <string>
+
+namespace {
+
+struct ChartOnDisk {
+    std::string savePath; // the save path it belongs to
+    std::string path;     // the entry as it is spelled on disk
+    OsEntryId id;
+};
+ChartOnDisk known;
+
+bool yes(KeyCode k) {
+    return k == 'Y' || k == 'y';
+}
+bool no(KeyCode k) {
+    return k == 'N' || k == 'n';
+}
+
+} // namespace
+
+void rememberChartOnDisk() {
+    const int indicator = osErrorIndicator();
+    known.savePath = savePath;
+    known.path = osResolveName(osReachablePath(savePath));
+    known.id = osFileIdentity(known.path);
+    osSetError(indicator);
+}
+
+void forgetChartOnDisk() {
+    known = ChartOnDisk{};
+}
+
+bool mayOverwriteChartOnDisk() {
+    // A save elsewhere (New path, Save as) has nothing of this run's to compare with.
+    if (!known.id.exists || known.savePath != savePath) return true;
+    const OsEntryId now = osFileIdentity(known.path);
+    // Gone meanwhile: nothing to overwrite.
+    if (!now.exists || sameContents(now, known.id)) return true;
+    showDialog(dialog::ChangedOnDisk);
+    // Like the save question: no help page, no default; only Y, N and Esc answer.
+    const KeyCode answer = runModal({}, [](KeyCode k) { return yes(k) || no(k); });
+    drawSidePanel();
+    return yes(answer);
+}

@@ -1,0 +1,74 @@
+#include "files/earlier_sessions.h"
+
+#include "files/autosave.h"
+#include "files/current_file.h"
+#include "files/recovery_file.h"
+#include "shell/services/messages.h"
+
+#include <algorithm>
+
+namespace {
+
+// The recovery file's number: 0 for .SAV, 1 to 9 for .SA1 to .SA9.
+int numberOf(const std::string& name) {
+    const char last = name.empty() ? 'V' : name.back();
+    return last >= '1' && last <= '9' ? last - '0' : 0;
+}
+
+std::string extensionOf(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(dot);
+}
+
+// Tells of the first file another run holds; true when there was one.
+bool tellOfHolder(const std::vector<EarlierRecoveryFile>& files) {
+    for (const EarlierRecoveryFile& file : files) {
+        if (file.holder == 0) continue;
+        showMessageNaming(msg::OpenElsewhere, currentFileName, file.holder);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string recoveryFileList(const std::vector<std::string>& names) {
+    if (names.empty()) return "";
+    std::string list = std::to_string(names.size()) + " in " + names.front();
+    std::vector<std::string> rest(names.begin() + 1, names.end());
+    std::sort(rest.begin(), rest.end(),
+              [](const std::string& a, const std::string& b) { return numberOf(a) < numberOf(b); });
+    for (std::size_t i = 0; i < rest.size();) {
+        std::size_t last = i;
+        while (last + 1 < rest.size() && numberOf(rest[last + 1]) == numberOf(rest[last]) + 1)
+            ++last;
+        if (last - i >= 2) {
+            list += ", " + extensionOf(rest[i]) + "-" + extensionOf(rest[last]);
+            i = last + 1;
+        } else {
+            list += ", " + extensionOf(rest[i]);
+            ++i;
+        }
+    }
+    return list;
+}
+
+void tellOfEarlierSessions() {
+    const std::vector<EarlierRecoveryFile> files = earlierRecoveryFiles();
+    tellOfHolder(files);
+    std::vector<std::string> unsaved;
+    for (const EarlierRecoveryFile& file : files)
+        if (file.holder == 0) unsaved.push_back(file.name);
+    if (unsaved.size() == 1) showMessageNaming(msg::EarlierChanges, unsaved.front());
+    if (unsaved.size() > 1) showMessageNaming(msg::EarlierSessions, recoveryFileList(unsaved));
+    if (recoveryNamesAllTaken()) tellOfNamesTaken();
+}
+
+void tellOfNamesTaken() {
+    noteNamesTakenTold();
+    showMessageNaming(msg::NoRecoveryName, recoveryFileName(currentFileName));
+}
+
+void tellOfOtherRun() {
+    tellOfHolder(earlierRecoveryFiles());
+}
