@@ -102,6 +102,10 @@ const std::vector<KeyCode> kKeys = {
     key::AltE,
     key::AltJ,
     key::CtrlZ, // the stop, which a backend without a terminal passes over
+    key::ShiftUp,
+    key::ShiftDown,
+    key::ShiftLeft,
+    key::ShiftRight,
     key::MouseClick,
     key::WheelUp,
     key::WheelDown,
@@ -113,6 +117,7 @@ class ProgramBackend : public FuzzBackend {
         // Every change of cells is a step, so while the history is empty the chart is
         // the one it starts from.
         if (undoableSteps() + redoableSteps() == 0) historyStart = cells();
+        checkFlowGraph("waiting for a key");
         // Printouts go to a file here, never to a printer or a spooler of the machine.
         if (printerTarget(configuration.printerDevice).kind != PrinterKind::File &&
             printerTarget(configuration.printerDevice).kind != PrinterKind::Invalid)
