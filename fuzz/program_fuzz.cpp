@@ -117,7 +117,6 @@ class ProgramBackend : public FuzzBackend {
         // Every change of cells is a step, so while the history is empty the chart is
         // the one it starts from.
         if (undoableSteps() + redoableSteps() == 0) historyStart = cells();
-        checkFlowGraph("waiting for a key");
         // Printouts go to a file here, never to a printer or a spooler of the machine.
         if (printerTarget(configuration.printerDevice).kind != PrinterKind::File &&
             printerTarget(configuration.printerDevice).kind != PrinterKind::Invalid)
@@ -186,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     runQuillow(static_cast<int>(argv.size() - 1), argv.data());
     checkInvariants("after the run");
+    checkFlowGraph("after the run");
     osLimitAllocations(-1);
     const std::string autosaved = recoveryFileWritten();
 
@@ -196,12 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (undoStep(first)) {
         }
         checkInvariants("after undoing every step");
+        checkFlowGraph("after undoing every step");
         if (cells() != backend.historyStart)
             fuzzFailure("undo", "undoing every step does not give the chart it started from");
         // Steps undone before the end stay undone: the end lies that many steps back.
         for (int i = 0; i < done; ++i)
             if (!redoStep(first)) fuzzFailure("redo", "a step cannot be redone");
         checkInvariants("after redoing every step");
+        checkFlowGraph("after redoing every step");
         if (cells() != ended)
             fuzzFailure("redo", "redoing every step does not give the chart it ended with");
     }
