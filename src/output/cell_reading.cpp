@@ -1,56 +1,19 @@
 #include "output/cell_reading.h"
 
+#include "chart/cell_composition.h"
 #include "chart/symbols.h"
 
+#include <algorithm>
 #include <cstring>
-
-namespace {
-
-// The text a cell holds right after the symbol is placed: the picture written into a
-// blank window as the console writes it, then the window's first 121 cells captured,
-// characters outside 32 to 126 left out.
-void placedPicture(const SymbolRecord& symbol, unsigned char (&out)[kWindowCells]) {
-    unsigned char window[kWindowCells];
-    std::memset(window, ' ', sizeof window);
-    int cx = 0, cy = 0;
-    for (const char c :
-         std::string_view(symbol.picture, ::strnlen(symbol.picture, sizeof symbol.picture))) {
-        if (cy >= kWindowLines) break;
-        switch (c) {
-        case 7:
-            continue;
-        case 8:
-            if (cx > 0) --cx;
-            continue;
-        case 13:
-            cx = 0;
-            continue;
-        case 10:
-            ++cy;
-            continue;
-        default:
-            break;
-        }
-        window[cy * kWindowWidth + cx] = static_cast<unsigned char>(c);
-        if (++cx == kWindowWidth) {
-            cx = 0;
-            ++cy;
-        }
-    }
-    std::memset(out, ' ', sizeof out);
-    int n = 0;
-    for (int i = 0; i < kCellTextLength; ++i)
-        if (window[i] >= 32 && window[i] <= 126) out[n++] = window[i];
-}
-
-} // namespace
 
 CellReading readCell(const CellRecord& cell) {
     CellReading r;
+    // The text a cell holds right after the symbol is placed, in window order.
     unsigned char picture[kWindowCells];
     std::memset(picture, ' ', sizeof picture);
     const SymbolRecord* symbol = symbolRecord(cell.symbol);
-    if (symbol) placedPicture(*symbol, picture);
+    const std::string placed = placedPicture(cell.symbol);
+    std::memcpy(picture, placed.data(), placed.size());
 
     bool field[kWindowCells] = {};
     if (symbol && symbol->textLength > 0) {
@@ -92,4 +55,53 @@ CellReading readCell(const CellRecord& cell) {
         r.typedLines.push_back(typed);
     }
     return r;
+}
+
+namespace {
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    return out;
+}
+
+std::string trimmedLine(const std::string& s) {
+    const auto from = s.find_first_not_of(' ');
+    if (from == std::string::npos) return "";
+    return s.substr(from, s.find_last_not_of(' ') - from + 1);
+}
+
+} // namespace
+
+std::vector<std::string> reflowedText(const CellReading& r) {
+    std::string stream;
+    for (const std::string& line : r.typedLines)
+        stream += line;
+    std::vector<std::string> lines;
+    const auto width = static_cast<std::size_t>(r.fieldWidth);
+    for (const std::string& word : wordsOf(stream)) {
+        std::string rest = word;
+        while (!rest.empty()) {
+            if (!lines.empty() && lines.back().size() + 1 + rest.size() <= width) {
+                lines.back() += " " + rest;
+                break;
+            }
+            const std::size_t take = std::min(rest.size(), width);
+            lines.push_back(rest.substr(0, take));
+            rest.erase(0, take);
+        }
+    }
+    if (static_cast<int>(lines.size()) <= r.fieldLines) return lines;
+    lines.clear();
+    for (const std::string& line : r.typedLines)
+        if (!trimmedLine(line).empty()) lines.push_back(trimmedLine(line));
+    return lines;
 }

@@ -4,14 +4,11 @@
 // symbol's picture has at that place is part of the drawing, and one that differs is
 // text. The text field tells typed text from anything else.
 
+#include "chart/cell_composition.h"
 #include "chart/grid.h"
 
 #include <string>
 #include <vector>
-
-inline constexpr int kWindowWidth = 22;
-inline constexpr int kWindowLines = 6;
-inline constexpr int kWindowCells = kWindowWidth * kWindowLines;
 
 enum class CellChar : unsigned char {
     Blank,
@@ -31,3 +28,8 @@ struct CellReading {
 
 // Reads a cell against the loaded symbol library.
 CellReading readCell(const CellRecord& cell);
+
+// The typed text in lines as a figure sets it: its words, as they follow each other
+// through the field, set again into lines as wide as the field's, or the field's own
+// lines where they do not fit that way.
+std::vector<std::string> reflowedText(const CellReading& r);

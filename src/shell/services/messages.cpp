@@ -40,6 +40,7 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
+    {msg::NoWayForLine, "No way through for the line."},
     {msg::EarlierSessions, "Unsaved changes of earlier sessions: %s."},
     {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
     {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},

@@ -30,6 +30,7 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 inline constexpr int SymbolInTheWay = 22;
+inline constexpr int NoWayForLine = 23;
 inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
 inline constexpr int NoRecoveryName = 25;  // names the recovery file
 inline constexpr int OpenElsewhere = 26;   // names the chart and its process id

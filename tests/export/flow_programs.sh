@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The --mermaid and --dot exports of every example chart and of the charts in
+# tests/export/charts, fed to the real programs: Graphviz's dot lays each out and lists
+# its edges, Mermaid's command-line tool renders each in chromium, and both must give
+# exactly the edges flow_edges.txt lists (every chart given there must be found).
+set -euo pipefail
+
+program=$(realpath "$1")
+examples=$(realpath "$2")
+charts=$(realpath "$3")
+edges=$(realpath "$4")
+dot=${5:-}
+mmdc=${6:-}
+chromium=${7:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+[ -n "$dot" ] && [ -x "$dot" ] || fail "dot not found: install graphviz"
+[ -n "$mmdc" ] && [ -x "$mmdc" ] ||
+    fail "Mermaid's mmdc not found: run .ci/run, or PUPPETEER_SKIP_DOWNLOAD=1 npm i @mermaid-js/mermaid-cli in .cache/mermaid"
+[ -n "$chromium" ] && [ -x "$chromium" ] || fail "chromium not found: install chromium"
+# No sandbox: CI runs as root, where chromium's sandbox cannot start.
+printf '{"executablePath": "%s", "args": ["--no-sandbox"]}\n' "$chromium" > puppeteer.json
+
+checked=0
+while read -r name list; do
+    case "$name" in '' | '#'*) continue ;; esac
+    chart="$examples/$name"
+    [ -e "$chart" ] || chart="$charts/$name"
+    [ -e "$chart" ] || fail "$name: no such chart"
+    # The edges as "FROM TO", one a line, sorted.
+    want=$(for e in $list; do e=${e%%\'*}; echo "${e%%>*} ${e#*>}"; done | sort)
+
+    "$program" --dot "$chart" > graph.dot || fail "$name: --dot failed"
+    "$dot" -Tsvg graph.dot > graph.svg 2> dot.err || fail "$name: dot refused it: $(cat dot.err)"
+    got=$("$dot" -Tplain graph.dot | awk '$1 == "edge" { print $2, $3 }' | sort)
+    [ "$got" = "$want" ] || fail "$name: dot's edges differ:
+$got
+wanted:
+$want"
+
+    "$program" --mermaid "$chart" > chart.mmd || fail "$name: --mermaid failed"
+    "$mmdc" -q -p puppeteer.json -i chart.mmd -o chart.svg > mmdc.log 2>&1 ||
+        fail "$name: mmdc refused it: $(cat mmdc.log)"
+    # Each edge's path has the id L_FROM_TO_N (its label's element has it too).
+    got=$({ grep -o 'id="L_[A-F][0-9]*_[A-F][0-9]*_[0-9]*"' chart.svg || true; } | sort -u |
+        sed 's/id="L_\([^_]*\)_\([^_]*\)_.*/\1 \2/' | sort)
+    [ "$got" = "$want" ] || fail "$name: Mermaid's edges differ:
+$got
+wanted:
+$want"
+    checked=$((checked + 1))
+    echo "ok: $name"
+done < "$edges"
+# Every example is in the list, so a new one cannot be left out.
+for chart in "$examples"/*.FLW; do
+    grep -q "^$(basename "$chart") " "$edges" || fail "$(basename "$chart") has no line in flow_edges.txt"
+done
+# Texts each format must quote come out of both programs as typed (in the SVG's own
+# escapes): quotes, brackets, |, %%, markup characters and reserved words.
+"$program" --dot "$charts/TEXTS.FLW" | "$dot" -Tsvg > texts-dot.svg 2> dot.err ||
+    fail "TEXTS.FLW: dot refused it: $(cat dot.err)"
+"$program" --mermaid "$charts/TEXTS.FLW" > chart.mmd
+"$mmdc" -q -p puppeteer.json -i chart.mmd -o texts-mermaid.svg > mmdc.log 2>&1 ||
+    fail "TEXTS.FLW: mmdc refused it: $(cat mmdc.log)"
+for text in 'say &quot;hi&quot;|say "hi"' 'x|y' 'end' 'graph' 'subgraph' 'node' 'a[b]{c}' \
+    '%% no comment' 'a&lt;b&gt;&amp;c#1\' '`tick`' '&#45;&#45;&gt; edge|--&gt; edge'; do
+    in_dot=${text%%|*} in_mermaid=${text#*|}
+    [ "$text" = 'x|y' ] && in_dot='x|y' in_mermaid='x|y'
+    grep -qF ">$in_dot</text>" texts-dot.svg || fail "TEXTS.FLW: dot does not show $in_dot"
+    grep -qF "<p>$in_mermaid</p>" texts-mermaid.svg || fail "TEXTS.FLW: Mermaid does not show $in_mermaid"
+done
+echo "checked $checked charts"
