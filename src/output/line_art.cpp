@@ -166,10 +166,31 @@ unsigned jointEnds(const Cell& cell) {
     for (int d = 0; d < kDirs; ++d) {
         const Dir dir = static_cast<Dir>(d);
         if (!(candidates & bit(dir))) continue;
+        // A wave beside it is drawn whole by itself, from this joint.
+        if ((dir == W || dir == E) && cell.next(kDx[dir], 0).c() == '~') continue;
         // A + takes a slanting line only at its corners.
+        // Joints side by side meet by their level ends only, not at the corner they share.
+        const int dx = kDx[dir], dy = kDy[dir];
         const bool met = cell.c() == '+' && diagonal(dir) ? lineMeets(cell, dir, diagonalEnds)
-                                                          : lineMeets(cell, dir, endsForJoints);
+                         : diagonal(dir)
+                             ? (fixedEnds(cell.next(dx, 0)) & bit(dirOf(-dx, dy))) ||
+                                   (endsForJoints(cell.next(0, dy)) & bit(dirOf(dx, -dy))) ||
+                                   (endsForJoints(cell.next(dx, dy)) & bit(dirOf(-dx, -dy)))
+                             : lineMeets(cell, dir, endsForJoints);
         if (met) ends |= bit(dir);
+    }
+    // Under a _ a ' or ` meets both its ends; it takes only the one nothing else meets,
+    // so that the curve runs on instead of closing a little triangle.
+    if ((cell.c() == '\'' || cell.c() == '`') && (ends & bit(NW)) && (ends & bit(NE)) &&
+        cell.next(0, -1).c() == '_') {
+        auto metBeside = [&](int dx) {
+            return (endsForJoints(cell.next(dx, 0)) & bit(dirOf(-dx, -1))) ||
+                   (endsForJoints(cell.next(dx, -1)) & bit(dirOf(-dx, 1)));
+        };
+        if (metBeside(-1))
+            ends &= ~bit(NW);
+        else if (metBeside(1))
+            ends &= ~bit(NE);
     }
     return ends;
 }
@@ -190,7 +211,7 @@ struct Builder {
         links[a].insert(b);
         links[b].insert(a);
     }
-    double px(double x) const { return scale.originX + x * scale.cellWidth; }
+    double px(double x) const { return scale.originX + scale.stretch.apply(x) * scale.cellWidth; }
     double py(double y) const { return scale.originY + y * scale.lineHeight; }
 };
 
@@ -263,8 +284,9 @@ bool addCharacter(Builder& b, const Cell& cell) {
     const int x = cell.x, y = cell.y;
     const Node centre = centreOf(x, y);
     switch (c) {
-    case '_':
-        b.link(endOf(x, y, SW), endOf(x, y, SE));
+    case '_': // through its middle, where a line from below may join it
+        b.link(endOf(x, y, SW), endOf(x, y, S));
+        b.link(endOf(x, y, S), endOf(x, y, SE));
         return true;
     case '(':
     case ')': {
@@ -291,6 +313,7 @@ bool addCharacter(Builder& b, const Cell& cell) {
         if (c == '|')
             for (auto [straight, left, right] : {std::tuple{N, NW, NE}, std::tuple{S, SW, SE}}) {
                 if (lineMeets(cell, straight, endsForJoints)) continue;
+                if (straight == N && cell.next(0, -1).c() == '_') continue;
                 const bool l = lineMeets(cell, left, diagonalEnds);
                 const bool r = lineMeets(cell, right, diagonalEnds);
                 if (!l && !r) continue;
@@ -307,7 +330,8 @@ bool addCharacter(Builder& b, const Cell& cell) {
     }
     if (jointCandidates(c)) {
         const unsigned ends = jointEnds(cell);
-        if (!ends) return false;
+        const bool byWave = cell.next(-1, 0).c() == '~' || cell.next(1, 0).c() == '~';
+        if (!ends) return byWave;
         int count = 0;
         for (int d = 0; d < kDirs; ++d)
             if (ends & bit(static_cast<Dir>(d))) {
@@ -346,6 +370,10 @@ struct PixelPoint {
     bool kept = false;
 };
 
+constexpr double kTolerance = 14;        // pixels
+constexpr double kToleranceShare = 0.21; // of the line's length
+constexpr double kLongSide = 60;         // pixels
+
 double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
@@ -353,27 +381,37 @@ double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint
     return std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
 }
 
-// Leaves out the points that lie within `tolerance` of the line through their
-// neighbours, so that a staircase of characters becomes the slope it stands for.
-void simplify(const std::vector<PixelPoint>& in, std::size_t from, std::size_t to, double tolerance,
+// Leaves out the points that lie within the tolerance of the line through their
+// neighbours, so that a staircase of characters becomes the slope it stands for. Of
+// points equally far out, the middle one stays, so a flat bottom comes to a point at
+// its middle. The tolerance grows with the line's length: the longer the slope, the
+// coarser the steps it is drawn with.
+void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to,
               std::vector<bool>& keep) {
     if (to <= from + 1) return;
     double worst = -1;
-    std::size_t at = from;
+    std::size_t first = from, last = from;
     for (std::size_t i = from + 1; i < to; ++i) {
         const double d = distanceToLine(in[i], in[from], in[to]);
-        if (d > worst) {
+        if (d > worst + 0.5) {
             worst = d;
-            at = i;
+            first = last = i;
+        } else if (d > worst - 0.5) {
+            last = i;
+            worst = std::max(worst, d);
         }
     }
-    if (worst <= tolerance) return;
+    const double chord = std::hypot(in[to].x - in[from].x, in[to].y - in[from].y);
+    if (worst <= std::max(kTolerance, kToleranceShare * chord)) return;
+    const std::size_t at = (first + last) / 2;
+    if ((last - first) % 2 == 1) { // no middle point: the one halfway between the two middle ones
+        in[at].x = (in[at].x + in[at + 1].x) / 2;
+        in[at].y = (in[at].y + in[at + 1].y) / 2;
+    }
     keep[at] = true;
-    simplify(in, from, at, tolerance, keep);
-    simplify(in, at, to, tolerance, keep);
+    simplify(in, from, at, keep);
+    simplify(in, at, to, keep);
 }
-
-constexpr double kTolerance = 14; // pixels
 
 std::string point(double x, double y) {
     return number(x) + " " + number(y);
@@ -397,7 +435,7 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
     for (std::size_t i = 1; i < points.size(); ++i) {
         if (!points[i].smooth || points[i].kept || i + 1 == points.size()) {
             keep[i] = true;
-            simplify(points, from, i, kTolerance, keep);
+            simplify(points, from, i, keep);
             from = i;
         }
     }
@@ -429,12 +467,38 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
         }
         const double in = std::hypot(at.x - prev.x, at.y - prev.y);
         const double out = std::hypot(next.x - at.x, next.y - at.y);
+        // Two long sides meet in a point, as the sides of a diamond do.
+        if (!at.kept && in > kLongSide && out > kLongSide) {
+            b.path += "L" + point(at.x, at.y);
+            continue;
+        }
         const double r = std::min(in, out) / 2;
         if (r <= 0) continue;
         const PixelPoint a = towards(at, prev, r / in), c = towards(at, next, r / out);
         b.path += "L" + point(a.x, a.y) + "Q" + point(at.x, at.y) + " " + point(c.x, c.y);
     }
     b.path += "L" + point(kept[last].x, kept[last].y);
+}
+
+// A loose end one cell short or less that sticks out of a bend where lines meet is a
+// stroke of a character drawn a step too far (the _ over the point of a <): it goes.
+// Ends on the border are where neighbours join, and a + is a joint the user drew.
+void pruneWhiskers(Builder& b, int x, int y, int width, int height) {
+    std::vector<std::pair<Node, Node>> loose;
+    for (const auto& [node, next] : b.links) {
+        if (next.size() != 1) continue;
+        const Node other = *next.begin();
+        const bool inside = node.first > 2 * x && node.first < 2 * (x + width) &&
+                            node.second > 2 * y && node.second < 2 * (y + height);
+        const bool short_ =
+            std::abs(node.first - other.first) + std::abs(node.second - other.second) <= 2;
+        if (inside && short_ && b.links[other].size() >= 3 && !b.sharp.count(other))
+            loose.push_back({node, other});
+    }
+    for (auto [node, other] : loose) {
+        b.links.erase(node);
+        b.links[other].erase(node);
+    }
 }
 
 void addChains(Builder& b) {
@@ -478,37 +542,49 @@ void addChains(Builder& b) {
             if (!usedLink(node, n)) walk(node, n);
 }
 
-constexpr double kWaveHeight = 5; // pixels
+// How deep a wave dips for its width: a wave of ten cells swings about 5 pixels.
+constexpr double kWaveDepth = 0.07;
 
-// Each run of ~ is a wave: a whole one on its own, and where a + joins runs on a line,
-// one half wave each, up and down in turn, so that the + stands on the middle line.
-void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
-    for (int line = y; line < y + height; ++line) {
-        int piece = 0;
-        for (int column = x; column < x + width;) {
-            if (grid.at(column, line) != '~') {
-                if (grid.at(column, line) != '+') piece = 0;
-                ++column;
+struct Wave {
+    double from, to; // in cells
+};
+
+// Each run of ~, with any + on it, is one smooth wave from the joint before it (or the
+// run's start) to the joint after it (or the run's end): below its line up to the
+// middle or the first +, then above, in turn at each +, so that every + stands on the
+// middle line. Each part dips in proportion to its width, so the parts meet without a
+// kink.
+void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height,
+              std::vector<Wave>& waves) {
+    for (int line = y; line < y + height; ++line)
+        for (int column = x; column < x + width; ++column) {
+            if (grid.at(column, line) != '~' || grid.at(column - 1, line) == '~' ||
+                (grid.at(column - 1, line) == '+' && grid.at(column - 2, line) == '~'))
                 continue;
-            }
+            std::vector<double> stops{
+                b.px(jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column)};
             int end = column;
-            while (end < x + width && grid.at(end, line) == '~')
-                ++end;
-            const bool joined = grid.at(column - 1, line) == '+' || grid.at(end, line) == '+';
-            const double x0 = b.px(column), x1 = b.px(end), my = b.py(line + 0.5);
-            const double length = x1 - x0;
-            b.path += "M" + point(x0, my);
-            if (joined) {
-                const double up = piece++ % 2 == 0 ? -1 : 1;
-                b.path +=
-                    "Q" + point(x0 + length / 2, my + up * 2 * kWaveHeight) + " " + point(x1, my);
-            } else {
-                b.path += "Q" + point(x0 + length / 4, my - 2 * kWaveHeight) + " " +
-                          point(x0 + length / 2, my) + "T" + point(x1, my);
+            for (;; ++end) {
+                const unsigned char c = grid.at(end, line);
+                if (c == '+' && grid.at(end + 1, line) == '~')
+                    stops.push_back(b.px(end + 0.5));
+                else if (c != '~')
+                    break;
             }
-            column = end;
+            const double last = jointCandidates(grid.at(end, line)) ? end + 0.5 : end;
+            stops.push_back(b.px(last));
+            if (stops.size() == 2) stops.insert(stops.begin() + 1, (stops[0] + stops[1]) / 2);
+            waves.push_back(
+                {jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column, last});
+            const double my = b.py(line + 0.5);
+            b.path += "M" + point(stops[0], my);
+            for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+                const double w = stops[i + 1] - stops[i];
+                const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * w;
+                b.path += "C" + point(stops[i] + 0.36 * w, my + dip) + " " +
+                          point(stops[i + 1] - 0.36 * w, my + dip) + " " + point(stops[i + 1], my);
+            }
         }
-    }
 }
 
 } // namespace
@@ -524,8 +600,18 @@ ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
             if (!addCharacter(b, Cell{grid, column, line}))
                 drawing.leftOver.push_back({column, line});
         }
+    pruneWhiskers(b, x, y, width, height);
+    for (const auto& [node, next] : b.links) {
+        drawing.left = std::min(drawing.left, node.first / 2.0);
+        drawing.right = std::max(drawing.right, node.first / 2.0);
+    }
     addChains(b);
-    addWaves(b, grid, x, y, width, height);
+    std::vector<Wave> waves;
+    addWaves(b, grid, x, y, width, height, waves);
+    for (const Wave& w : waves) {
+        drawing.left = std::min(drawing.left, w.from);
+        drawing.right = std::max(drawing.right, w.to);
+    }
     drawing.path = b.path;
     drawing.heads = b.heads;
     return drawing;

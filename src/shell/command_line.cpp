@@ -94,10 +94,10 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
         return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
     }
-    // The figure tells drawing from text by the symbol library; without one, every
-    // character is text.
+    // Both read the chart's flow by the symbol library, and the figure tells drawing from
+    // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
-    if (option.themed) loadSymbolTable();
+    loadSymbolTable();
     return show(option.render({chartName(chart), theme}));
 }
 
