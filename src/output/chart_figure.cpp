@@ -34,6 +34,10 @@ constexpr int kTextSize = 14;      // the typed text
 constexpr int kPlaceTextSize = 16; // text in place, one monospace character per cell
 constexpr double kStrokeWidth = 1.6;
 constexpr double kDotRadius = 3.5; // where lines join
+// The flow lines through a cell: upright through the middle of column 11, across
+// through the middle of line 3, in characters of the window.
+constexpr double kAxisColumn = 10.5;
+constexpr double kPortLine = 2; // the line, counted from 0
 
 constexpr int kColumnsWide = kChartColumns * kWindowWidth;
 constexpr int kLinesHigh = kChartRows * kWindowLines;
@@ -55,6 +59,7 @@ enum class Role : unsigned char { None, Art, Text };
 // The sides of each cell where a flow line crosses its border, and the joins.
 struct FigureFlow {
     Ports open[kChartColumns][kChartRows] = {};
+    Ports entry[kChartColumns][kChartRows] = {}; // the side a line's flow comes in by
     std::vector<FlowCell> joins;
 };
 
@@ -203,16 +208,54 @@ struct Figure {
     double py(double y) const { return kMargin + (y - firstRow * kWindowLines) * kLineHeight; }
 };
 
-void addTypedText(Figure& f, const CellReading& r, int column, int row) {
+// The typed text centred on its field, or on `centre` (a column of the window) when the
+// shape it stands in was centred there.
+void addTypedText(Figure& f, const CellReading& r, int column, int row, double centre) {
     if (r.fieldWidth <= 0) return;
     const std::vector<std::string> lines = textLines(r);
-    const double centreX = column * kWindowWidth + r.fieldX - 1 + r.fieldWidth / 2.0;
+    const double centreX =
+        column * kWindowWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
     const double firstLine =
         row * kWindowLines + r.fieldY - 1 + (r.fieldLines - static_cast<int>(lines.size())) / 2.0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double baseline = f.py(firstLine + static_cast<double>(i) + 0.5) + 0.36 * kTextSize;
         f.texts += "<text x=\"" + number(f.px(centreX)) + "\" y=\"" + number(baseline) + "\">" +
                    xmlText(lines[i]) + "</text>\n";
+    }
+}
+
+// A label of a line: beside it, at the end of the piece where the flow comes in from
+// the symbol it leaves. Beside a line running down or up, it starts a character to the
+// right of the line; over one running across, it starts (or ends) a character from the
+// border it comes in by.
+void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry) {
+    const std::vector<std::string> lines = textLines(r);
+    const int n = static_cast<int>(lines.size());
+    const char* anchor = entry == kEast ? "end" : "start";
+    for (int i = 0; i < n; ++i) {
+        double x = 0, line = 0;
+        switch (entry) {
+        case kNorth:
+            x = kAxisColumn + 1;
+            line = i;
+            break;
+        case kSouth:
+            x = kAxisColumn + 1;
+            line = kWindowLines - n + i;
+            break;
+        case kWest:
+            x = 1;
+            line = kPortLine - n + i;
+            break;
+        default:
+            x = kWindowWidth - 1;
+            line = kPortLine - n + i;
+            break;
+        }
+        const double baseline = f.py(row * kWindowLines + line + 0.5) + 0.36 * kTextSize;
+        f.texts += "<text x=\"" + number(f.px(column * kWindowWidth + x)) + "\" y=\"" +
+                   number(baseline) + "\" text-anchor=\"" + anchor + "\">" + xmlText(lines[i]) +
+                   "</text>\n";
     }
 }
 
@@ -249,7 +292,7 @@ void frameArt(const ChartCells& chart, const FigureFlow& flow, int column, int r
 }
 
 // Where the flow line through a symbol's upright ports runs, in cells of its frame.
-constexpr double kAxis = 10.5 + 1;
+constexpr double kAxis = kAxisColumn + 1;
 
 void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int column, int row,
              std::vector<std::vector<unsigned char>>& placed) {
@@ -297,7 +340,12 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
         put(at(x - 1, y - 1), grid.at(x, y));
     for (int i = 0; i < kWindowCells; ++i)
         if (chart.role[column][row][i] == Role::Text) put(i, reading.glyph[i]);
-    addTypedText(f, reading, column, row);
+    const Ports entry = flow.entry[column][row];
+    if (!node && entry && !textLines(reading).empty())
+        addLabel(f, reading, column, row, entry);
+    else
+        addTypedText(f, reading, column, row,
+                     node && scale.stretch.left != scale.stretch.right ? kAxisColumn : -1);
 }
 
 // Text in place: each run of characters on a line in its own cells, in a monospace face
@@ -341,6 +389,18 @@ std::string chartFigure(const FigureOptions& options) {
     FigureFlow flow;
     openSides(graph, flow.open);
     flow.joins = graph.joins;
+    for (const FlowEdge& edge : graph.edges) {
+        FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
+        for (const FlowCell c : edge.cells) {
+            const int dx = previous.column - c.column, dy = previous.row - c.row;
+            if (std::abs(dx) + std::abs(dy) == 1 && !flow.entry[c.column][c.row])
+                flow.entry[c.column][c.row] = dy < 0   ? kNorth
+                                              : dy > 0 ? kSouth
+                                              : dx < 0 ? kWest
+                                                       : kEast;
+            previous = c;
+        }
+    }
 
     Figure f;
     const bool dark = options.theme == FigureTheme::Dark;
@@ -359,9 +419,9 @@ std::string chartFigure(const FigureOptions& options) {
         for (int r = 0; r < kChartRows; ++r)
             if (chart.used[c][r]) addCell(f, chart, flow, c, r, placed);
     for (const FlowCell& join : flow.joins)
-        f.dots += "<circle cx=\"" + number(f.px(join.column * kWindowWidth + 10.5)) + "\" cy=\"" +
-                  number(f.py(join.row * kWindowLines + 2.5)) + "\" r=\"" + number(kDotRadius) +
-                  "\"/>\n";
+        f.dots += "<circle cx=\"" + number(f.px(join.column * kWindowWidth + kAxisColumn)) +
+                  "\" cy=\"" + number(f.py(join.row * kWindowLines + kPortLine + 0.5)) + "\" r=\"" +
+                  number(kDotRadius) + "\"/>\n";
     for (int y = 0; y < kLinesHigh; ++y)
         addPlacedText(f, placed[static_cast<std::size_t>(y)], y);
 

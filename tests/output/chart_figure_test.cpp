@@ -186,14 +186,15 @@ TEST_F(ChartFigureTest, TypedTextIsTextAtItsFieldEvenWhenItLooksLikeLines) {
     placeWithText(2, 0, 4, "Read user and password");
     const Drawing d = figure();
     ASSERT_EQ(d.texts.size(), 4u) << d.svg;
-    // Each line centred on its field: the decision's one line of 17 from column 3 of
-    // line 3, the box's lines of 18 from column 3 of lines 2 to 4 (one line: the middle
-    // one), the input/output's lines of 14 from column 5.
+    // Each line centred on its shape, which is centred on the flow line through column
+    // 11: the decision's one line of 17 from column 3 of line 3, the box's lines of 18
+    // from column 3 of lines 2 to 4 (one line: the middle one), the input/output's
+    // lines of 14 from column 5.
     const Text expected[] = {
-        {20 + (2 + 8.5) * 10, 20 + 2.5 * 20 + 0.36 * 14, "water boiled?"},
-        {240 + (2 + 9) * 10, 20 + 2.5 * 20 + 0.36 * 14, "a -- b | c"},
-        {460 + (4 + 7) * 10, 20 + 2 * 20 + 0.36 * 14, "Read user and"},
-        {460 + (4 + 7) * 10, 20 + 3 * 20 + 0.36 * 14, "password"},
+        {20 + 10.5 * 10, 20 + 2.5 * 20 + 0.36 * 14, "water boiled?"},
+        {240 + 10.5 * 10, 20 + 2.5 * 20 + 0.36 * 14, "a -- b | c"},
+        {460 + 10.5 * 10, 20 + 2 * 20 + 0.36 * 14, "Read user and"},
+        {460 + 10.5 * 10, 20 + 3 * 20 + 0.36 * 14, "password"},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
