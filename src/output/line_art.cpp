@@ -384,9 +384,9 @@ double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint
 // Leaves out the points that lie within the tolerance of the line through their
 // neighbours, so that a staircase of characters becomes the slope it stands for. Of
 // points equally far out, the middle one stays, so a flat bottom comes to a point at
-// its middle. The tolerance grows with the line's length: the longer the slope, the
-// coarser the steps it is drawn with.
-void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to,
+// its middle. Between two corners, the tolerance grows with the line's length: the
+// longer the side, the coarser the steps it is drawn with.
+void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to, bool coarse,
               std::vector<bool>& keep) {
     if (to <= from + 1) return;
     double worst = -1;
@@ -402,15 +402,15 @@ void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to,
         }
     }
     const double chord = std::hypot(in[to].x - in[from].x, in[to].y - in[from].y);
-    if (worst <= std::max(kTolerance, kToleranceShare * chord)) return;
+    if (worst <= std::max(kTolerance, coarse ? kToleranceShare * chord : 0)) return;
     const std::size_t at = (first + last) / 2;
     if ((last - first) % 2 == 1) { // no middle point: the one halfway between the two middle ones
         in[at].x = (in[at].x + in[at + 1].x) / 2;
         in[at].y = (in[at].y + in[at + 1].y) / 2;
     }
     keep[at] = true;
-    simplify(in, from, at, keep);
-    simplify(in, at, to, keep);
+    simplify(in, from, at, coarse, keep);
+    simplify(in, at, to, coarse, keep);
 }
 
 std::string point(double x, double y) {
@@ -435,7 +435,9 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
     for (std::size_t i = 1; i < points.size(); ++i) {
         if (!points[i].smooth || points[i].kept || i + 1 == points.size()) {
             keep[i] = true;
-            simplify(points, from, i, keep);
+            // Between two corners drawn as corners the line is a side, however coarse
+            // its steps; towards a round bend, its steps are the curve.
+            simplify(points, from, i, !points[from].smooth && !points[i].smooth, keep);
             from = i;
         }
     }
@@ -484,21 +486,33 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
 // stroke of a character drawn a step too far (the _ over the point of a <): it goes.
 // Ends on the border are where neighbours join, and a + is a joint the user drew.
 void pruneWhiskers(Builder& b, int x, int y, int width, int height) {
-    std::vector<std::pair<Node, Node>> loose;
+    std::vector<std::vector<Node>> loose;
     for (const auto& [node, next] : b.links) {
-        if (next.size() != 1) continue;
-        const Node other = *next.begin();
         const bool inside = node.first > 2 * x && node.first < 2 * (x + width) &&
                             node.second > 2 * y && node.second < 2 * (y + height);
-        const bool short_ =
-            std::abs(node.first - other.first) + std::abs(node.second - other.second) <= 2;
-        if (inside && short_ && b.links[other].size() >= 3 && !b.sharp.count(other))
-            loose.push_back({node, other});
+        if (next.size() != 1 || !inside) continue;
+        std::vector<Node> spur{node};
+        Node at = *next.begin();
+        int length = std::abs(node.first - at.first) + std::abs(node.second - at.second);
+        while (b.links[at].size() == 2 && length <= 2) {
+            const Node from = spur.back();
+            spur.push_back(at);
+            const Node on = *b.links[at].begin() == from ? *b.links[at].rbegin() : *b.links[at].begin();
+            length += std::abs(on.first - at.first) + std::abs(on.second - at.second);
+            at = on;
+        }
+        if (length <= 2 && b.links[at].size() >= 3 && !b.sharp.count(at)) {
+            spur.push_back(at);
+            loose.push_back(spur);
+        }
     }
-    for (auto [node, other] : loose) {
-        b.links.erase(node);
-        b.links[other].erase(node);
-    }
+    for (const std::vector<Node>& spur : loose)
+        for (std::size_t i = 0; i + 1 < spur.size(); ++i) {
+            b.links[spur[i]].erase(spur[i + 1]);
+            b.links[spur[i + 1]].erase(spur[i]);
+        }
+    for (auto it = b.links.begin(); it != b.links.end();)
+        it = it->second.empty() ? b.links.erase(it) : std::next(it);
 }
 
 void addChains(Builder& b) {
