@@ -293,6 +293,7 @@ void frameArt(const ChartCells& chart, const FigureFlow& flow, int column, int r
 
 // Where the flow line through a symbol's upright ports runs, in cells of its frame.
 constexpr double kAxis = kAxisColumn + 1;
+constexpr double kMostOffAxis = 1.5; // characters wider on one side than on the other
 
 void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int column, int row,
              std::vector<std::vector<unsigned char>>& placed) {
@@ -305,7 +306,9 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
         ArtGrid bare(kFrameWidth, kFrameLines);
         frameArt(chart, flow, column, row, true, bare);
         const ArtDrawing shape = drawArt(bare, 1, 1, kWindowWidth, kWindowLines, scale);
-        if (shape.left < kAxis && shape.right > kAxis) {
+        // Only a shape drawn a little off its flow line: another is left as it is drawn.
+        if (shape.left < kAxis && shape.right > kAxis &&
+            std::fabs((kAxis - shape.left) - (shape.right - kAxis)) <= kMostOffAxis) {
             const double reach = std::min(kAxis - shape.left, shape.right - kAxis);
             scale.stretch = {kAxis, reach / (kAxis - shape.left), reach / (shape.right - kAxis)};
         }

@@ -497,7 +497,8 @@ void pruneWhiskers(Builder& b, int x, int y, int width, int height) {
         while (b.links[at].size() == 2 && length <= 2) {
             const Node from = spur.back();
             spur.push_back(at);
-            const Node on = *b.links[at].begin() == from ? *b.links[at].rbegin() : *b.links[at].begin();
+            const Node on =
+                *b.links[at].begin() == from ? *b.links[at].rbegin() : *b.links[at].begin();
             length += std::abs(on.first - at.first) + std::abs(on.second - at.second);
             at = on;
         }
