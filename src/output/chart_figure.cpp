@@ -441,7 +441,7 @@ std::string chartFigure(const FigureOptions& options) {
     if (!f.paths.empty())
         out += "<path fill=\"none\" stroke=\"" + f.ink + "\" stroke-width=\"" +
                number(kStrokeWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
-               f.paths + "\"/>\n";
+               compactPath(f.paths) + "\"/>\n";
     if (!f.heads.empty())
         out += "<g fill=\"" + f.ink + "\" stroke=\"" + f.ink +
                "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n" + f.heads + "</g>\n";

@@ -1,6 +1,7 @@
 #include "output/line_art.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -464,7 +465,12 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
         const PixelPoint& at = kept[i];
         const PixelPoint& next = kept[i + 1];
         if (!at.smooth) {
-            b.path += "L" + point(at.x, at.y);
+            // A corner the line runs straight through is no corner of the path.
+            const bool straight =
+                std::fabs((at.x - prev.x) * (next.y - at.y) - (at.y - prev.y) * (next.x - at.x)) <
+                    0.01 &&
+                (at.x - prev.x) * (next.x - at.x) + (at.y - prev.y) * (next.y - at.y) > 0;
+            if (!straight) b.path += "L" + point(at.x, at.y);
             continue;
         }
         const double in = std::hypot(at.x - prev.x, at.y - prev.y);
@@ -603,6 +609,42 @@ void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int heig
 }
 
 } // namespace
+
+std::string compactPath(const std::string& path) {
+    std::string out;
+    std::string x, y; // the current point as written
+    std::size_t at = 0;
+    auto next = [&] {
+        while (at < path.size() && path[at] == ' ')
+            ++at;
+        const std::size_t from = at;
+        while (at < path.size() && (std::isdigit(static_cast<unsigned char>(path[at])) ||
+                                    path[at] == '.' || path[at] == '-'))
+            ++at;
+        return path.substr(from, at - from);
+    };
+    while (at < path.size()) {
+        const char command = path[at++];
+        const int pairs = command == 'Q' ? 2 : command == 'C' ? 3 : 1;
+        std::string numbers;
+        for (int i = 0; i < pairs; ++i) {
+            const std::string nx = next(), ny = next();
+            numbers += (i ? " " : "") + nx + " " + ny;
+            if (i + 1 == pairs) {
+                if (command == 'L' && ny == y)
+                    numbers = "H" + nx;
+                else if (command == 'L' && nx == x)
+                    numbers = "V" + ny;
+                else
+                    numbers = command + numbers;
+                x = nx;
+                y = ny;
+            }
+        }
+        out += numbers;
+    }
+    return out;
+}
 
 ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
                    const ArtScale& scale) {

@@ -54,6 +54,10 @@ struct ArtScale {
     ArtStretch stretch;
 };
 
+// Path data of M L Q C commands (absolute, numbers separated by blanks) with each L
+// that runs level or upright written as the shorter H or V.
+std::string compactPath(const std::string& path);
+
 // Draws the characters of the rectangle from (x, y), `width` by `height` cells, joining
 // them to their neighbours anywhere in the grid.
 ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height, const ArtScale& scale);

@@ -58,11 +58,16 @@ Drawing read(const std::string& svg) {
         while (in >> std::ws && !in.eof()) {
             if (std::isalpha(in.peek())) in >> command;
             const int pairs = command == 'Q' ? 2 : command == 'C' ? 3 : 1;
-            double nx = 0, ny = 0;
-            for (int i = 0; i < pairs; ++i) {
-                in >> nx >> ny;
-                if (i + 1 < pairs) d.controls.push_back({nx, ny});
-            }
+            double nx = x, ny = y;
+            if (command == 'H')
+                in >> nx;
+            else if (command == 'V')
+                in >> ny;
+            else
+                for (int i = 0; i < pairs; ++i) {
+                    in >> nx >> ny;
+                    if (i + 1 < pairs) d.controls.push_back({nx, ny});
+                }
             if (command == 'M') d.moves.push_back({nx, ny});
             if (command != 'M') d.strokes.push_back({x, y, nx, ny});
             x = nx;
@@ -523,6 +528,25 @@ const FigureCase kFigureCases[] = {
          EXPECT_EQ(texts, (std::vector<std::string>{"+", "up-to-date"}));
      }},
 };
+
+// Every cell of the chart a box with three lines of text: one text element per line,
+// the strokes in one path, all within 150 KB.
+TEST_F(ChartFigureTest, AFullChartOfTextStaysSmall) {
+    for (int c = 0; c < kChartColumns; ++c)
+        for (int r = 0; r < kChartRows; ++r)
+            placeWithText(c, r, 1, "order from the    supplier and ship  the goods today");
+    const std::string svg = chartFigure({"FULL.FLW", FigureTheme::Light});
+    EXPECT_LE(svg.size(), 150u * 1024);
+    std::size_t texts = 0, paths = 0;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos;
+         at = svg.find("<text ", at + 1))
+        ++texts;
+    for (std::size_t at = svg.find("<path "); at != std::string::npos;
+         at = svg.find("<path ", at + 1))
+        ++paths;
+    EXPECT_EQ(texts, 3u * kChartColumns * kChartRows);
+    EXPECT_EQ(paths, 1u);
+}
 
 TEST_F(ChartFigureTest, SmallChartsAndWhatTheirFiguresHold) {
     for (const FigureCase& c : kFigureCases) {
