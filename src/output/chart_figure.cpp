@@ -76,29 +76,44 @@ bool isArtChar(unsigned char c) {
 // What each character stands for: typed text is the field's; of the rest, a run of
 // characters that holds a letter, a digit or any other character that draws nothing is
 // a word, shown as text, and every other drawing character is line art, whether or
-// not the library's picture has it there.
-void assignRoles(const CellReading& r, Role (&role)[kWindowCells]) {
+// not the library's picture has it there. In a cell whose picture is not the library's
+// (placed with another library), what looks typed is only typed where it forms words:
+// the rest is that picture's drawing, and leaves the typed text.
+void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
+    bool foreign = false;
+    for (int i = 0; i < kWindowCells; ++i)
+        foreign = foreign || (r.kind[i] == CellChar::Other && isArtChar(r.glyph[i]));
+    auto blank = [&](int i) {
+        return r.kind[i] == CellChar::Blank || (!foreign && r.kind[i] == CellChar::Typed);
+    };
     for (int line = 0; line < kWindowLines; ++line)
         for (int x = 0; x < kWindowWidth;) {
             const int i = at(x, line);
-            if (r.kind[i] == CellChar::Blank || r.kind[i] == CellChar::Typed) {
+            if (blank(i)) {
                 role[i] = Role::None;
                 ++x;
                 continue;
             }
             int end = x;
             bool word = false;
-            while (end < kWindowWidth && r.kind[at(end, line)] != CellChar::Blank &&
-                   r.kind[at(end, line)] != CellChar::Typed) {
+            while (end < kWindowWidth && !blank(at(end, line))) {
                 word = word || std::isalnum(r.glyph[at(end, line)]) ||
                        !isArtChar(r.glyph[at(end, line)]);
                 ++end;
             }
             // A lone V or v is an arrow head, not a word.
             if (end - x == 1 && (r.glyph[i] == 'V' || r.glyph[i] == 'v')) word = false;
-            for (; x < end; ++x)
-                role[at(x, line)] =
-                    !word && isArtChar(r.glyph[at(x, line)]) ? Role::Art : Role::Text;
+            for (; x < end; ++x) {
+                const int k = at(x, line);
+                const bool art = !word && isArtChar(r.glyph[k]);
+                role[k] = art ? Role::Art : r.kind[k] == CellChar::Typed ? Role::None : Role::Text;
+                if (!art || r.kind[k] != CellChar::Typed) continue;
+                const int fieldLine = line - (r.fieldY - 1), p = x - (r.fieldX - 1);
+                if (fieldLine >= 0 && fieldLine < static_cast<int>(r.typedLines.size()) && p >= 0 &&
+                    p < static_cast<int>(r.typedLines[static_cast<std::size_t>(fieldLine)].size()))
+                    r.typedLines[static_cast<std::size_t>(fieldLine)][static_cast<std::size_t>(p)] =
+                        ' ';
+            }
         }
 }
 

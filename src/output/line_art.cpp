@@ -172,12 +172,18 @@ unsigned jointEnds(const Cell& cell) {
         // A + takes a slanting line only at its corners.
         // Joints side by side meet by their level ends only, not at the corner they share.
         const int dx = kDx[dir], dy = kDy[dir];
-        const bool met = cell.c() == '+' && diagonal(dir) ? lineMeets(cell, dir, diagonalEnds)
-                         : diagonal(dir)
-                             ? (fixedEnds(cell.next(dx, 0)) & bit(dirOf(-dx, dy))) ||
-                                   (endsForJoints(cell.next(0, dy)) & bit(dirOf(dx, -dy))) ||
-                                   (endsForJoints(cell.next(dx, dy)) & bit(dirOf(-dx, -dy)))
-                             : lineMeets(cell, dir, endsForJoints);
+        bool met = cell.c() == '+' && diagonal(dir) ? lineMeets(cell, dir, diagonalEnds)
+                   : diagonal(dir) ? (fixedEnds(cell.next(dx, 0)) & bit(dirOf(-dx, dy))) ||
+                                         (endsForJoints(cell.next(0, dy)) & bit(dirOf(dx, -dy))) ||
+                                         (endsForJoints(cell.next(dx, dy)) & bit(dirOf(-dx, -dy)))
+                                   : lineMeets(cell, dir, endsForJoints);
+        // An upright line that ends beside this bend, with nothing going on from it,
+        // turns to it (see the | below).
+        const Cell beside = cell.next(dx, dy);
+        if (cell.c() != '+' && diagonal(dir) && beside.c() == '|' &&
+            !lineMeets(beside, dy < 0 ? S : N, endsForJoints) &&
+            !(dy > 0 && beside.next(0, -1).c() == '_'))
+            met = true;
         if (met) ends |= bit(dir);
     }
     // Under a _ a ' or ` meets both its ends; it takes only the one nothing else meets,
@@ -315,8 +321,15 @@ bool addCharacter(Builder& b, const Cell& cell) {
             for (auto [straight, left, right] : {std::tuple{N, NW, NE}, std::tuple{S, SW, SE}}) {
                 if (lineMeets(cell, straight, endsForJoints)) continue;
                 if (straight == N && cell.next(0, -1).c() == '_') continue;
-                const bool l = lineMeets(cell, left, diagonalEnds);
-                const bool r = lineMeets(cell, right, diagonalEnds);
+                // A slanting line, or a bend of . ' ` right beside the end.
+                auto slant = [&](Dir d) {
+                    const Cell beside = cell.next(kDx[d], kDy[d]);
+                    return lineMeets(cell, d, diagonalEnds) ||
+                           (beside.c() != '+' &&
+                            (jointCandidates(beside.c()) & bit(dirOf(-kDx[d], -kDy[d]))));
+                };
+                const bool l = slant(left);
+                const bool r = slant(right);
                 if (!l && !r) continue;
                 ends &= ~bit(straight);
                 if (l) ends |= bit(left);
@@ -490,13 +503,20 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
 
 // A loose end one cell short or less that sticks out of a bend where lines meet is a
 // stroke of a character drawn a step too far (the _ over the point of a <): it goes.
-// Ends on the border are where neighbours join, and a + is a joint the user drew.
-void pruneWhiskers(Builder& b, int x, int y, int width, int height) {
+// Ends where a neighbour's character joins them stay, and a + is a joint the user drew.
+void pruneWhiskers(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
+    // Whether a character outside the rectangle touches the point.
+    auto joinedOutside = [&](Node n) {
+        for (int cx = (n.first - 1) / 2; cx <= n.first / 2; ++cx)
+            for (int cy = (n.second - 1) / 2; cy <= n.second / 2; ++cy) {
+                const bool outside = cx < x || cy < y || cx >= x + width || cy >= y + height;
+                if (outside && grid.at(cx, cy)) return true;
+            }
+        return false;
+    };
     std::vector<std::vector<Node>> loose;
     for (const auto& [node, next] : b.links) {
-        const bool inside = node.first > 2 * x && node.first < 2 * (x + width) &&
-                            node.second > 2 * y && node.second < 2 * (y + height);
-        if (next.size() != 1 || !inside) continue;
+        if (next.size() != 1 || joinedOutside(node)) continue;
         std::vector<Node> spur{node};
         Node at = *next.begin();
         int length = std::abs(node.first - at.first) + std::abs(node.second - at.second);
@@ -657,7 +677,7 @@ ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
             if (!addCharacter(b, Cell{grid, column, line}))
                 drawing.leftOver.push_back({column, line});
         }
-    pruneWhiskers(b, x, y, width, height);
+    pruneWhiskers(b, grid, x, y, width, height);
     for (const auto& [node, next] : b.links) {
         drawing.left = std::min(drawing.left, node.first / 2.0);
         drawing.right = std::max(drawing.right, node.first / 2.0);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -311,6 +312,19 @@ bool endsAt(const Drawing& d, double x, double y) {
     return false;
 }
 
+// The ends of strokes that no other stroke continues.
+int looseEnds(const Drawing& d) {
+    std::map<std::pair<long, long>, int> ends;
+    for (const Segment& s : d.strokes) {
+        ++ends[{std::lround(s.x1 * 10), std::lround(s.y1 * 10)}];
+        ++ends[{std::lround(s.x2 * 10), std::lround(s.y2 * 10)}];
+    }
+    int loose = 0;
+    for (const auto& [point, count] : ends)
+        loose += count == 1;
+    return loose;
+}
+
 // Any stroke that crosses the upright line x or has an end strictly between left and
 // right.
 bool anyStrokeAcross(const Drawing& d, double x, double left, double right) {
@@ -457,6 +471,33 @@ const FigureCase kFigureCases[] = {
                      near(d.strokes.back().y2, d.moves.front().y));
          ASSERT_EQ(d.texts.size(), 1u);
          EXPECT_EQ(d.texts[0].text, "In stock?");
+     }},
+    {"a picture from another library whose lines cross this library's text field is drawn, "
+     "its words stay text",
+     [] {
+         ChartFigureTestAccess::place(
+             0, 0, 14,
+             window({"+---------+---------+", " \\    Sort         /", "  \\               /",
+                     "   \\             /", "    +-----+-----+", "          |"}));
+     },
+     [](const Drawing& d) {
+         ASSERT_EQ(d.texts.size(), 1u) << d.svg;
+         EXPECT_EQ(d.texts[0].text, "Sort");
+         int slanting = 0; // the two slanting sides
+         for (const Segment& s : d.strokes)
+             slanting += std::fabs(s.x2 - s.x1) > 1 && std::fabs(s.y2 - s.y1) > 1;
+         EXPECT_EQ(slanting, 2);
+     }},
+    {"an old off-page connector: its sides run into the curves of ` and . below them",
+     [] {
+         ChartFigureTestAccess::place(
+             0, 0, 15,
+             window({"     +----+----+", "     |         |", "-----|         |------",
+                     "      `.     .'", "        `-.-'", "          |"}));
+     },
+     [](const Drawing& d) {
+         EXPECT_EQ(looseEnds(d), 0) << d.svg;
+         EXPECT_TRUE(d.texts.empty());
      }},
     {"a + corner stays a corner", [] { ChartFigureTestAccess::put(0, 0, 1, ""); },
      [](const Drawing& d) {
