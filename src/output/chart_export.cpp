@@ -24,7 +24,7 @@ CellRecord withoutStubs(const CellRecord& cell, Ports open) {
     bool art[kWindowCells];
     for (int i = 0; i < kWindowCells; ++i) {
         glyph[i] = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : ' ';
-        art[i] = glyph[i] != ' ' && std::strchr(kDrawing, glyph[i]);
+        art[i] = glyph[i] != ' ' && glyph[i] != 0 && std::strchr(kDrawing, glyph[i]);
     }
     for (const FlowPort& port : kFlowPorts) {
         if (open & port.side) continue;

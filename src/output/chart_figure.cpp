@@ -70,7 +70,7 @@ struct ChartCells {
 };
 
 bool isArtChar(unsigned char c) {
-    return std::strchr(kArtCharacters, c) != nullptr;
+    return c != 0 && std::strchr(kArtCharacters, c) != nullptr;
 }
 
 // What each character stands for: typed text is the field's; of the rest, a run of
@@ -277,10 +277,6 @@ void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry)
 // The window of a cell with a border of one character all round, which holds the
 // neighbour's character only where a flow line crosses into it.
 constexpr int kFrameWidth = kWindowWidth + 2, kFrameLines = kWindowLines + 2;
-
-struct CellArt {
-    ArtGrid grid{kFrameWidth, kFrameLines};
-};
 
 // The cell's line art in its frame: its own drawing characters but the stubs of sides
 // no line crosses, and across each side a line crosses, the neighbour's character there.
