@@ -8,6 +8,7 @@
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
+#include "output/flow_export.h"
 
 #include <string>
 #include <string_view>
@@ -17,12 +18,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: quillow [--no-mouse] [CHART.FLW] | --print CHART.FLW |\n"
-    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
+    "       --svg [--theme=dark] CHART.FLW | --mermaid CHART.FLW | --dot CHART.FLW |\n"
+    "       --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [--no-mouse] [CHART.FLW]\n"
     "       quillow --print CHART.FLW\n"
     "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
+    "       quillow --mermaid CHART.FLW\n"
+    "       quillow --dot CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
     "  CHART.FLW          open the chart in the editor (found whatever its case);\n"
@@ -34,13 +38,16 @@ constexpr std::string_view kHelp =
     "                     documents: the symbols drawn as lines and the texts set in\n"
     "                     a sans-serif face, dark on white\n"
     "  --theme=dark       with --svg: in the screen's colours instead\n"
+    "  --mermaid CHART.FLW  write the chart's flow to standard output as a Mermaid\n"
+    "                     flowchart: a node per symbol, an edge per line\n"
+    "  --dot CHART.FLW    the same flow as a Graphviz graph in the DOT language\n"
     "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
     "                     instead of taking clicks on the chart and the menus\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
     "\n"
-    "The editor needs a terminal of at least 80 x 25; --print and --svg need none.\n"
+    "The editor needs a terminal of at least 80 x 25; the exports need none.\n"
     "Exit status: 0 when done, 1 when the chart cannot be read or the output not\n"
     "written, 2 for a command line that is not understood.\n"
     "The keys, the files, the recovery file and the printers: man quillow\n";
@@ -51,12 +58,24 @@ std::string plainText(const FigureOptions&) {
     return chartText();
 }
 
+std::string mermaidText(const FigureOptions&) {
+    return mermaidFlowchart();
+}
+
+std::string dotText(const FigureOptions& options) {
+    return dotGraph(options.title);
+}
+
 struct ExportOption {
     std::string_view name;
     std::string (*render)(const FigureOptions&);
-    bool themed; // takes --theme=
+    bool themed;  // takes --theme=
+    bool symbols; // reads the symbol library
 };
-constexpr ExportOption kExports[] = {{"--print", plainText, false}, {"--svg", chartFigure, true}};
+constexpr ExportOption kExports[] = {{"--print", plainText, false, true},
+                                     {"--svg", chartFigure, true, true},
+                                     {"--mermaid", mermaidText, false, true},
+                                     {"--dot", dotText, false, true}};
 
 struct Theme {
     std::string_view name;
@@ -94,10 +113,10 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
         return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
     }
-    // Both read the chart's flow by the symbol library, and the figure tells drawing from
+    // Each reads the chart's flow by the symbol library, and the figure tells drawing from
     // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
-    loadSymbolTable();
+    if (option.symbols) loadSymbolTable();
     return show(option.render({chartName(chart), theme}));
 }
 
