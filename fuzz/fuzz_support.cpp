@@ -6,6 +6,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "os/record_pool.h"
+#include "output/chart_export.h"
 #include "output/chart_figure.h"
 #include "testing/program_reset.h"
 
@@ -178,9 +179,9 @@ std::map<int, std::string> cells() {
 }
 
 void checkFigure(const char* where) {
-    static constexpr const char* kTags[] = {"<?xml ",   "<svg ",     "</svg>", "<title>",
-                                            "</title>", "<rect ",    "<path ", "<g ",
-                                            "</g>",     "<polygon ", "<text ", "</text>"};
+    static constexpr const char* kTags[] = {"<?xml ", "<svg ",   "</svg>",  "<title>", "</title>",
+                                            "<rect ", "<path ",  "<g ",     "</g>",    "<polygon ",
+                                            "<text ", "</text>", "<circle "};
     static constexpr const char* kEscapes[] = {"&amp;", "&lt;", "&gt;"};
     for (FigureTheme theme : {FigureTheme::Light, FigureTheme::Dark}) {
         const std::string svg = chartFigure({"FUZZ.FLW", theme});
@@ -200,5 +201,23 @@ void checkFigure(const char* where) {
         }
         if (opened != closed || svg.rfind("</svg>\n") != svg.size() - 7)
             fuzzFailure(where, "the figure's elements are not closed");
+        // Path data and places are numbers a renderer takes.
+        const std::size_t d = svg.find(" d=\"");
+        if (d != std::string::npos)
+            for (std::size_t i = d + 4; svg[i] != '"'; ++i)
+                if (!std::strchr("MLHVQC0123456789.- ", svg[i]))
+                    fuzzFailure(where, "path data that is not numbers");
+    }
+    // The exported text: the print layout's lines, each at most six pieces wide.
+    const std::string text = chartText();
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) {
+            fuzzFailure(where, "exported text without its last line end");
+            break;
+        }
+        if (end - from > 6 * 22 * 3) fuzzFailure(where, "an exported line too long");
+        from = end + 1;
     }
 }

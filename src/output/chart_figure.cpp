@@ -1,12 +1,17 @@
 #include "output/chart_figure.h"
 
+#include "chart/flow_graph.h"
 #include "chart/grid.h"
+#include "chart/line_pieces.h"
 #include "console/cp437.h"
 #include "output/cell_reading.h"
 #include "output/line_art.h"
+#include "output/stubs.h"
 #include "shell/services/colour_scheme.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -28,6 +33,11 @@ constexpr int kMargin = 20;
 constexpr int kTextSize = 14;      // the typed text
 constexpr int kPlaceTextSize = 16; // text in place, one monospace character per cell
 constexpr double kStrokeWidth = 1.6;
+constexpr double kDotRadius = 3.5; // where lines join
+// The flow lines through a cell: upright through the middle of column 11, across
+// through the middle of line 3, in characters of the window.
+constexpr double kAxisColumn = 10.5;
+constexpr double kPortLine = 2; // the line, counted from 0
 
 constexpr int kColumnsWide = kChartColumns * kWindowWidth;
 constexpr int kLinesHigh = kChartRows * kWindowLines;
@@ -37,70 +47,87 @@ constexpr const char* kArtCharacters = "-_=~|/\\+.'`()<>^Vv";
 
 // Symbols that are lines themselves: their lines are what the user drew, all of them.
 bool isLineSymbol(int symbol) {
-    return (symbol >= 8 && symbol <= 11) || symbol == 19 || (symbol >= 21 && symbol <= 30);
+    return portsOf(symbol) != 0;
 }
-
-struct Port {
-    int x, y;          // in the window, from 0
-    int dx, dy;        // the way out, towards the neighbour
-    const char* lines; // the characters a line may meet there
-    const char* run;   // the characters of the stub that leads to it
-};
-constexpr Port kPorts[] = {
-    {10, 0, 0, -1, "|+^Vv", "|"},
-    {10, 5, 0, 1, "|+^Vv", "|"},
-    {0, 2, -1, 0, "-|+<>()=~", "-=~"},
-    {21, 2, 1, 0, "-|+<>()=~", "-=~"},
-};
 
 int at(int x, int y) {
     return y * kWindowWidth + x;
 }
 
+enum class Role : unsigned char { None, Art, Text };
+
+// The sides of each cell where a flow line crosses its border, and the joins.
+struct FigureFlow {
+    Ports open[kChartColumns][kChartRows] = {};
+    Ports entry[kChartColumns][kChartRows] = {}; // the side a line's flow comes in by
+    std::vector<FlowCell> joins;
+};
+
 struct ChartCells {
     CellReading cells[kChartColumns][kChartRows];
+    Role role[kChartColumns][kChartRows][kWindowCells] = {};
     bool used[kChartColumns][kChartRows] = {};
 };
 
-bool isArt(const CellReading& r, int i) {
-    return r.kind[i] == CellChar::Picture && std::strchr(kArtCharacters, r.glyph[i]);
+bool isArtChar(unsigned char c) {
+    return c != 0 && std::strchr(kArtCharacters, c) != nullptr;
 }
 
-// Whether the neighbour across a port has a line that meets it there.
-bool portMet(const ChartCells& chart, int column, int row, const Port& port) {
-    const int c = column + port.dx, r = row + port.dy;
-    if (c < 0 || r < 0 || c >= kChartColumns || r >= kChartRows || !chart.used[c][r]) return false;
-    const int x = port.dx ? kWindowWidth - 1 - port.x : port.x;
-    const int y = port.dy ? kWindowLines - 1 - port.y : port.y;
-    const CellReading& other = chart.cells[c][r];
-    return isArt(other, at(x, y)) && std::strchr(port.lines, other.glyph[at(x, y)]);
-}
-
-// A stub from a port into the symbol, left out where nothing meets the port: the run of
-// straight line from the port (dashes with single blanks between them included) up to
-// the symbol's outline. A line that meets no outline is left as it is.
-void leaveOutStub(const CellReading& r, const Port& port, bool (&drop)[kWindowCells]) {
-    const int stepX = -port.dx, stepY = -port.dy;
-    std::vector<int> run;
-    int x = port.x, y = port.y;
-    for (; x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowLines; x += stepX, y += stepY) {
-        const int i = at(x, y);
-        if (isArt(r, i) && std::strchr(port.run, r.glyph[i])) {
-            run.push_back(i);
-            continue;
+// What each character stands for: typed text is the field's; of the rest, a run of
+// characters that holds a letter, a digit or any other character that draws nothing is
+// a word, shown as text, and every other drawing character is line art, whether or
+// not the library's picture has it there. In a cell whose picture is not the library's
+// (placed with another library), what looks typed is only typed where it forms words:
+// the rest is that picture's drawing, and leaves the typed text.
+void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
+    bool foreign = false;
+    for (int i = 0; i < kWindowCells; ++i)
+        foreign = foreign || (r.kind[i] == CellChar::Other && isArtChar(r.glyph[i]));
+    auto blank = [&](int i) {
+        return r.kind[i] == CellChar::Blank || (!foreign && r.kind[i] == CellChar::Typed);
+    };
+    for (int line = 0; line < kWindowLines; ++line)
+        for (int x = 0; x < kWindowWidth;) {
+            const int i = at(x, line);
+            if (blank(i)) {
+                role[i] = Role::None;
+                ++x;
+                continue;
+            }
+            int end = x;
+            bool word = false;
+            while (end < kWindowWidth && !blank(at(end, line))) {
+                word = word || std::isalnum(r.glyph[at(end, line)]) ||
+                       !isArtChar(r.glyph[at(end, line)]);
+                ++end;
+            }
+            // A lone V or v is an arrow head, not a word.
+            if (end - x == 1 && (r.glyph[i] == 'V' || r.glyph[i] == 'v')) word = false;
+            for (; x < end; ++x) {
+                const int k = at(x, line);
+                const bool art = !word && isArtChar(r.glyph[k]);
+                role[k] = art ? Role::Art : r.kind[k] == CellChar::Typed ? Role::None : Role::Text;
+                if (!art || r.kind[k] != CellChar::Typed) continue;
+                const int fieldLine = line - (r.fieldY - 1), p = x - (r.fieldX - 1);
+                if (fieldLine >= 0 && fieldLine < static_cast<int>(r.typedLines.size()) && p >= 0 &&
+                    p < static_cast<int>(r.typedLines[static_cast<std::size_t>(fieldLine)].size()))
+                    r.typedLines[static_cast<std::size_t>(fieldLine)][static_cast<std::size_t>(p)] =
+                        ' ';
+            }
         }
-        // A blank between dashes belongs to a dashed line.
-        const int nx = x + stepX, ny = y + stepY;
-        const bool gap = r.kind[i] == CellChar::Blank && !run.empty() && nx >= 0 && ny >= 0 &&
-                         nx < kWindowWidth && ny < kWindowLines && isArt(r, at(nx, ny)) &&
-                         std::strchr(port.run, r.glyph[at(nx, ny)]);
-        if (!gap) break;
-    }
-    const bool outline =
-        x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowLines && isArt(r, at(x, y));
-    if (!outline) return;
-    for (int i : run)
-        drop[i] = true;
+}
+
+bool isArt(const ChartCells& chart, int column, int row, int i) {
+    return chart.role[column][row][i] == Role::Art;
+}
+
+// A stub of a side no line crosses, left out: see stubCells.
+void leaveOutStub(const ChartCells& chart, int column, int row, const FlowPort& port,
+                  bool (&drop)[kWindowCells]) {
+    bool art[kWindowCells];
+    for (int i = 0; i < kWindowCells; ++i)
+        art[i] = isArt(chart, column, row, i);
+    stubCells(chart.cells[column][row].glyph, art, port, drop);
 }
 
 std::string number(double v) {
@@ -188,18 +215,21 @@ std::vector<std::string> textLines(const CellReading& r) {
 
 struct Figure {
     int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
-    ArtScale scale;
     std::string ink;
-    std::string paths, heads, texts, placed;
+    std::string paths, heads, dots, texts, placed;
 
-    double px(double x) const { return scale.originX + x * kCellWidth; }
-    double py(double y) const { return scale.originY + y * kLineHeight; }
+    // Pixels of a point in character cells of the whole chart.
+    double px(double x) const { return kMargin + (x - firstColumn * kWindowWidth) * kCellWidth; }
+    double py(double y) const { return kMargin + (y - firstRow * kWindowLines) * kLineHeight; }
 };
 
-void addTypedText(Figure& f, const CellReading& r, int column, int row) {
+// The typed text centred on its field, or on `centre` (a column of the window) when the
+// shape it stands in was centred there.
+void addTypedText(Figure& f, const CellReading& r, int column, int row, double centre) {
     if (r.fieldWidth <= 0) return;
     const std::vector<std::string> lines = textLines(r);
-    const double centreX = column * kWindowWidth + r.fieldX - 1 + r.fieldWidth / 2.0;
+    const double centreX =
+        column * kWindowWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
     const double firstLine =
         row * kWindowLines + r.fieldY - 1 + (r.fieldLines - static_cast<int>(lines.size())) / 2.0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -207,6 +237,129 @@ void addTypedText(Figure& f, const CellReading& r, int column, int row) {
         f.texts += "<text x=\"" + number(f.px(centreX)) + "\" y=\"" + number(baseline) + "\">" +
                    xmlText(lines[i]) + "</text>\n";
     }
+}
+
+// A label of a line: beside it, at the end of the piece where the flow comes in from
+// the symbol it leaves. Beside a line running down or up, it starts a character to the
+// right of the line; over one running across, it starts (or ends) a character from the
+// border it comes in by.
+void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry) {
+    const std::vector<std::string> lines = textLines(r);
+    const int n = static_cast<int>(lines.size());
+    const char* anchor = entry == kEast ? "end" : "start";
+    for (int i = 0; i < n; ++i) {
+        double x = 0, line = 0;
+        switch (entry) {
+        case kNorth:
+            x = kAxisColumn + 1;
+            line = i;
+            break;
+        case kSouth:
+            x = kAxisColumn + 1;
+            line = kWindowLines - n + i;
+            break;
+        case kWest:
+            x = 1;
+            line = kPortLine - n + i;
+            break;
+        default:
+            x = kWindowWidth - 1;
+            line = kPortLine - n + i;
+            break;
+        }
+        const double baseline = f.py(row * kWindowLines + line + 0.5) + 0.36 * kTextSize;
+        f.texts += "<text x=\"" + number(f.px(column * kWindowWidth + x)) + "\" y=\"" +
+                   number(baseline) + "\" text-anchor=\"" + anchor + "\">" + xmlText(lines[i]) +
+                   "</text>\n";
+    }
+}
+
+// The window of a cell with a border of one character all round, which holds the
+// neighbour's character only where a flow line crosses into it.
+constexpr int kFrameWidth = kWindowWidth + 2, kFrameLines = kWindowLines + 2;
+
+// The cell's line art in its frame: its own drawing characters but the stubs of sides
+// no line crosses, and across each side a line crosses, the neighbour's character there.
+void frameArt(const ChartCells& chart, const FigureFlow& flow, int column, int row, bool outline,
+              ArtGrid& grid) {
+    const bool node = !isLineSymbol(cellAt(column, row)->symbol);
+    bool drop[kWindowCells] = {};
+    if (node)
+        for (const FlowPort& port : kFlowPorts)
+            if (outline || !(flow.open[column][row] & port.side))
+                leaveOutStub(chart, column, row, port, drop);
+    for (int i = 0; i < kWindowCells; ++i)
+        if (isArt(chart, column, row, i) && !drop[i])
+            grid.put(i % kWindowWidth + 1, i / kWindowWidth + 1, chart.cells[column][row].glyph[i]);
+    if (outline) return;
+    for (const FlowPort& port : kFlowPorts) {
+        if (!(flow.open[column][row] & port.side)) continue;
+        const int c = column + port.dx, r = row + port.dy;
+        const int x = port.dx ? kWindowWidth - 1 - port.x : port.x;
+        const int y = port.dy ? kWindowLines - 1 - port.y : port.y;
+        if (isArt(chart, c, r, at(x, y)))
+            grid.put(port.x + 1 + port.dx, port.y + 1 + port.dy, chart.cells[c][r].glyph[at(x, y)]);
+    }
+}
+
+// Where the flow line through a symbol's upright ports runs, in cells of its frame.
+constexpr double kAxis = kAxisColumn + 1;
+constexpr double kMostOffAxis = 1.5; // characters wider on one side than on the other
+
+void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int column, int row,
+             std::vector<std::vector<unsigned char>>& placed) {
+    const double left = column * kWindowWidth - 1, top = row * kWindowLines - 1;
+    ArtScale scale{kCellWidth, kLineHeight, f.px(left), f.py(top), {}};
+    // A symbol is made symmetric about the flow line through its ports: each side of the
+    // outline (its stubs left out) is scaled to the narrower one.
+    const bool node = !isLineSymbol(cellAt(column, row)->symbol);
+    if (node) {
+        ArtGrid bare(kFrameWidth, kFrameLines);
+        frameArt(chart, flow, column, row, true, bare);
+        const ArtDrawing shape = drawArt(bare, 1, 1, kWindowWidth, kWindowLines, scale);
+        // Only a shape drawn a little off its flow line: another is left as it is drawn.
+        if (shape.left < kAxis && shape.right > kAxis &&
+            std::fabs((kAxis - shape.left) - (shape.right - kAxis)) <= kMostOffAxis) {
+            const double reach = std::min(kAxis - shape.left, shape.right - kAxis);
+            scale.stretch = {kAxis, reach / (kAxis - shape.left), reach / (shape.right - kAxis)};
+        }
+    }
+    ArtGrid grid(kFrameWidth, kFrameLines);
+    frameArt(chart, flow, column, row, false, grid);
+    const ArtDrawing art = drawArt(grid, 1, 1, kWindowWidth, kWindowLines, scale);
+    f.paths += art.path;
+    // A side whose outline the stretch moved in is joined to the border again.
+    for (const FlowPort& port : kFlowPorts) {
+        if (!port.dx || !(flow.open[column][row] & port.side)) continue;
+        const double border = port.dx < 0 ? 1 : kWindowWidth + 1;
+        const double moved = scale.stretch.apply(border);
+        if (std::fabs(moved - border) < 0.01) continue;
+        const double y = f.py(top + port.y + 1.5);
+        f.paths += "M" + number(f.px(left + moved)) + " " + number(y) + "L" +
+                   number(f.px(left + border)) + " " + number(y);
+    }
+    for (const auto& head : art.heads) {
+        std::string points;
+        for (const ArtPoint& p : head)
+            points += (points.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
+        f.heads += "<polygon points=\"" + points + "\"/>\n";
+    }
+    const CellReading& reading = chart.cells[column][row];
+    auto put = [&](int i, unsigned char c) {
+        const int x = column * kWindowWidth + i % kWindowWidth;
+        const int y = row * kWindowLines + i / kWindowWidth;
+        placed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
+    };
+    for (auto [x, y] : art.leftOver)
+        put(at(x - 1, y - 1), grid.at(x, y));
+    for (int i = 0; i < kWindowCells; ++i)
+        if (chart.role[column][row][i] == Role::Text) put(i, reading.glyph[i]);
+    const Ports entry = flow.entry[column][row];
+    if (!node && entry && !textLines(reading).empty())
+        addLabel(f, reading, column, row, entry);
+    else
+        addTypedText(f, reading, column, row,
+                     node && scale.stretch.left != scale.stretch.right ? kAxisColumn : -1);
 }
 
 // Text in place: each run of characters on a line in its own cells, in a monospace face
@@ -239,12 +392,29 @@ std::string chartFigure(const FigureOptions& options) {
         for (int r = 0; r < kChartRows; ++r)
             if (const CellRecord* cell = cellAt(c, r)) {
                 chart.cells[c][r] = readCell(*cell);
+                assignRoles(chart.cells[c][r], chart.role[c][r]);
                 chart.used[c][r] = true;
                 firstColumn = std::min(firstColumn, c);
                 lastColumn = std::max(lastColumn, c);
                 firstRow = std::min(firstRow, r);
                 lastRow = std::max(lastRow, r);
             }
+    const FlowGraph graph = buildFlowGraph();
+    FigureFlow flow;
+    openSides(graph, flow.open);
+    flow.joins = graph.joins;
+    for (const FlowEdge& edge : graph.edges) {
+        FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
+        for (const FlowCell c : edge.cells) {
+            const int dx = previous.column - c.column, dy = previous.row - c.row;
+            if (std::abs(dx) + std::abs(dy) == 1 && !flow.entry[c.column][c.row])
+                flow.entry[c.column][c.row] = dy < 0   ? kNorth
+                                              : dy > 0 ? kSouth
+                                              : dx < 0 ? kWest
+                                                       : kEast;
+            previous = c;
+        }
+    }
 
     Figure f;
     const bool dark = options.theme == FigureTheme::Dark;
@@ -256,49 +426,16 @@ std::string chartFigure(const FigureOptions& options) {
         f.columns = lastColumn - firstColumn + 1;
         f.rows = lastRow - firstRow + 1;
     }
-    f.scale = {kCellWidth, kLineHeight, kMargin - firstColumn * kWindowWidth * kCellWidth,
-               kMargin - firstRow * kWindowLines * kLineHeight};
 
-    ArtGrid grid(kColumnsWide, kLinesHigh);
     std::vector<std::vector<unsigned char>> placed(
         kLinesHigh, std::vector<unsigned char>(static_cast<std::size_t>(kColumnsWide), 0));
     for (int c = 0; c < kChartColumns; ++c)
-        for (int r = 0; r < kChartRows; ++r) {
-            if (!chart.used[c][r]) continue;
-            const CellReading& reading = chart.cells[c][r];
-            bool drop[kWindowCells] = {};
-            if (!isLineSymbol(cellAt(c, r)->symbol))
-                for (const Port& port : kPorts)
-                    if (!portMet(chart, c, r, port)) leaveOutStub(reading, port, drop);
-            for (int i = 0; i < kWindowCells; ++i) {
-                const int x = c * kWindowWidth + i % kWindowWidth;
-                const int y = r * kWindowLines + i / kWindowWidth;
-                if (isArt(reading, i)) {
-                    if (!drop[i]) grid.put(x, y, reading.glyph[i]);
-                } else if (reading.kind[i] == CellChar::Picture ||
-                           reading.kind[i] == CellChar::Other) {
-                    placed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                        reading.glyph[i];
-                }
-            }
-        }
-
-    for (int c = 0; c < kChartColumns; ++c)
-        for (int r = 0; r < kChartRows; ++r) {
-            if (!chart.used[c][r]) continue;
-            const ArtDrawing art = drawArt(grid, c * kWindowWidth, r * kWindowLines, kWindowWidth,
-                                           kWindowLines, f.scale);
-            f.paths += art.path;
-            for (const auto& head : art.heads) {
-                std::string points;
-                for (const ArtPoint& p : head)
-                    points += (points.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
-                f.heads += "<polygon points=\"" + points + "\"/>\n";
-            }
-            for (auto [x, y] : art.leftOver)
-                placed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = grid.at(x, y);
-            addTypedText(f, chart.cells[c][r], c, r);
-        }
+        for (int r = 0; r < kChartRows; ++r)
+            if (chart.used[c][r]) addCell(f, chart, flow, c, r, placed);
+    for (const FlowCell& join : flow.joins)
+        f.dots += "<circle cx=\"" + number(f.px(join.column * kWindowWidth + kAxisColumn)) +
+                  "\" cy=\"" + number(f.py(join.row * kWindowLines + kPortLine + 0.5)) + "\" r=\"" +
+                  number(kDotRadius) + "\"/>\n";
     for (int y = 0; y < kLinesHigh; ++y)
         addPlacedText(f, placed[static_cast<std::size_t>(y)], y);
 
@@ -315,10 +452,11 @@ std::string chartFigure(const FigureOptions& options) {
     if (!f.paths.empty())
         out += "<path fill=\"none\" stroke=\"" + f.ink + "\" stroke-width=\"" +
                number(kStrokeWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
-               f.paths + "\"/>\n";
+               compactPath(f.paths) + "\"/>\n";
     if (!f.heads.empty())
         out += "<g fill=\"" + f.ink + "\" stroke=\"" + f.ink +
                "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n" + f.heads + "</g>\n";
+    if (!f.dots.empty()) out += "<g fill=\"" + f.ink + "\" stroke=\"none\">\n" + f.dots + "</g>\n";
     if (!f.texts.empty())
         out += "<g font-family=\"sans-serif\" font-size=\"" + std::to_string(kTextSize) +
                "\" text-anchor=\"middle\" fill=\"" + f.ink + "\">\n" + f.texts + "</g>\n";

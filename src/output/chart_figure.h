@@ -1,9 +1,12 @@
 #pragma once
-// The chart as a figure for documents: an SVG picture of the occupied cells, the line
-// art of each cell's picture drawn as strokes and arrow heads and its typed text set in
-// a sans-serif face, centred on its field. Stubs of a symbol that lead to no line are
-// left out. What cannot be drawn as strokes (a picture from another library, bytes a
-// chart written elsewhere holds) is shown as text in place, as code page 437 glyphs.
+// The chart as a figure for documents: an SVG picture of the occupied cells drawn from
+// the chart's flow graph. The line art of each cell is drawn as strokes, arrow heads and
+// shapes centred on the flow line through their ports; lines cross from cell to cell
+// only where the graph joins them, a symbol's stubs only where a line leaves or enters
+// it, and a dot marks each join. Typed text is set in a sans-serif face, centred on its
+// shape; a line's label sits beside it near the symbol it leaves. Drawing characters
+// from any library are strokes; characters that form words (and bytes a chart written
+// elsewhere holds) are shown as text in place, as code page 437 glyphs.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "output/line_art.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -166,10 +167,37 @@ unsigned jointEnds(const Cell& cell) {
     for (int d = 0; d < kDirs; ++d) {
         const Dir dir = static_cast<Dir>(d);
         if (!(candidates & bit(dir))) continue;
+        // A wave beside it is drawn whole by itself, from this joint.
+        if ((dir == W || dir == E) && cell.next(kDx[dir], 0).c() == '~') continue;
         // A + takes a slanting line only at its corners.
-        const bool met = cell.c() == '+' && diagonal(dir) ? lineMeets(cell, dir, diagonalEnds)
-                                                          : lineMeets(cell, dir, endsForJoints);
+        // Joints side by side meet by their level ends only, not at the corner they share.
+        const int dx = kDx[dir], dy = kDy[dir];
+        bool met = cell.c() == '+' && diagonal(dir) ? lineMeets(cell, dir, diagonalEnds)
+                   : diagonal(dir) ? (fixedEnds(cell.next(dx, 0)) & bit(dirOf(-dx, dy))) ||
+                                         (endsForJoints(cell.next(0, dy)) & bit(dirOf(dx, -dy))) ||
+                                         (endsForJoints(cell.next(dx, dy)) & bit(dirOf(-dx, -dy)))
+                                   : lineMeets(cell, dir, endsForJoints);
+        // An upright line that ends beside this bend, with nothing going on from it,
+        // turns to it (see the | below).
+        const Cell beside = cell.next(dx, dy);
+        if (cell.c() != '+' && diagonal(dir) && beside.c() == '|' &&
+            !lineMeets(beside, dy < 0 ? S : N, endsForJoints) &&
+            !(dy > 0 && beside.next(0, -1).c() == '_'))
+            met = true;
         if (met) ends |= bit(dir);
+    }
+    // Under a _ a ' or ` meets both its ends; it takes only the one nothing else meets,
+    // so that the curve runs on instead of closing a little triangle.
+    if ((cell.c() == '\'' || cell.c() == '`') && (ends & bit(NW)) && (ends & bit(NE)) &&
+        cell.next(0, -1).c() == '_') {
+        auto metBeside = [&](int dx) {
+            return (endsForJoints(cell.next(dx, 0)) & bit(dirOf(-dx, -1))) ||
+                   (endsForJoints(cell.next(dx, -1)) & bit(dirOf(-dx, 1)));
+        };
+        if (metBeside(-1))
+            ends &= ~bit(NW);
+        else if (metBeside(1))
+            ends &= ~bit(NE);
     }
     return ends;
 }
@@ -190,7 +218,7 @@ struct Builder {
         links[a].insert(b);
         links[b].insert(a);
     }
-    double px(double x) const { return scale.originX + x * scale.cellWidth; }
+    double px(double x) const { return scale.originX + scale.stretch.apply(x) * scale.cellWidth; }
     double py(double y) const { return scale.originY + y * scale.lineHeight; }
 };
 
@@ -263,8 +291,9 @@ bool addCharacter(Builder& b, const Cell& cell) {
     const int x = cell.x, y = cell.y;
     const Node centre = centreOf(x, y);
     switch (c) {
-    case '_':
-        b.link(endOf(x, y, SW), endOf(x, y, SE));
+    case '_': // through its middle, where a line from below may join it
+        b.link(endOf(x, y, SW), endOf(x, y, S));
+        b.link(endOf(x, y, S), endOf(x, y, SE));
         return true;
     case '(':
     case ')': {
@@ -291,8 +320,16 @@ bool addCharacter(Builder& b, const Cell& cell) {
         if (c == '|')
             for (auto [straight, left, right] : {std::tuple{N, NW, NE}, std::tuple{S, SW, SE}}) {
                 if (lineMeets(cell, straight, endsForJoints)) continue;
-                const bool l = lineMeets(cell, left, diagonalEnds);
-                const bool r = lineMeets(cell, right, diagonalEnds);
+                if (straight == N && cell.next(0, -1).c() == '_') continue;
+                // A slanting line, or a bend of . ' ` right beside the end.
+                auto slant = [&](Dir d) {
+                    const Cell beside = cell.next(kDx[d], kDy[d]);
+                    return lineMeets(cell, d, diagonalEnds) ||
+                           (beside.c() != '+' &&
+                            (jointCandidates(beside.c()) & bit(dirOf(-kDx[d], -kDy[d]))));
+                };
+                const bool l = slant(left);
+                const bool r = slant(right);
                 if (!l && !r) continue;
                 ends &= ~bit(straight);
                 if (l) ends |= bit(left);
@@ -307,7 +344,8 @@ bool addCharacter(Builder& b, const Cell& cell) {
     }
     if (jointCandidates(c)) {
         const unsigned ends = jointEnds(cell);
-        if (!ends) return false;
+        const bool byWave = cell.next(-1, 0).c() == '~' || cell.next(1, 0).c() == '~';
+        if (!ends) return byWave;
         int count = 0;
         for (int d = 0; d < kDirs; ++d)
             if (ends & bit(static_cast<Dir>(d))) {
@@ -346,6 +384,10 @@ struct PixelPoint {
     bool kept = false;
 };
 
+constexpr double kTolerance = 14;        // pixels
+constexpr double kToleranceShare = 0.21; // of the line's length
+constexpr double kLongSide = 60;         // pixels
+
 double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
@@ -353,27 +395,37 @@ double distanceToLine(const PixelPoint& p, const PixelPoint& a, const PixelPoint
     return std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
 }
 
-// Leaves out the points that lie within `tolerance` of the line through their
-// neighbours, so that a staircase of characters becomes the slope it stands for.
-void simplify(const std::vector<PixelPoint>& in, std::size_t from, std::size_t to, double tolerance,
+// Leaves out the points that lie within the tolerance of the line through their
+// neighbours, so that a staircase of characters becomes the slope it stands for. Of
+// points equally far out, the middle one stays, so a flat bottom comes to a point at
+// its middle. Between two corners, the tolerance grows with the line's length: the
+// longer the side, the coarser the steps it is drawn with.
+void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to, bool coarse,
               std::vector<bool>& keep) {
     if (to <= from + 1) return;
     double worst = -1;
-    std::size_t at = from;
+    std::size_t first = from, last = from;
     for (std::size_t i = from + 1; i < to; ++i) {
         const double d = distanceToLine(in[i], in[from], in[to]);
-        if (d > worst) {
+        if (d > worst + 0.5) {
             worst = d;
-            at = i;
+            first = last = i;
+        } else if (d > worst - 0.5) {
+            last = i;
+            worst = std::max(worst, d);
         }
     }
-    if (worst <= tolerance) return;
+    const double chord = std::hypot(in[to].x - in[from].x, in[to].y - in[from].y);
+    if (worst <= std::max(kTolerance, coarse ? kToleranceShare * chord : 0)) return;
+    const std::size_t at = (first + last) / 2;
+    if ((last - first) % 2 == 1) { // no middle point: the one halfway between the two middle ones
+        in[at].x = (in[at].x + in[at + 1].x) / 2;
+        in[at].y = (in[at].y + in[at + 1].y) / 2;
+    }
     keep[at] = true;
-    simplify(in, from, at, tolerance, keep);
-    simplify(in, at, to, tolerance, keep);
+    simplify(in, from, at, coarse, keep);
+    simplify(in, at, to, coarse, keep);
 }
-
-constexpr double kTolerance = 14; // pixels
 
 std::string point(double x, double y) {
     return number(x) + " " + number(y);
@@ -397,7 +449,9 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
     for (std::size_t i = 1; i < points.size(); ++i) {
         if (!points[i].smooth || points[i].kept || i + 1 == points.size()) {
             keep[i] = true;
-            simplify(points, from, i, kTolerance, keep);
+            // Between two corners drawn as corners the line is a side, however coarse
+            // its steps; towards a round bend, its steps are the curve.
+            simplify(points, from, i, !points[from].smooth && !points[i].smooth, keep);
             from = i;
         }
     }
@@ -424,17 +478,68 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
         const PixelPoint& at = kept[i];
         const PixelPoint& next = kept[i + 1];
         if (!at.smooth) {
-            b.path += "L" + point(at.x, at.y);
+            // A corner the line runs straight through is no corner of the path.
+            const bool straight =
+                std::fabs((at.x - prev.x) * (next.y - at.y) - (at.y - prev.y) * (next.x - at.x)) <
+                    0.01 &&
+                (at.x - prev.x) * (next.x - at.x) + (at.y - prev.y) * (next.y - at.y) > 0;
+            if (!straight) b.path += "L" + point(at.x, at.y);
             continue;
         }
         const double in = std::hypot(at.x - prev.x, at.y - prev.y);
         const double out = std::hypot(next.x - at.x, next.y - at.y);
+        // Two long sides meet in a point, as the sides of a diamond do.
+        if (!at.kept && in > kLongSide && out > kLongSide) {
+            b.path += "L" + point(at.x, at.y);
+            continue;
+        }
         const double r = std::min(in, out) / 2;
         if (r <= 0) continue;
         const PixelPoint a = towards(at, prev, r / in), c = towards(at, next, r / out);
         b.path += "L" + point(a.x, a.y) + "Q" + point(at.x, at.y) + " " + point(c.x, c.y);
     }
     b.path += "L" + point(kept[last].x, kept[last].y);
+}
+
+// A loose end one cell short or less that sticks out of a bend where lines meet is a
+// stroke of a character drawn a step too far (the _ over the point of a <): it goes.
+// Ends where a neighbour's character joins them stay, and a + is a joint the user drew.
+void pruneWhiskers(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
+    // Whether a character outside the rectangle touches the point.
+    auto joinedOutside = [&](Node n) {
+        for (int cx = (n.first - 1) / 2; cx <= n.first / 2; ++cx)
+            for (int cy = (n.second - 1) / 2; cy <= n.second / 2; ++cy) {
+                const bool outside = cx < x || cy < y || cx >= x + width || cy >= y + height;
+                if (outside && grid.at(cx, cy)) return true;
+            }
+        return false;
+    };
+    std::vector<std::vector<Node>> loose;
+    for (const auto& [node, next] : b.links) {
+        if (next.size() != 1 || joinedOutside(node)) continue;
+        std::vector<Node> spur{node};
+        Node at = *next.begin();
+        int length = std::abs(node.first - at.first) + std::abs(node.second - at.second);
+        while (b.links[at].size() == 2 && length <= 2) {
+            const Node from = spur.back();
+            spur.push_back(at);
+            const Node on =
+                *b.links[at].begin() == from ? *b.links[at].rbegin() : *b.links[at].begin();
+            length += std::abs(on.first - at.first) + std::abs(on.second - at.second);
+            at = on;
+        }
+        if (length <= 2 && b.links[at].size() >= 3 && !b.sharp.count(at)) {
+            spur.push_back(at);
+            loose.push_back(spur);
+        }
+    }
+    for (const std::vector<Node>& spur : loose)
+        for (std::size_t i = 0; i + 1 < spur.size(); ++i) {
+            b.links[spur[i]].erase(spur[i + 1]);
+            b.links[spur[i + 1]].erase(spur[i]);
+        }
+    for (auto it = b.links.begin(); it != b.links.end();)
+        it = it->second.empty() ? b.links.erase(it) : std::next(it);
 }
 
 void addChains(Builder& b) {
@@ -478,40 +583,88 @@ void addChains(Builder& b) {
             if (!usedLink(node, n)) walk(node, n);
 }
 
-constexpr double kWaveHeight = 5; // pixels
+// How deep a wave dips for its width: a wave of ten cells swings about 5 pixels.
+constexpr double kWaveDepth = 0.07;
 
-// Each run of ~ is a wave: a whole one on its own, and where a + joins runs on a line,
-// one half wave each, up and down in turn, so that the + stands on the middle line.
-void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
-    for (int line = y; line < y + height; ++line) {
-        int piece = 0;
-        for (int column = x; column < x + width;) {
-            if (grid.at(column, line) != '~') {
-                if (grid.at(column, line) != '+') piece = 0;
-                ++column;
+struct Wave {
+    double from, to; // in cells
+};
+
+// Each run of ~, with any + on it, is one smooth wave from the joint before it (or the
+// run's start) to the joint after it (or the run's end): below its line up to the
+// middle or the first +, then above, in turn at each +, so that every + stands on the
+// middle line. Each part dips in proportion to its width, so the parts meet without a
+// kink.
+void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height,
+              std::vector<Wave>& waves) {
+    for (int line = y; line < y + height; ++line)
+        for (int column = x; column < x + width; ++column) {
+            if (grid.at(column, line) != '~' || grid.at(column - 1, line) == '~' ||
+                (grid.at(column - 1, line) == '+' && grid.at(column - 2, line) == '~'))
                 continue;
-            }
+            std::vector<double> stops{
+                b.px(jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column)};
             int end = column;
-            while (end < x + width && grid.at(end, line) == '~')
-                ++end;
-            const bool joined = grid.at(column - 1, line) == '+' || grid.at(end, line) == '+';
-            const double x0 = b.px(column), x1 = b.px(end), my = b.py(line + 0.5);
-            const double length = x1 - x0;
-            b.path += "M" + point(x0, my);
-            if (joined) {
-                const double up = piece++ % 2 == 0 ? -1 : 1;
-                b.path +=
-                    "Q" + point(x0 + length / 2, my + up * 2 * kWaveHeight) + " " + point(x1, my);
-            } else {
-                b.path += "Q" + point(x0 + length / 4, my - 2 * kWaveHeight) + " " +
-                          point(x0 + length / 2, my) + "T" + point(x1, my);
+            for (;; ++end) {
+                const unsigned char c = grid.at(end, line);
+                if (c == '+' && grid.at(end + 1, line) == '~')
+                    stops.push_back(b.px(end + 0.5));
+                else if (c != '~')
+                    break;
             }
-            column = end;
+            const double last = jointCandidates(grid.at(end, line)) ? end + 0.5 : end;
+            stops.push_back(b.px(last));
+            if (stops.size() == 2) stops.insert(stops.begin() + 1, (stops[0] + stops[1]) / 2);
+            waves.push_back(
+                {jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column, last});
+            const double my = b.py(line + 0.5);
+            b.path += "M" + point(stops[0], my);
+            for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+                const double w = stops[i + 1] - stops[i];
+                const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * w;
+                b.path += "C" + point(stops[i] + 0.36 * w, my + dip) + " " +
+                          point(stops[i + 1] - 0.36 * w, my + dip) + " " + point(stops[i + 1], my);
+            }
         }
-    }
 }
 
 } // namespace
+
+std::string compactPath(const std::string& path) {
+    std::string out;
+    std::string x, y; // the current point as written
+    std::size_t at = 0;
+    auto next = [&] {
+        while (at < path.size() && path[at] == ' ')
+            ++at;
+        const std::size_t from = at;
+        while (at < path.size() && (std::isdigit(static_cast<unsigned char>(path[at])) ||
+                                    path[at] == '.' || path[at] == '-'))
+            ++at;
+        return path.substr(from, at - from);
+    };
+    while (at < path.size()) {
+        const char command = path[at++];
+        const int pairs = command == 'Q' ? 2 : command == 'C' ? 3 : 1;
+        std::string numbers;
+        for (int i = 0; i < pairs; ++i) {
+            const std::string nx = next(), ny = next();
+            numbers += (i ? " " : "") + nx + " " + ny;
+            if (i + 1 == pairs) {
+                if (command == 'L' && ny == y)
+                    numbers = "H" + nx;
+                else if (command == 'L' && nx == x)
+                    numbers = "V" + ny;
+                else
+                    numbers = command + numbers;
+                x = nx;
+                y = ny;
+            }
+        }
+        out += numbers;
+    }
+    return out;
+}
 
 ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
                    const ArtScale& scale) {
@@ -524,8 +677,18 @@ ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
             if (!addCharacter(b, Cell{grid, column, line}))
                 drawing.leftOver.push_back({column, line});
         }
+    pruneWhiskers(b, grid, x, y, width, height);
+    for (const auto& [node, next] : b.links) {
+        drawing.left = std::min(drawing.left, node.first / 2.0);
+        drawing.right = std::max(drawing.right, node.first / 2.0);
+    }
     addChains(b);
-    addWaves(b, grid, x, y, width, height);
+    std::vector<Wave> waves;
+    addWaves(b, grid, x, y, width, height, waves);
+    for (const Wave& w : waves) {
+        drawing.left = std::min(drawing.left, w.from);
+        drawing.right = std::max(drawing.right, w.to);
+    }
     drawing.path = b.path;
     drawing.heads = b.heads;
     return drawing;

@@ -5,6 +5,8 @@
 // joint of the lines that meet it, . ' and ` the corners or bends of the lines they
 // join, ( and ) arcs, and < > ^ V v arrow heads at a line's end or corners where two
 // slanting lines meet. Staircases of characters are smoothed into the slopes they draw.
+// A run of ~ (with any + on it) is one smooth wave from the corner before it to the one
+// after it: below its line, then above, in turn at each +.
 
 #include <string>
 #include <vector>
@@ -34,12 +36,27 @@ struct ArtDrawing {
     std::string path;                          // SVG path data, in pixels
     std::vector<std::vector<ArtPoint>> heads;  // filled arrow heads, in pixels
     std::vector<std::pair<int, int>> leftOver; // characters that make no stroke
+    // How far the strokes reach across, in cells of the grid, before any stretching;
+    // left > right when there are none.
+    double left = 1e9, right = -1e9;
+};
+
+// A stretch across about an upright axis that stays where it is: each side of it is
+// scaled on its own, so that a shape can be made symmetric about a line through it.
+struct ArtStretch {
+    double axis = 0, left = 1, right = 1; // the axis in cells of the grid
+    double apply(double x) const { return axis + (x - axis) * (x < axis ? left : right); }
 };
 
 // Pixels of one character cell, and where the grid's corner lands.
 struct ArtScale {
     double cellWidth = 10, lineHeight = 20, originX = 0, originY = 0;
+    ArtStretch stretch;
 };
+
+// Path data of M L Q C commands (absolute, numbers separated by blanks) with each L
+// that runs level or upright written as the shorter H or V.
+std::string compactPath(const std::string& path);
 
 // Draws the characters of the rectangle from (x, y), `width` by `height` cells, joining
 // them to their neighbours anywhere in the grid.

@@ -14,9 +14,17 @@ constexpr int kShortPiece = 11;
 } // namespace
 
 int printLine(int row, int line, char (&out)[kPrintLineMax]) {
+    const CellRecord* cells[kChartColumns];
+    for (int column = 0; column < kChartColumns; ++column)
+        cells[column] = cellAt(column, row);
+    return printLineOf(cells, line, out);
+}
+
+int printLineOf(const CellRecord* const (&cells)[kChartColumns], int line,
+                char (&out)[kPrintLineMax]) {
     int n = 0;
     for (int column = 0; column < kChartColumns; ++column) {
-        const CellRecord* cell = cellAt(column, row);
+        const CellRecord* cell = cells[column];
         if (!cell) {
             std::memset(out + n, ' ', kPrintPieceWidth);
             n += kPrintPieceWidth;

@@ -16,6 +16,9 @@ inline constexpr int kPrintLineMax = kChartColumns * kPrintPieceWidth + 2;
 // empty cell's piece is 22 blanks; an occupied cell's is up to 22 characters of its
 // text from 22 x line, with 11 blanks after a piece of 11 characters or fewer.
 int printLine(int row, int line, char (&out)[kPrintLineMax]);
+// The same line of a row made of these cells (nullptr for an empty one).
+int printLineOf(const CellRecord* const (&cells)[kChartColumns], int line,
+                char (&out)[kPrintLineMax]);
 // A printed line for people: each byte 128 to 255 as its code page 437 glyph in UTF-8,
 // so that the line keeps its number of characters.
 std::string printLineUtf8(const char* line, int length);

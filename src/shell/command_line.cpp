@@ -34,10 +34,11 @@ constexpr std::string_view kHelp =
     "                     without it the editor starts with NONAME.FLW\n"
     "  --print CHART.FLW  write the chart to standard output as plain text: six lines\n"
     "                     of six 22-character pieces per row, from the first to the\n"
-    "                     last occupied row, trailing blanks cut\n"
+    "                     last occupied row, trailing blanks cut, stubs that lead\n"
+    "                     nowhere left out\n"
     "  --svg CHART.FLW    write the chart to standard output as an SVG figure for\n"
-    "                     documents: the symbols drawn as lines and the texts set in\n"
-    "                     a sans-serif face, dark on white\n"
+    "                     documents: the symbols drawn as shapes joined by the flow's\n"
+    "                     lines, the texts set in a sans-serif face, dark on white\n"
     "  --theme=dark       with --svg: in the screen's colours instead\n"
     "  --mermaid CHART.FLW  write the chart's flow to standard output as a Mermaid\n"
     "                     flowchart: a node per symbol, an edge per line\n"
@@ -85,7 +86,7 @@ struct ExportOption {
     bool themed;  // takes --theme=
     bool symbols; // reads the symbol library
 };
-constexpr ExportOption kExports[] = {{"--print", plainText, false, false},
+constexpr ExportOption kExports[] = {{"--print", plainText, false, true},
                                      {"--svg", chartFigure, true, true},
                                      {"--mermaid", mermaidText, false, true},
                                      {"--dot", dotText, false, true}};
@@ -126,8 +127,8 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
         return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
     }
-    // The figure tells drawing from text by the symbol library; without one, every
-    // character is text.
+    // Each reads the chart's flow by the symbol library, and the figure tells drawing from
+    // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
     if (option.symbols) loadSymbolTable();
     return show(option.render({chartName(chart), theme}));

@@ -26,7 +26,8 @@ struct Put {
 struct Example {
     const char* name; // typed into Save as
     std::vector<Put> cells;
-    const char* printed; // chartText of the chart, after a first line feed
+    const char* printed;  // the print file's lines of the chart, after a first line feed
+    const char* exported; // chartText: the same without stubs that lead nowhere
 };
 
 const Example kExamples[] = {
@@ -87,6 +88,50 @@ const Example kExamples[] = {
  \                  /
   '-------+--------'
           |
+)",
+     R"(
+  .----------------.
+ /       Start      \
+(                    )
+ \                  /
+  '-------+--------'
+          |
+    +-----+----------+
+   /  Read order    /
+  /                /
+ /                /
++---------+------+
+          |
+       __.+.__                              +--------------------+
+ .----'       '----.           yes          |    Pack and ship   |
+<     In stock?     >---------------------->|                    |
+ '----.__   __.----'                        |                    |
+         '+'                                +---------+----------+
+          |                                           |
+          |                                           |
+          |                                           |
+          | no                                        |
+          |                                           |
+          |                                           |
+          V                                           |
++---------+----------+                                |
+|     Order from     |                                |
+|      supplier      |                                |
+|                    |                                |
++---------+----------+                                |
+          |                                           |
+          |                                           |
+          |                                           |
+          +-------------------------------------------+
+          |
+          |
+          |
+  .-------+--------.
+ /        End       \
+(                    )
+ \                  /
+  '----------------'
+
 )"},
     {"loop",
      {{"A1", '3', "      Start"},
@@ -144,6 +189,50 @@ const Example kExamples[] = {
  \                  /
   '-------+--------'
           |
+)",
+     R"(
+  .----------------.
+ /       Start      \
+(                    )
+ \                  /
+  '-------+--------'
+          |
++---------+----------+
+|      Set n to 1    |
+|                    |
+|                    |
++---------+----------+
+          |
+    +-----+----------+
+   /   Print n      /
+  /                /--<-------------------------------+
+ /                /                                   |
++---------+------+                                    |
+          |                                           |
++---------+----------+                                |
+|     Add 1 to n     |                                |
+|                    |                                |
+|                    |                                |
++---------+----------+                                |
+          |                                           |
+       __.+.__                                        |
+ .----'       '----.           yes                    |
+<      n < 10?      >---------------------------------+
+ '----.__   __.----'
+         '+'
+          |
+          |
+          |
+          | no
+          |
+          |
+          V
+  .-------+--------.
+ /        End       \
+(                    )
+ \                  /
+  '----------------'
+
 )"},
     {"merge",
      {{"B1", '3', "      Start"},
@@ -202,6 +291,50 @@ const Example kExamples[] = {
                        \                  /
                         '-------+--------'
                                 |
+)",
+     R"(
+                        .----------------.
+                       /       Start      \
+                      (                    )
+                       \                  /
+                        '-------+--------'
+                                |
+                             __.+.__
+                       .----'       '----.
+          +-----------<      Member?      >-----------+
+          |            '----.__   __.----'            |
+          |                    '-'                    |
+          |                                           |
+          |                                           |
+          |                                           |
+          | no                                        | yes
+          |                                           |
+          |                                           |
+          V                                           V
++---------+----------+                      +---------+----------+
+|     Full price     |                      |    10% discount    |
+|                    |                      |                    |
+|                    |                      |                    |
++---------+----------+                      +---------+----------+
+          |                                           |
+          |                                           |
+          |                                           |
+          +---------------------+---------------------+
+                                |
+                                |
+                                |
+                          +-----+----------+
+                         /  Print bill    /
+                        /                /
+                       /                /
+                      +---------+------+
+                                |
+                        .-------+--------.
+                       /        End       \
+                      (                    )
+                       \                  /
+                        '----------------'
+
 )"},
 };
 
@@ -317,8 +450,7 @@ TEST_F(ExampleChartsTest, TheCommittedChartsExportAsShown) {
         restart();
         ASSERT_TRUE(loadSymbolTable());
         ASSERT_TRUE(readCommandLineChart(examplePath(example)));
-        const std::string fixture = std::string(example.printed).substr(1);
-        EXPECT_EQ(chartText(), fixture);
+        EXPECT_EQ(chartText(), std::string(example.exported).substr(1));
         const std::string svg = chartFigure({upper(example.name) + ".FLW", FigureTheme::Light});
         EXPECT_NE(svg.find("<title>" + upper(example.name) + ".FLW</title>"), std::string::npos);
         std::string texts;

@@ -1,0 +1,34 @@
+#pragma once
+// The stubs of a symbol: the short lines from its outline to the ports where flow lines
+// meet it. A stub is drawn only where a line crosses its side, in the figure and in the
+// exported text.
+
+#include "chart/cell_composition.h"
+#include "chart/flow_graph.h"
+#include "chart/line_pieces.h"
+
+struct FlowPort {
+    Ports side;
+    int x, y;          // in the window, from 0
+    int dx, dy;        // the way out, towards the neighbour
+    const char* lines; // the characters a line may meet there
+    const char* run;   // the characters of the stub that leads to it
+};
+inline constexpr FlowPort kFlowPorts[] = {
+    {kNorth, 10, 0, 0, -1, "|+^Vv", "|"},
+    {kSouth, 10, 5, 0, 1, "|+^Vv", "|"},
+    {kWest, 0, 2, -1, 0, "-|+<>()=~", "-=~"},
+    {kEast, 21, 2, 1, 0, "-|+<>()=~", "-=~"},
+};
+
+// The sides of each cell where a flow line crosses its border: a node's sides where an
+// edge leaves or enters it or a line drawn up to it meets it, a piece's sides that lead
+// somewhere.
+void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows]);
+
+// The window cells of the stub from `port` into the symbol: the run of straight line
+// from the port (dashes with single blanks between them included) up to the outline,
+// which is the first other drawing character (`art`). A line that meets no outline is
+// no stub, and marks nothing.
+void stubCells(const unsigned char (&glyph)[kWindowCells], const bool (&art)[kWindowCells],
+               const FlowPort& port, bool (&stub)[kWindowCells]);
