@@ -51,6 +51,11 @@ struct FlowGraph {
     Ports usedSides(int n) const;
 };
 
+// The sides where symbol n's picture meets the cell border with a line character:
+// N at column 11 of line 1, S at column 11 of line 6, W at column 1 and E at column 22
+// of line 3. Read from the loaded library, so another library's symbols join too.
+Ports nodePorts(int symbol);
+
 // The graph of the chart in chartGrid, read with the loaded symbol library. Fast enough
 // to run after every command on a full chart.
 FlowGraph buildFlowGraph();

@@ -1,6 +1,6 @@
 #include "chart/line_tool.h"
 
-#include "chart/cell_contents.h"
+#include "chart/cell_composition.h"
 #include "chart/cursor.h"
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
@@ -8,11 +8,9 @@
 #include "chart/symbols.h"
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
-#include "console/screen.h"
-#include "shell/services/colour_scheme.h"
 #include "shell/services/messages.h"
 
-#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -52,71 +50,15 @@ const CellRecord* recordAt(LineCell c) {
     return cellAt(c.column, c.row);
 }
 
-std::string_view pictureOf(int symbol) {
-    const SymbolRecord* s = symbolRecord(symbol);
-    if (!s) return {};
-    return {s->picture, ::strnlen(s->picture, sizeof s->picture)};
-}
-
-// Where position p of a symbol's text field lies in the cell window, counted from 0
-// row by row, as text entry moves through the field; -1 past what a record keeps.
-int fieldIndex(const SymbolRecord& s, int p) {
-    const int width = s.textLength / 3;
-    int line = s.textY - 1, column = s.textX - 1 + p;
-    if (s.textLength >= 22 && width > 0) {
-        line += p / width;
-        column = s.textX - 1 + p % width;
-    }
-    const int at = line * kCellWidth + column;
-    return at >= 0 && at < kCellTextLength ? at : -1;
-}
-
-// The current cell's window serves as the canvas for cells anywhere in the chart; the
-// chart is drawn again afterwards.
-ScreenImage drawnOnCanvas(std::string_view text) {
-    setCurrentCellWindow();
-    clearWindow();
-    writeText(text);
-    return saveRect(currentCellRect());
-}
-
-// What was typed into a cell's text field: the characters where the cell shows
-// something other than its symbol's picture, blanks elsewhere. Returns the length up
-// to the last typed character.
-int typedLabel(const CellRecord& cell, char (&label)[kCellTextSize]) {
-    const SymbolRecord* s = symbolRecord(cell.symbol);
-    if (!s || s->textLength < 1) return 0;
-    const ScreenImage picture = drawnOnCanvas(pictureOf(cell.symbol));
-    const ScreenImage shown = drawnOnCanvas(cellText(cell));
-    int length = 0;
-    for (int p = 0; p < s->textLength && p < kCellTextLength; ++p) {
-        const int at = fieldIndex(*s, p);
-        if (at < 0) break;
-        const auto i = static_cast<std::size_t>(2 * at);
-        label[p] = shown.bytes[i] != picture.bytes[i] ? static_cast<char>(shown.bytes[i]) : ' ';
-        if (label[p] != ' ') length = p + 1;
-    }
-    return length;
-}
-
 // Symbol n laid over the cell as a symbol key would lay it, with the label typed into
 // the new symbol's field as far as the field reaches.
 void layPiece(CellRecord& cell, bool occupied, int n) {
-    char label[kCellTextSize];
-    const int labelLength = occupied ? typedLabel(cell, label) : 0;
-    drawnOnCanvas(occupied ? cellText(cell) : std::string_view{});
-    moveTo(1, 1);
-    writeText(pictureOf(n));
-    const SymbolRecord* s = symbolRecord(n);
-    for (int p = 0; s && p < labelLength && p < s->textLength; ++p) {
-        const int at = fieldIndex(*s, p);
-        if (at < 0) break;
-        if (label[p] == ' ') continue;
-        moveTo(at % kCellWidth + 1, at / kCellWidth + 1);
-        writeChar(static_cast<std::uint8_t>(label[p]));
+    if (occupied) {
+        const std::string label = typedFieldText(cell);
+        composeCellOver(cell, n, label);
+    } else {
+        composeCell(cell, n, {});
     }
-    cell.symbol = static_cast<std::int16_t>(n);
-    captureWindowInto(cell);
 }
 
 void endPendingLine() {
@@ -177,7 +119,6 @@ int layPendingLine() {
         showMessage(msg::NoRoomForCells);
         return 0;
     }
-    setAttribute(chartColours());
     for (int k = 0; k < planned; ++k) {
         const LineCell at = plan[k].at;
         CellRecord* cell = cellAt(at.column, at.row);

@@ -1,56 +1,18 @@
 #include "output/cell_reading.h"
 
+#include "chart/cell_composition.h"
 #include "chart/symbols.h"
 
 #include <cstring>
 
-namespace {
-
-// The text a cell holds right after the symbol is placed: the picture written into a
-// blank window as the console writes it, then the window's first 121 cells captured,
-// characters outside 32 to 126 left out.
-void placedPicture(const SymbolRecord& symbol, unsigned char (&out)[kWindowCells]) {
-    unsigned char window[kWindowCells];
-    std::memset(window, ' ', sizeof window);
-    int cx = 0, cy = 0;
-    for (const char c :
-         std::string_view(symbol.picture, ::strnlen(symbol.picture, sizeof symbol.picture))) {
-        if (cy >= kWindowLines) break;
-        switch (c) {
-        case 7:
-            continue;
-        case 8:
-            if (cx > 0) --cx;
-            continue;
-        case 13:
-            cx = 0;
-            continue;
-        case 10:
-            ++cy;
-            continue;
-        default:
-            break;
-        }
-        window[cy * kWindowWidth + cx] = static_cast<unsigned char>(c);
-        if (++cx == kWindowWidth) {
-            cx = 0;
-            ++cy;
-        }
-    }
-    std::memset(out, ' ', sizeof out);
-    int n = 0;
-    for (int i = 0; i < kCellTextLength; ++i)
-        if (window[i] >= 32 && window[i] <= 126) out[n++] = window[i];
-}
-
-} // namespace
-
 CellReading readCell(const CellRecord& cell) {
     CellReading r;
+    // The text a cell holds right after the symbol is placed, in window order.
     unsigned char picture[kWindowCells];
     std::memset(picture, ' ', sizeof picture);
     const SymbolRecord* symbol = symbolRecord(cell.symbol);
-    if (symbol) placedPicture(*symbol, picture);
+    const std::string placed = placedPicture(cell.symbol);
+    std::memcpy(picture, placed.data(), placed.size());
 
     bool field[kWindowCells] = {};
     if (symbol && symbol->textLength > 0) {

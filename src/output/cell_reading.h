@@ -4,14 +4,11 @@
 // symbol's picture has at that place is part of the drawing, and one that differs is
 // text. The text field tells typed text from anything else.
 
+#include "chart/cell_composition.h"
 #include "chart/grid.h"
 
 #include <string>
 #include <vector>
-
-inline constexpr int kWindowWidth = 22;
-inline constexpr int kWindowLines = 6;
-inline constexpr int kWindowCells = kWindowWidth * kWindowLines;
 
 enum class CellChar : unsigned char {
     Blank,

@@ -1,0 +1,125 @@
+#include "chart/cell_composition.h"
+
+#include <cstring>
+
+CellWindow::CellWindow() {
+    std::memset(cells, ' ', sizeof cells);
+}
+
+void CellWindow::put(unsigned char c) {
+    switch (c) {
+    case 7:
+        return;
+    case 8:
+        if (x > 0) --x;
+        return;
+    case 13:
+        x = 0;
+        return;
+    case 10:
+        break;
+    default:
+        cells[y * kWindowWidth + x] = c;
+        if (++x < kWindowWidth) return;
+        x = 0;
+        break;
+    }
+    if (y < kWindowLines - 1) {
+        ++y;
+        return;
+    }
+    std::memmove(cells, cells + kWindowWidth, kWindowCells - kWindowWidth);
+    std::memset(cells + kWindowCells - kWindowWidth, ' ', kWindowWidth);
+}
+
+void CellWindow::write(std::string_view text) {
+    for (char c : text)
+        put(static_cast<unsigned char>(c));
+}
+
+void CellWindow::show(std::string_view text) {
+    std::memset(cells, ' ', sizeof cells);
+    x = y = 0;
+    write(text);
+}
+
+std::string CellWindow::captured() const {
+    std::string text;
+    for (int i = 0; i < kCellTextLength; ++i)
+        if (cells[i] >= 32 && cells[i] <= 126) text += static_cast<char>(cells[i]);
+    return text;
+}
+
+namespace {
+
+std::string_view pictureOf(const SymbolRecord& s) {
+    return {s.picture, ::strnlen(s.picture, sizeof s.picture)};
+}
+
+void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view fieldText) {
+    window.x = window.y = 0;
+    const SymbolRecord* s = symbolRecord(symbol);
+    if (s) {
+        window.write(pictureOf(*s));
+        for (int p = 0; p < static_cast<int>(fieldText.size()) && p < s->textLength; ++p) {
+            const int at = fieldWindowIndex(*s, p);
+            if (at < 0) break;
+            const auto c = static_cast<unsigned char>(fieldText[static_cast<std::size_t>(p)]);
+            // A blank is stepped over, so the picture under it stays.
+            if (c > 32 && c <= 126) window.cells[at] = c;
+        }
+    }
+    const std::string text = window.captured();
+    std::memcpy(cell.text, text.data(), text.size());
+    cell.text[text.size()] = '\0';
+    cell.symbol = static_cast<std::int16_t>(symbol);
+}
+
+} // namespace
+
+std::string placedPicture(int symbol) {
+    CellWindow window;
+    if (const SymbolRecord* s = symbolRecord(symbol)) window.write(pictureOf(*s));
+    return window.captured();
+}
+
+int fieldWindowIndex(const SymbolRecord& s, int p) {
+    const int width = s.textLength / 3;
+    int line = s.textY - 1, column = s.textX - 1 + p;
+    if (s.textLength >= 22 && width > 0) {
+        line += p / width;
+        column = s.textX - 1 + p % width;
+    }
+    const int at = line * kWindowWidth + column;
+    return at >= 0 && at < kCellTextLength ? at : -1;
+}
+
+void composeCell(CellRecord& cell, int symbol, std::string_view fieldText) {
+    CellWindow window;
+    compose(window, cell, symbol, fieldText);
+}
+
+void composeCellOver(CellRecord& cell, int symbol, std::string_view fieldText) {
+    CellWindow window;
+    window.show(cellText(cell));
+    compose(window, cell, symbol, fieldText);
+}
+
+std::string typedFieldText(const CellRecord& cell) {
+    const SymbolRecord* s = symbolRecord(cell.symbol);
+    if (!s || s->textLength < 1) return {};
+    CellWindow picture, shown;
+    picture.show(placedPicture(cell.symbol));
+    shown.show(cellText(cell));
+    std::string typed;
+    std::size_t length = 0;
+    for (int p = 0; p < s->textLength; ++p) {
+        const int at = fieldWindowIndex(*s, p);
+        if (at < 0) break;
+        const unsigned char c = shown.cells[at];
+        typed += c != picture.cells[at] ? static_cast<char>(c) : ' ';
+        if (typed.back() != ' ') length = typed.size();
+    }
+    typed.resize(length);
+    return typed;
+}

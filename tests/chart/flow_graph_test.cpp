@@ -1,0 +1,137 @@
+#include "chart/flow_fixture.h"
+#include "symbol_fixture.h"
+
+#include <chrono>
+
+namespace {
+
+struct GraphCase {
+    const char* what;
+    std::vector<std::string> rows;
+    const char* edges;
+    const char* dangling; // "cell:side" with N S W E
+};
+
+std::string danglingOf(const FlowGraph& g) {
+    std::string out;
+    for (const FlowDangling& d : g.dangling)
+        out += (out.empty() ? "" : " ") + nameOf(d.cell.column, d.cell.row) + ":" +
+               (d.side == kNorth   ? "N"
+                : d.side == kSouth ? "S"
+                : d.side == kWest  ? "W"
+                                   : "E");
+    return out;
+}
+
+TEST_F(FlowTest, EdgesTheirDirectionAndWhatDangles) {
+    const GraphCase cases[] = {
+        {"down by its arrow", {"1", "19", "8", "1"}, "A1>A4", ""},
+        {"up by its arrow", {"1", "11", "19", "1"}, "A4>A1", ""},
+        {"no arrow: top to bottom", {"1", "19", "1"}, "A1>A3", ""},
+        {"no arrow: left to right", {"1 29 29 1"}, "A1>D1", ""},
+        {"left by its arrow", {"1 10 29 1"}, "D1>A1", ""},
+        {"an L", {"2 29 22", ". . 19", ". . 8", ". . 1"}, "A1>C4", ""},
+        {"stacked symbols join downwards", {"3", "1", "2"}, "A1>A2 A2>A3", ""},
+        {"side by side symbols do not", {"1 1"}, "", ""},
+        {"a merge into C through a tee",
+         {"1 . 1 . 1", "23 29 30 29 24", ". . 8", ". . 1"},
+         "A1>C4 C1>C4 E1>C4",
+         ""},
+        {"a merge with the arrows only on the branches",
+         {"1 . 1", "8 . 8", "23 27 24", ". . ."},
+         "",
+         "B3:S"},
+        {"a fork by its arrows", {". 2", "21 28 22", "8 . 8", "1 . 1"}, "B1>A4 B1>C4", ""},
+        {"a loop back up on the left",
+         {". 3 .", ". 1 22", ". 8 11", ". 2 24"},
+         "B1>B2 B2>B4 B4>B2",
+         ""},
+        {"a line to nowhere", {"1", "19", "19"}, "", "A3:S"},
+        {"a piece that does not meet", {"1", "29"}, "", "A2:W A2:E"},
+        {"a symbol without the port", {"20 29 1"}, "", "B1:W"},
+        {"below an annotation", {"20 . .", "19 . ."}, "", "A2:N A2:S"},
+    };
+    for (const GraphCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshChart();
+        drawRows(c.rows);
+        const FlowGraph g = buildFlowGraph();
+        EXPECT_EQ(edges(g), c.edges);
+        EXPECT_EQ(danglingOf(g), c.dangling);
+        for (const FlowEdge& e : g.edges) {
+            EXPECT_GE(e.from, 0);
+            EXPECT_LT(e.to, static_cast<int>(g.nodes.size()));
+        }
+    }
+}
+
+TEST_F(FlowTest, ASymbolMeetsTheLinesWhereItsPictureReachesTheBorder) {
+    drawRows({"1 20 2 29 7"});
+    const FlowGraph g = buildFlowGraph();
+    ASSERT_EQ(g.nodes.size(), 4u);
+    EXPECT_EQ(g.nodes[0].ports, kNorth | kSouth | kWest | kEast);
+    EXPECT_EQ(g.nodes[1].ports, kWest);
+    EXPECT_EQ(g.nodeAt[3][0], -1);
+    EXPECT_EQ(g.nodeAt[4][0], 3);
+    EXPECT_EQ(edges(g), "C1>E1");
+    EXPECT_EQ(g.usedSides(2), kEast);
+    EXPECT_EQ(g.usedSides(3), kWest);
+}
+
+TEST_F(FlowTest, AForeignLibrarysSymbolJoinsWhereItsPictureReaches) {
+    restart();
+    // A box whose picture meets the border only at the bottom, and one at the top.
+    std::string bottom(121, ' '), top(121, ' ');
+    bottom[120] = '|';
+    top[10] = '+';
+    writeFile("QLW.SYM", symbolFile(symbolBytes(bottom, 0, 0, 0), symbolBytes(top, 0, 0, 0)));
+    start();
+    ASSERT_EQ(run(), kInputEnded);
+    drawRows({"1", "19", "8", "2", "2"});
+    EXPECT_EQ(edges(), "A1>A4");
+}
+
+TEST_F(FlowTest, TheLabelIsTheTextOnItsPiecesInReadingOrder) {
+    drawRows({"2 29:yes 22", ". . 19:then", ". . 8", "1 . 1"});
+    EXPECT_EQ(edges(), "A1>C4'yes then'");
+    freshChart();
+    drawRows({". 2", "21:no 28 22:yes", "8 . 8", "1 . 1"});
+    EXPECT_EQ(edges(), "B1>A4'no' B1>C4'yes'");
+}
+
+TEST_F(FlowTest, TheDirectionComesFromArrowsThroughEveryBranch) {
+    // Two boxes merge onto a line below the first; only the last piece has an arrow.
+    drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "8 . .", "1 . ."});
+    FlowGraph g = buildFlowGraph();
+    EXPECT_EQ(edges(g), "A1>A6 C2>A6");
+    for (const FlowEdge& e : g.edges)
+        EXPECT_TRUE(e.byArrows);
+    ASSERT_EQ(g.joins.size(), 1u);
+    EXPECT_EQ(name(g.joins[0]), "A3");
+    // An arrow on the branch leading up turns that branch around.
+    freshChart();
+    drawRows({"1 . .", "19 . 1", "25 9 24", "19 . .", "8 . .", "1 . ."});
+    EXPECT_EQ(edges(), "A1>C2 A1>A6");
+    // Without arrows a line runs down.
+    freshChart();
+    drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "19 . .", "1 . ."});
+    g = buildFlowGraph();
+    EXPECT_EQ(edges(g), "A1>C2 A1>A6");
+    EXPECT_FALSE(g.edges[0].byArrows);
+}
+
+TEST_F(FlowTest, AFullChartIsReadQuickly) {
+    // Every row: a box, a line across to a decision, a tee and a box; lines down between.
+    std::vector<std::string> rows;
+    for (int r = 0; r < kChartRows; ++r)
+        rows.push_back(r % 2 == 0 ? "1 29 2 27 9 1" : "8 19 8 19 1 8");
+    drawRows(rows);
+    const auto began = std::chrono::steady_clock::now();
+    const FlowGraph g = buildFlowGraph();
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_GT(g.edges.size(), 100u);
+    // A sanitizer build runs many times slower; the benchmark measures the real figure.
+    EXPECT_LT(took, std::chrono::milliseconds(50));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "chart/flow_fixture.h"
+#include "testing/record_pool_limits.h"
+
+#include "chart/line_router.h"
+
+namespace {
+
+struct RouteCase {
+    const char* what;
+    std::vector<std::string> rows;
+    const char* from;
+    const char* to;
+    LineOutcome outcome;
+    const char* cells; // the chart afterwards, "cell:symbol" row by row
+};
+
+TEST_F(FlowTest, RoutesWithTheFewestCornersThenCells) {
+    const RouteCase cases[] = {
+        {"straight down with the arrow before the box",
+         {"2", ".", ".", "1"},
+         "A1",
+         "A4",
+         LineOutcome::Laid,
+         "A1:2 A2:19 A3:8 A4:1"},
+        {"along the row first, then down",
+         {"2 . .", ". . .", ". . .", ". . 1"},
+         "A1",
+         "C4",
+         LineOutcome::Laid,
+         "A1:2 B1:29 C1:22 C2:19 C3:8 C4:1"},
+        {"a loop back up into the box above: one line",
+         {". 1 .", ". 8 .", ". 2 ."},
+         "B3",
+         "B1",
+         LineOutcome::Laid,
+         "B1:1 C1:10 D1:22 B2:8 D2:19 B3:2 C3:29 D3:24"},
+        {"around a symbol in the way",
+         {"2", ".", "1", ".", "1"},
+         "A1",
+         "A5",
+         LineOutcome::Laid,
+         "A1:2 B1:29 C1:22 C2:19 A3:1 C3:19 C4:19 A5:1 B5:10 C5:24"},
+        {"never across another line",
+         {". 1 .", "1 19 1", ". 8 .", ". 1 ."},
+         "A2",
+         "C2",
+         LineOutcome::Laid,
+         "B1:1 A2:1 B2:19 C2:1 A3:19 B3:8 C3:11 A4:19 B4:1 C4:19 A5:23 B5:29 C5:24"},
+        {"into an empty cell: the arrow before it",
+         {"2", ".", ".", "."},
+         "A1",
+         "A4",
+         LineOutcome::Laid,
+         "A1:2 A2:19 A3:8"},
+        {"onto a line: a tee without an arrow",
+         {"2 . .", "19 . 1", "19 . .", "8 . .", "1 . ."},
+         "C2",
+         "A3",
+         LineOutcome::Laid,
+         "A1:2 A2:19 C2:1 A3:25 B3:29 C3:24 A4:8 A5:1"},
+        {"onto an arrow: joined on the cell before it",
+         {"2 . .", "19 . .", "8 . 1", "1 . ."},
+         "C3",
+         "A3",
+         LineOutcome::Laid,
+         "A1:2 A2:25 B2:29 C2:22 A3:8 C3:1 A4:1"},
+        {"no way out", {"1 1", "1 ."}, "A1", "B2", LineOutcome::NoWay, "A1:1 B1:1 A2:1"},
+        {"neighbours", {"1", "1"}, "A1", "A2", LineOutcome::NothingToLay, "A1:1 A2:1"},
+        {"the same line again",
+         {"1", "8", "1"},
+         "A1",
+         "A3",
+         LineOutcome::NothingToLay,
+         "A1:1 A2:8 A3:1"},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshChart();
+        drawRows(c.rows);
+        const CellName from = cellNamed(c.from), to = cellNamed(c.to);
+        EXPECT_EQ(layLine({from.column, from.row}, {to.column, to.row}), c.outcome);
+        EXPECT_EQ(cells(), c.cells);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FlowTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
+    drawRows({"2 . .", "19:go . 1", "19 . .", "8 . .", "1 . ."});
+    ASSERT_EQ(layLine({2, 1}, {0, 1}, "back"), LineOutcome::Laid);
+    EXPECT_EQ(cells(), "A1:2 A2:25 B2:29 C2:1 A3:19 A4:8 A5:1");
+    EXPECT_EQ(typedFieldText(*cellAt(0, 1)), "go");
+    EXPECT_EQ(typedFieldText(*cellAt(1, 1)), "back");
+    EXPECT_EQ(edges(), "A1>A5'go' C2>A5'go back'");
+}
+
+TEST_F(FlowTest, ShortOfRecordsNothingIsLaid) {
+    drawRows({"2", ".", ".", ".", "1"});
+    osLimitAllocations(2);
+    EXPECT_EQ(layLine({0, 0}, {0, 4}), LineOutcome::NoMemory);
+    osLimitAllocations(-1);
+    EXPECT_EQ(cells(), "A1:2 A5:1");
+}
+
+} // namespace
