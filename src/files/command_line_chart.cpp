@@ -3,6 +3,7 @@
 #include "chart/modified.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/flowchart_import.h"
 #include "os/directory.h"
 #include "os/dos_name.h"
 #include "os/errors.h"
@@ -41,6 +42,20 @@ void refuse() {
     startUnnamed();
 }
 
+// A description laid out as a chart with changes, named after it unless a chart of
+// that name exists (which a save must not replace).
+void openDescription(const std::string& description, const std::string& name) {
+    if (!importFlowchart(description).ok) {
+        clearChart();
+        refuse();
+        return;
+    }
+    osResetError();
+    currentFileName = osFileExists(name) ? std::string(kUnnamedChart) : name;
+    chartModified = 1;
+    showStatusLine(currentFileName);
+}
+
 } // namespace
 
 bool isDosFileName(const std::string& name) {
@@ -56,8 +71,10 @@ void openCommandLineChart(const char* argument) {
         return;
     }
     const std::string path = argument;
+    const bool description = isFlowchartDescription(path);
     const auto slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string given = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = description ? chartNameForDescription(given) : given;
     // The name is checked first, so that a refused argument changes nothing.
     if (!isDosFileName(name)) {
         refuse();
@@ -69,6 +86,10 @@ void openCommandLineChart(const char* argument) {
             refuse();
             return;
         }
+    }
+    if (description) {
+        openDescription(given, name);
+        return;
     }
     currentFileName = upperCase(name);
     mergeMode = 0;

@@ -83,7 +83,7 @@ FlowchartImport importFlowchart(const std::string& path) {
         out.notes.push_back(shown + ":" + std::to_string(w.line) + ": " + printableName(w.what));
     const SymbolRecord* process = symbolRecord(1);
     if (!process || process->picture[0] == '\0') loadSymbolTable();
-    for (const std::string& problem : layOutFlowchart(reading.description))
+    for (const std::string& problem : layOutFlowchart(reading.description).problems)
         out.notes.push_back(shown + ": " + printableName(problem));
     out.ok = true;
     return out;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <tuple>
 
@@ -46,19 +47,131 @@ std::vector<FlowCell> lineCells(FlowCell cell, bool into) {
     return cells;
 }
 
-LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label) {
-    LineOutcome outcome = layLine(from, to, label);
-    if (outcome != LineOutcome::NoWay) return outcome;
+// The chart's cells as they are, to be put back when a line laid joins what it must not.
+struct ChartSnapshot {
+    bool occupied[kChartColumns][kChartRows];
+    CellRecord cells[kChartColumns][kChartRows];
+
+    ChartSnapshot() {
+        for (int c = 0; c < kChartColumns; ++c)
+            for (int r = 0; r < kChartRows; ++r)
+                if ((occupied[c][r] = cellAt(c, r) != nullptr)) cells[c][r] = *cellAt(c, r);
+    }
+    // A line only fills empty cells and changes line pieces, so every cell held before
+    // still has its record.
+    void restore() const {
+        for (int c = 0; c < kChartColumns; ++c)
+            for (int r = 0; r < kChartRows; ++r)
+                if (occupied[c][r])
+                    *cellAt(c, r) = cells[c][r];
+                else if (cellAt(c, r))
+                    emptyCell(c, r);
+    }
+};
+
+// Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
+// line that joins or branches from another must not connect what no edge connects.
+bool holdsOnly(const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
+    const FlowGraph g = buildFlowGraph();
+    std::vector<std::pair<int, int>> want, have;
+    for (const auto& [a, b] : expected)
+        want.push_back({g.nodeAt[a.column][a.row], g.nodeAt[b.column][b.row]});
+    for (const FlowEdge& e : g.edges)
+        have.push_back({e.from, e.to});
+    std::sort(want.begin(), want.end());
+    std::sort(have.begin(), have.end());
+    return want == have;
+}
+
+// Lays the edge from one node to another: straight between them where a way is free,
+// else joining a line into the target or branching from a line out of the source, each
+// try kept only when the chart then holds the edges laid so far and this one.
+LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
+                    std::vector<std::pair<FlowCell, FlowCell>>& laidSoFar) {
+    laidSoFar.push_back({from, to});
     const std::vector<FlowCell> joins = lineCells(to, true);
     const std::vector<FlowCell> branches = lineCells(from, false);
+    std::vector<std::pair<FlowCell, FlowCell>> tries = {{from, to}};
     for (FlowCell join : joins)
-        if ((outcome = layLine(from, join, label)) != LineOutcome::NoWay) return outcome;
+        tries.push_back({from, join});
     for (FlowCell branch : branches)
-        if ((outcome = layLine(branch, to, label)) != LineOutcome::NoWay) return outcome;
-    for (FlowCell branch : branches)
-        for (FlowCell join : joins)
-            if ((outcome = layLine(branch, join, label)) != LineOutcome::NoWay) return outcome;
-    return LineOutcome::NoWay;
+        tries.push_back({branch, to});
+    LineOutcome last = LineOutcome::NoWay;
+    for (const auto& [a, b] : tries) {
+        const ChartSnapshot before;
+        last = layLine(a, b, label);
+        if (last == LineOutcome::NoMemory) break;
+        if (last != LineOutcome::Laid) continue;
+        if (holdsOnly(laidSoFar)) return last;
+        before.restore();
+        last = LineOutcome::NoWay;
+    }
+    laidSoFar.pop_back();
+    return last;
+}
+
+// The edges of the graph matched to the described ones, an exact label first: -1 for
+// a described edge the chart does not hold.
+std::vector<int> matchEdges(const FlowDescription& d, const FlowchartPlacement& p,
+                            const FlowGraph& g) {
+    std::vector<int> match(d.edges.size(), -1);
+    std::vector<bool> taken(g.edges.size(), false);
+    for (bool exact : {true, false})
+        for (std::size_t e = 0; e < d.edges.size(); ++e) {
+            const FlowCell from = p.cells[d.edges[e].from], to = p.cells[d.edges[e].to];
+            if (match[e] >= 0 || !placed(from) || !placed(to)) continue;
+            const int a = g.nodeAt[from.column][from.row], b = g.nodeAt[to.column][to.row];
+            for (std::size_t k = 0; k < g.edges.size() && match[e] < 0; ++k)
+                if (!taken[k] && g.edges[k].from == a && g.edges[k].to == b &&
+                    (!exact || g.edges[k].label == d.edges[e].label)) {
+                    taken[k] = true;
+                    match[e] = static_cast<int>(k);
+                }
+        }
+    return match;
+}
+
+// A branch shares the cells of a line up to where it leaves it, and with them the
+// label typed on its first piece: labels on shared cells move to a cell only their own
+// edge passes. Then each described edge is looked for in the chart.
+void settleLabels(const FlowDescription& d, const FlowchartPlacement& p,
+                  const std::vector<bool>& laid, Laying& out) {
+    FlowGraph g = buildFlowGraph();
+    std::map<std::pair<int, int>, int> uses;
+    for (const FlowEdge& e : g.edges)
+        for (FlowCell c : e.cells)
+            ++uses[{c.column, c.row}];
+    bool cleared = false;
+    for (const auto& [at, count] : uses) {
+        CellRecord* cell = cellAt(at.first, at.second);
+        if (count < 2 || !cell || typedFieldText(*cell).empty()) continue;
+        composeCell(*cell, cell->symbol, "");
+        cleared = true;
+    }
+    if (cleared) g = buildFlowGraph();
+    std::vector<int> match = matchEdges(d, p, g);
+    for (std::size_t e = 0; e < d.edges.size(); ++e) {
+        if (match[e] < 0 || g.edges[match[e]].label == d.edges[e].label) continue;
+        for (FlowCell c : g.edges[match[e]].cells)
+            if (uses[{c.column, c.row}] == 1) {
+                CellRecord* cell = cellAt(c.column, c.row);
+                composeCell(*cell, cell->symbol, d.edges[e].label);
+                break;
+            }
+    }
+    g = buildFlowGraph();
+    match = matchEdges(d, p, g);
+    for (std::size_t e = 0; e < d.edges.size(); ++e) {
+        if (!laid[e]) continue;
+        if (match[e] < 0) {
+            out.problems.push_back("edge " + edgeName(d, d.edges[e]) +
+                                   " not found in the chart it was laid in");
+            ++out.failures;
+        } else if (g.edges[match[e]].label != d.edges[e].label) {
+            out.problems.push_back("label of edge " + edgeName(d, d.edges[e]) + " cut to \"" +
+                                   g.edges[match[e]].label + "\"");
+        }
+    }
 }
 
 Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
@@ -93,6 +206,8 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
                           p.cells[edge.from].column);
     };
     std::stable_sort(edges.begin(), edges.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    std::vector<bool> laid(d.edges.size(), false);
+    std::vector<std::pair<FlowCell, FlowCell>> laidSoFar;
     for (int e : edges) {
         const DescribedEdge& edge = d.edges[e];
         const FlowCell from = p.cells[edge.from], to = p.cells[edge.to];
@@ -101,28 +216,41 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
             why = "a node of it was left out";
         } else if (edge.from == edge.to) {
             why = "a line from a symbol back to itself is not drawn";
+        } else if (std::any_of(edges.begin(), edges.end(), [&](int other) {
+                       return laid[other] && d.edges[other].from == edge.from &&
+                              d.edges[other].to == edge.to;
+                   })) {
+            out.problems.push_back("edge " + edgeName(d, edge) + " repeats one: drawn once");
+            continue;
         } else {
-            switch (layEdge(from, to, edge.label)) {
+            switch (layEdge(from, to, edge.label, laidSoFar)) {
             case LineOutcome::NoWay:
                 why = "no way through the chart";
                 break;
             case LineOutcome::NoMemory:
                 why = "no memory for its cells";
                 break;
-            default:
+            case LineOutcome::NothingToLay:
+                why = "its symbols are neighbours";
+                break;
+            case LineOutcome::Laid:
                 break;
             }
         }
-        if (why.empty()) continue;
+        if (why.empty()) {
+            laid[e] = true;
+            continue;
+        }
         out.problems.push_back("edge " + edgeName(d, edge) + " not laid: " + why);
         ++out.failures;
     }
+    settleLabels(d, p, laid, out);
     return out;
 }
 
 } // namespace
 
-std::vector<std::string> layOutFlowchart(const FlowDescription& d) {
+FlowchartLayout layOutFlowchart(const FlowDescription& d) {
     // Wider gaps give the lines more room; narrower ones fit more rows. The attempt
     // with the fewest failures wins, the first of them on a tie.
     constexpr int kGaps[] = {2, 3, 1};
@@ -139,7 +267,7 @@ std::vector<std::string> layOutFlowchart(const FlowDescription& d) {
     }
     const FlowchartPlacement p = placeFlowchart(d, bestGap);
     Laying laying = layAttempt(d, p);
-    std::vector<std::string> problems = p.problems;
-    problems.insert(problems.end(), laying.problems.begin(), laying.problems.end());
-    return problems;
+    FlowchartLayout out{p.cells, p.problems};
+    out.problems.insert(out.problems.end(), laying.problems.begin(), laying.problems.end());
+    return out;
 }

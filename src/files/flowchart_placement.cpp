@@ -165,8 +165,8 @@ std::vector<std::vector<int>> orderLayers(const FlowDescription& d, const Layeri
 }
 
 // Columns for nodes in their order, as near as may be to where each wants to be (-1:
-// anywhere), leftmost on a tie.
-std::vector<int> assignColumns(const std::vector<double>& wanted) {
+// anywhere), nearest to the home column on a tie.
+std::vector<int> assignColumns(const std::vector<double>& wanted, int home) {
     const int m = static_cast<int>(wanted.size());
     std::vector<int> best;
     double lowest = 1e18;
@@ -178,7 +178,7 @@ std::vector<int> assignColumns(const std::vector<double>& wanted) {
             if (set & (1 << c)) columns.push_back(c);
         for (int i = 0; i < m; ++i) {
             if (wanted[i] >= 0) cost += std::abs(columns[i] - wanted[i]);
-            cost += columns[i] * 1e-3;
+            cost += std::abs(columns[i] - home) * 1e-3;
         }
         if (cost < lowest) {
             lowest = cost;
@@ -194,6 +194,8 @@ std::string nodeName(const FlowDescription& d, int v) {
 
 void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>& order,
                   const Layering& l, int gap, FlowchartPlacement& out) {
+    // A loop back runs up the side: column A is kept for it where the layers allow.
+    const int home = std::find(l.reversed.begin(), l.reversed.end(), true) != l.reversed.end();
     std::vector<std::vector<int>> bands;
     std::vector<int> bandOf(d.nodes.size(), -1);
     for (const auto& layer : order) {
@@ -230,7 +232,7 @@ void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>&
                 }
             wanted.push_back(count ? sum / count : -1);
         }
-        const std::vector<int> columns = assignColumns(wanted);
+        const std::vector<int> columns = assignColumns(wanted, home);
         if (b > 0) {
             bool straight = true;
             for (std::size_t e = 0; e < d.edges.size(); ++e) {

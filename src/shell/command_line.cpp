@@ -2,12 +2,14 @@
 
 #include "chart/symbols.h"
 #include "files/command_line_chart.h"
+#include "files/flowchart_import.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/printable_name.h"
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
+#include "shell/import_command.h"
 
 #include <string>
 #include <string_view>
@@ -16,13 +18,15 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quillow [--no-mouse] [CHART.FLW] | --print CHART.FLW |\n"
-    "       --svg [--theme=dark] CHART.FLW | --help | --version\n";
+    "usage: quillow [--no-mouse] [CHART.FLW | FILE.mmd] | --print CHART.FLW |\n"
+    "       --svg [--theme=dark] CHART.FLW | --import FILE.mmd [CHART.FLW] |\n"
+    "       --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [--no-mouse] [CHART.FLW]\n"
     "       quillow --print CHART.FLW\n"
     "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
+    "       quillow --import FILE.mmd [CHART.FLW]\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
     "  CHART.FLW          open the chart in the editor (found whatever its case);\n"
@@ -34,6 +38,11 @@ constexpr std::string_view kHelp =
     "                     documents: the symbols drawn as lines and the texts set in\n"
     "                     a sans-serif face, dark on white\n"
     "  --theme=dark       with --svg: in the screen's colours instead\n"
+    "  --import FILE.mmd [CHART.FLW]\n"
+    "                     lay out a flowchart written as text (flowchart TD, A --> B)\n"
+    "                     on the grid and write it as CHART.FLW (default: FILE.FLW\n"
+    "                     beside it); an existing chart is not replaced. FILE.mmd in\n"
+    "                     place of a chart opens it laid out, unsaved, as FILE.FLW\n"
     "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
     "                     instead of taking clicks on the chart and the menus\n"
     "  -h, --help         show this help\n"
@@ -125,6 +134,13 @@ int exportWith(const ExportOption& option, int argc, char** argv) {
     return exportChart(option, charts.front(), theme);
 }
 
+// The editor starts, after a description named in place of a chart was read once.
+int editorFor(int argc, char** argv) {
+    if (argc >= 2 && isFlowchartDescription(argv[1]) && !checkDescriptionForEditor(argv[1]))
+        return 1;
+    return kRunEditor;
+}
+
 } // namespace
 
 int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
@@ -141,13 +157,14 @@ int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
     if (option == "--") {
         --argc;
         ++argv;
-        return kRunEditor;
+        return editorFor(argc, argv);
     }
-    if (option.empty() || option[0] != '-') return kRunEditor;
+    if (option.empty() || option[0] != '-') return editorFor(argc, argv);
     if (option == "--help" || option == "-h")
         return argc == 2 ? show(kHelp) : misused(std::string(option) + " takes no argument");
     if (option == "--version" || option == "-V")
         return argc == 2 ? show(kVersion) : misused(std::string(option) + " takes no argument");
+    if (option == "--import") return importCommand(argc, argv);
     for (const ExportOption& each : kExports)
         if (option == each.name) return exportWith(each, argc, argv);
     return misused("unknown option " + printableName(std::string(option)));
