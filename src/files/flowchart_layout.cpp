@@ -14,6 +14,10 @@
 
 namespace {
 
+// The cells of other lines an edge tries to join or branch from, nearest first: more
+// seldom find a way the first did not and cost a route each.
+constexpr std::size_t kMostJoins = 32;
+
 std::string edgeName(const FlowDescription& d, const DescribedEdge& e) {
     return d.nodes[e.from].id + (e.arrow ? " --> " : " --- ") + d.nodes[e.to].id;
 }
@@ -30,8 +34,7 @@ bool placed(FlowCell c) {
 // The cells of the lines already laid into (or out of) the node at cell: places where
 // another line may join them. The cell next to the node is left out, so that an arrow
 // pointing at it stays.
-std::vector<FlowCell> lineCells(FlowCell cell, bool into) {
-    const FlowGraph graph = buildFlowGraph();
+std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into) {
     std::vector<FlowCell> cells;
     const int node = graph.nodeAt[cell.column][cell.row];
     if (node < 0) return cells;
@@ -89,13 +92,14 @@ bool holdsOnly(const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
 LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
                     std::vector<std::pair<FlowCell, FlowCell>>& laidSoFar) {
     laidSoFar.push_back({from, to});
-    const std::vector<FlowCell> joins = lineCells(to, true);
-    const std::vector<FlowCell> branches = lineCells(from, false);
+    const FlowGraph graph = buildFlowGraph();
+    const std::vector<FlowCell> joins = lineCells(graph, to, true);
+    const std::vector<FlowCell> branches = lineCells(graph, from, false);
     std::vector<std::pair<FlowCell, FlowCell>> tries = {{from, to}};
-    for (FlowCell join : joins)
-        tries.push_back({from, join});
-    for (FlowCell branch : branches)
-        tries.push_back({branch, to});
+    for (std::size_t i = 0; i < joins.size() && i < kMostJoins; ++i)
+        tries.push_back({from, joins[i]});
+    for (std::size_t i = 0; i < branches.size() && i < kMostJoins; ++i)
+        tries.push_back({branches[i], to});
     LineOutcome last = LineOutcome::NoWay;
     for (const auto& [a, b] : tries) {
         const ChartSnapshot before;
@@ -256,17 +260,23 @@ FlowchartLayout layOutFlowchart(const FlowDescription& d) {
     constexpr int kGaps[] = {2, 3, 1};
     int bestGap = kGaps[0];
     int fewest = -1;
+    int lastGap = 0;
+    FlowchartPlacement p;
+    Laying laying;
     for (int gap : kGaps) {
-        const FlowchartPlacement p = placeFlowchart(d, gap);
-        const Laying laying = layAttempt(d, p);
+        p = placeFlowchart(d, gap);
+        laying = layAttempt(d, p);
+        lastGap = gap;
         if (fewest < 0 || laying.failures < fewest) {
             fewest = laying.failures;
             bestGap = gap;
         }
         if (fewest == 0) break;
     }
-    const FlowchartPlacement p = placeFlowchart(d, bestGap);
-    Laying laying = layAttempt(d, p);
+    if (bestGap != lastGap) {
+        p = placeFlowchart(d, bestGap);
+        laying = layAttempt(d, p);
+    }
     FlowchartLayout out{p.cells, p.problems};
     out.problems.insert(out.problems.end(), laying.problems.begin(), laying.problems.end());
     return out;
