@@ -143,7 +143,8 @@ struct Router {
 
     // The cells between the ends and the heading of each move, the first out of the
     // start, the last into the target. Empty when there is no way.
-    bool route(bool straightEnd, std::vector<FlowCell>& cells, std::vector<Ports>& moves) {
+    // Returns the route's cost, kUnreached when there is none.
+    int route(bool straightEnd, std::vector<FlowCell>& cells, std::vector<Ports>& moves) {
         costsToGo(straightEnd);
         Ports first = 0;
         int best = kUnreached;
@@ -155,7 +156,7 @@ struct Router {
                 first = d;
             }
         }
-        if (!first) return false;
+        if (!first) return kUnreached;
         bool visited[kChartColumns][kChartRows] = {};
         FlowCell at = step(start.cell, first);
         Ports heading = first;
@@ -169,7 +170,7 @@ struct Router {
                 if (finish(at, heading, d, straightEnd) == here) into = d;
             if (into) {
                 moves.push_back(into);
-                return true;
+                return best;
             }
             Ports next = 0;
             Ports order[5] = {heading, kPreferred[0], kPreferred[1], kPreferred[2], kPreferred[3]};
@@ -182,7 +183,7 @@ struct Router {
                     break;
                 }
             }
-            if (!next) return false;
+            if (!next) return kUnreached;
             moves.push_back(next);
             at = step(at, next);
             heading = next;
@@ -221,14 +222,19 @@ LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
     router.free[router.start.cell.column][router.start.cell.row] = false;
     router.free[router.target.cell.column][router.target.cell.row] = false;
 
-    std::vector<FlowCell> cells;
-    std::vector<Ports> moves;
-    bool straightEnd = router.target.type != LineEnd::Line;
-    if (!router.route(straightEnd, cells, moves)) {
-        cells.clear();
-        moves.clear();
-        if (!straightEnd || !router.route(false, cells, moves)) return LineOutcome::NoWay;
-        straightEnd = false;
+    // Into a symbol or an empty cell the cell before the target holds the arrow, so it
+    // must be straight; where that costs corners, the line turns into the target and the
+    // arrow stands in its last straight cell.
+    std::vector<FlowCell> cells, straightCells;
+    std::vector<Ports> moves, straightMoves;
+    const int turning = router.route(false, cells, moves);
+    if (turning >= kUnreached) return LineOutcome::NoWay;
+    if (router.target.type != LineEnd::Line) {
+        const int straight = router.route(true, straightCells, straightMoves);
+        if (straight < kUnreached && straight / kCorner <= turning / kCorner) {
+            cells.swap(straightCells);
+            moves.swap(straightMoves);
+        }
     }
 
     std::vector<Planned> plan;

@@ -1,12 +1,11 @@
 #pragma once
 // The line tool: Alt+J marks the start of a flow line (as Alt+C marks a copy), Enter
-// on another cell lays the line to it and picks every piece from the sides it must
-// connect. In the same row or column the line is straight; otherwise it runs from the
-// start along the row to the target's column, turns once and runs into the target.
+// on another cell routes the line to it with the fewest corners, then the fewest cells,
+// through empty cells, and lays its pieces. The line then stays pending from the
+// target, so that a chain of symbols is laid one Enter each.
 
-// Enter while a line is pending. Lays it through the cells between the start and the
-// current cell and returns 1 when cells changed. Nothing changes, and the line stays
-// pending, when a symbol other than a line piece is in the way (with a message) or
-// record memory is short (message 9); start and target side by side, or one cell, end
-// the pending line with nothing laid.
+// Enter while a line is pending. Returns 1 when cells changed. On the cell the line is
+// pending from, the line ends; on a neighbour of it nothing is laid and the line goes
+// on from there. With no way through (a message) or record memory short (message 9)
+// nothing changes and the line stays pending from where it was.
 int layPendingLine();

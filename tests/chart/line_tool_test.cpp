@@ -2,6 +2,7 @@
 #include "symbol_fixture.h"
 #include "testing/record_pool_limits.h"
 
+#include "chart/cell_composition.h"
 #include "chart/cell_contents.h"
 #include "chart/history.h"
 #include "chart/line_pieces.h"
@@ -95,15 +96,15 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
          {{"A1", "B2"}},
          "A1:1 B1:22 B2:1",
          0},
-        {"a line crossing a line becomes the junction",
+        {"never across a line: around it",
          "B1:1 B2:19 B3:19 B4:8 B5:1 A3:1 C3:1",
          {{"A3", "C3"}},
-         "A3:1 B1:1 B2:19 B3:30 B4:8 B5:1 C3:1",
+         "A3:1 A4:19 A5:19 A6:23 B1:1 B2:19 B3:19 B4:8 B5:1 B6:29 C3:1 C4:11 C5:19 C6:24",
          0},
-        {"crossing an arrow",
+        {"never across an arrow",
          "B1:1 B2:8 B3:1 A2:1 C2:1",
          {{"A2", "C2"}},
-         "A2:1 B1:1 B2:30 B3:1 C2:1",
+         "A2:1 A3:19 A4:23 B1:1 B2:8 B3:1 B4:29 C2:1 C3:11 C4:24",
          0},
         {"a line ending on a vertical line makes a tee",
          "B2:19 B3:19 B4:19 D3:1",
@@ -115,22 +116,31 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
          {{"B3", "B7"}, {"B5", "A4"}, {"B5", "C4"}},
          "A4:1 A5:23 B3:2 B4:19 B5:30 B6:8 B7:1 C4:1 C5:24",
          0},
-        {"into an empty cell: no arrow", "A3:2", {{"A3", "A7"}}, "A3:2 A4:19 A5:19 A6:19", 0},
+        {"into an empty cell: the arrow before it",
+         "A3:2",
+         {{"A3", "A7"}},
+         "A3:2 A4:19 A5:19 A6:8",
+         0},
         {"the same line again changes nothing",
          "A3:2 A6:1",
          {{"A3", "A6"}, {"A3", "A6"}},
          "A3:2 A4:19 A5:8 A6:1",
          0},
-        {"a symbol in the way",
+        {"around a symbol in the way, the arrow straight into the target",
          "A3:2 A5:1 A8:1",
          {{"A3", "A8"}},
-         "A3:2 A5:1 A8:1",
-         msg::SymbolInTheWay},
-        {"a symbol on the corner is in the way",
+         "A3:2 A5:1 A8:1 B3:29 B8:10 C3:22 C4:19 C5:19 C6:19 C7:19 C8:24",
+         0},
+        {"a symbol on the row's corner: down first",
          "A3:2 C3:5 C8:1",
          {{"A3", "C8"}},
-         "A3:2 C3:5 C8:1",
-         msg::SymbolInTheWay},
+         "A3:2 A4:19 A5:19 A6:19 A7:19 A8:23 B8:9 C3:5 C8:1",
+         0},
+        {"walled in: no way through",
+         "A1:2 B1:1 A2:1 C5:1",
+         {{"A1", "C5"}},
+         "A1:2 A2:1 B1:1 C5:1",
+         msg::NoWayForLine},
         {"adjacent cells", "A3:2 A4:1", {{"A3", "A4"}}, "A3:2 A4:1", 0},
         {"one cell", "A3:2", {{"A3", "A3"}}, "A3:2", 0},
     };
@@ -144,8 +154,17 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
             lay(l.start, l.target);
         EXPECT_EQ(symbols(), c.after);
         EXPECT_EQ(messagesShown(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
-        EXPECT_EQ(transferMode.mode, c.message ? kLine : kNoTransfer);
-        EXPECT_EQ(marker().find("Line") != std::string::npos, c.message != 0) << marker();
+        // The line stays pending: from the target, or where it was when nothing was laid;
+        // Enter on the cell it is pending from ends it.
+        if (std::string(c.lines.back().start) == c.lines.back().target) {
+            EXPECT_EQ(transferMode.mode, kNoTransfer);
+            continue;
+        }
+        EXPECT_EQ(transferMode.mode, kLine);
+        EXPECT_EQ(nameOf(transferMode.column, transferMode.row),
+                  c.message ? c.lines.back().start : c.lines.back().target);
+        EXPECT_EQ(marker().find("Line") != std::string::npos, true) << marker();
+        press({key::Esc});
         // Each line laid is one step.
         Keys undo(static_cast<std::size_t>(undoableSteps()), key::AltU);
         EXPECT_LE(undo.size(), c.lines.size());
@@ -165,23 +184,81 @@ TEST_F(LineToolTest, EachPieceIsDrawnAsItsKeyDrawsIt) {
 }
 
 TEST_F(LineToolTest, ALabelStaysWhenThePieceChanges) {
-    placeSymbols("B2:19 B3:19 B4:19 D3:1 A6:2 A9:1");
+    placeSymbols("A1:1 B2:19 B3:19 B4:19 D3:1");
     cursorTo("B3");
-    press(Keys{key::AltT} + typed("yes") + Keys{key::Enter});
-    cursorTo("A8");
-    press(Keys{'(', key::AltT} + typed("no") + Keys{key::Enter});
-    ASSERT_EQ(windowText("B3", 3, 13, 15), "yes");
+    press(Keys{key::AltT} + typed("cancelled") + Keys{key::Enter});
+    ASSERT_EQ(windowText("B3", 2, 13, 21), "cancelled"); // beside the line
     lay("D3", "B3");
     EXPECT_EQ(cellAt(1, 2)->symbol, 25);
-    EXPECT_EQ(windowText("B3", 2, 13, 15), "yes"); // the tee's field is on line 2
-    EXPECT_EQ(windowText("B3", 3, 11, 15), "+----");
-    lay("A6", "A9");
-    EXPECT_EQ(cellAt(0, 7)->symbol, 8);
-    EXPECT_EQ(windowText("A8", 3, 11, 15), "| no ");
-    // The junction has no text field: the label goes.
-    lay("C3", "A3");
-    EXPECT_EQ(cellAt(1, 2)->symbol, 30);
-    EXPECT_EQ(windowText("B3", 2, 11, 15), "|    ");
+    EXPECT_EQ(windowText("B3", 2, 1, 9), "cancelled"); // the tee's field is on its left
+    EXPECT_EQ(windowText("B3", 3, 1, 15), "          +----");
+    press({key::Esc});
+    lay("A1", "B3");
+    EXPECT_EQ(symbols(), "A1:1 A2:19 A3:23 B2:19 B3:30 B4:19 C3:29 D3:1");
+    EXPECT_EQ(windowText("B3", 4, 1, 11), "cancelled |");
+}
+
+TEST_F(LineToolTest, EveryPieceHoldsALabelOfSixteenCharactersWhole) {
+    for (const LinePiece& piece : kLinePieces) {
+        SCOPED_TRACE(piece.symbol);
+        freshChart();
+        cursorTo("B2");
+        placeSymbol(piece.symbol);
+        press(Keys{key::AltT} + typed("back order 12345") + Keys{key::Enter});
+        EXPECT_EQ(typedFieldText(*cellAt(1, 1)), "back order 12345");
+    }
+    for (const LineArrow& arrow : kLineArrows) {
+        SCOPED_TRACE(arrow.symbol);
+        freshChart();
+        cursorTo("B2");
+        placeSymbol(arrow.symbol);
+        press(Keys{key::AltT} + typed("back order 12345") + Keys{key::Enter});
+        EXPECT_EQ(typedFieldText(*cellAt(1, 1)), "back order 12345");
+    }
+}
+
+TEST_F(LineToolTest, AChainIsOneEnterPerLinkAndEnterOnItsCellEndsIt) {
+    placeSymbols("A1:3 A3:1 A5:2");
+    cursorTo("A1");
+    press({key::AltJ, key::Down, key::Down, key::Enter, key::Down, key::Down, key::Enter});
+    EXPECT_EQ(symbols(), "A1:3 A2:8 A3:1 A4:8 A5:2");
+    EXPECT_EQ(marker(), "A5 Line ");
+    EXPECT_EQ(undoableSteps(), 2);
+    press({key::Enter});
+    EXPECT_EQ(transferMode.mode, kNoTransfer);
+    EXPECT_EQ(marker(), "A5      ");
+    // Stacked symbols: each Enter on the next one lays nothing and goes on from there.
+    freshChart();
+    placeSymbols("A1:3 A2:1 A3:2 C3:1");
+    cursorTo("A1");
+    press({key::AltJ, key::Down, key::Enter, key::Down, key::Enter, key::Right, key::Right,
+           key::Enter});
+    EXPECT_EQ(symbols(), "A1:3 A2:1 A3:2 B3:9 C3:1");
+    EXPECT_EQ(undoableSteps(), 1);
+}
+
+TEST_F(LineToolTest, ALoopBackIntoTheBoxAboveIsOneLine) {
+    // "Read user and password", an arrow, "3 tries?" below it.
+    placeSymbols("B1:1 B2:8 B3:2");
+    cursorTo("B3");
+    press({key::AltJ, key::Up, key::Up, key::Enter});
+    EXPECT_EQ(symbols(), "B1:1 B2:8 B3:2 C1:10 C3:29 D1:22 D2:19 D3:24");
+    EXPECT_TRUE(messagesShown().empty());
+}
+
+TEST_F(LineToolTest, AMergeOntoTheLineBelowKeepsEveryArrow) {
+    // A box beside the line from a decision down to a box; its line joins that line
+    // where the arrow into the box stands, so the join is made above the arrow.
+    placeSymbols("A1:2 A2:19 A3:19 A4:8 A5:1 C2:1");
+    cursorTo("C2");
+    press({key::AltJ, key::Left, key::Left, key::Down, key::Down, key::Enter});
+    EXPECT_EQ(symbols(), "A1:2 A2:19 A3:25 A4:8 A5:1 B3:29 C2:1 C3:24");
+    EXPECT_TRUE(messagesShown().empty());
+    freshChart();
+    placeSymbols("A1:2 A2:19 A3:8 A4:1 C2:1");
+    cursorTo("C2");
+    press({key::AltJ, key::Left, key::Left, key::Down, key::Enter});
+    EXPECT_EQ(symbols(), "A1:2 A2:25 A3:8 A4:1 B2:29 C2:1");
 }
 
 TEST_F(LineToolTest, ShortOfRecordsTheLineIsNotLaidAtAll) {
@@ -220,7 +297,10 @@ TEST_F(LineToolTest, APendingLineIsMarkedCancelledReplacedAndHasItsHelp) {
 
 TEST_F(LineToolTest, AForeignLibraryGetsTheSameSymbolNumbers) {
     restart();
-    writeFile("QLW.SYM", symbolFile(symbolBytes("box", 0, 0, 0)));
+    // A box whose picture meets the cell border above and below.
+    std::string box(121, ' ');
+    box[10] = box[120] = '|';
+    writeFile("QLW.SYM", symbolFile(symbolBytes(box, 0, 0, 0)));
     start();
     ASSERT_EQ(run(), kInputEnded);
     placeSymbols("A1:1 A4:1");

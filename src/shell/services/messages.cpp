@@ -40,6 +40,7 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
+    {msg::NoWayForLine, "No way through for the line."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-inline constexpr int kMessageCount = 22;
+inline constexpr int kMessageCount = 23;
 
 // Message numbers by what they say.
 namespace msg {
@@ -29,6 +29,7 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 inline constexpr int SymbolInTheWay = 22;
+inline constexpr int NoWayForLine = 23;
 } // namespace msg
 
 // The text of message n (1 to 21).
