@@ -168,7 +168,7 @@ TEST(FlowedText, BrokenAtBlanksAndCentredInTheField) {
          "  eight nine ten",
          true},
         {"", 1, "", false},
-        {"text", 30, "", true},
+        {"Connector", 7, "Conne", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
