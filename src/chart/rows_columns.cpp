@@ -2,8 +2,10 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
+#include "chart/lines_follow.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
+#include "shell/services/settings.h"
 #include "ui/dialogs.h"
 #include "ui/help_pages.h"
 #include "ui/modal.h"
@@ -65,6 +67,7 @@ int insertLine(const Axis& a, int pivotLine) {
     for (int line = last; line > pivotLine; --line)
         for (int i = 0; i < a.across; ++i)
             moveAcross(a, line - 1, line, i);
+    if (settings.followLines) joinAcrossInsertedLine(a.rows, pivotLine);
     return 1;
 }
 
@@ -89,6 +92,7 @@ int deleteRowOrColumn() {
         drawSidePanel();
         return 0;
     }
+    if (settings.followLines) keepArrowsOfDeletedLine(axis->rows, pivot(*axis));
     deleteLine(*axis, pivot(*axis));
     return 1;
 }

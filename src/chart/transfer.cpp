@@ -2,10 +2,12 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
+#include "chart/lines_follow.h"
 #include "chart/transfer_mode.h"
 #include "chart/view.h"
 #include "console/screen.h"
 #include "shell/services/messages.h"
+#include "shell/services/settings.h"
 
 #include <cstring>
 
@@ -29,6 +31,16 @@ int completeTransfer() {
     // The source is a position: since it was marked it may have been cleared, or a shift
     // may have left it empty. With nothing to copy the transfer ends and the target stays.
     const CellRecord* source = cellAt(transferMode.column, transferMode.row);
+    if (source && transferMode.mode == kMove && settings.followLines) {
+        const FollowOutcome moved = moveSymbolWithLines({transferMode.column, transferMode.row},
+                                                        {chartCursor.column, chartCursor.row});
+        if (moved != FollowOutcome::NotMoved) {
+            transferMode.mode = kNoTransfer;
+            drawChart();
+            if (moved == FollowOutcome::LinesKept) showMessage(msg::NoWayForLine);
+            return 1;
+        }
+    }
     if (source) {
         if (!ensureCurrentCell()) {
             showMessage(msg::NoRoomForCells);

@@ -61,7 +61,7 @@ KeyCode altOf(unsigned char c) {
 }
 
 struct KeyVariants {
-    KeyCode plain, ctrl;
+    KeyCode plain, ctrl, shift = 0;
 };
 
 // The key behind a CSI sequence's number, e.g. ESC [ 5 ~ is PgUp.
@@ -106,13 +106,13 @@ KeyVariants tildeKey(int n) {
 KeyVariants letterKey(unsigned char c) {
     switch (c) {
     case 'A':
-        return {key::Up, key::CtrlUp};
+        return {key::Up, key::CtrlUp, key::ShiftUp};
     case 'B':
-        return {key::Down, key::CtrlDown};
+        return {key::Down, key::CtrlDown, key::ShiftDown};
     case 'C':
-        return {key::Right, key::CtrlRight};
+        return {key::Right, key::CtrlRight, key::ShiftRight};
     case 'D':
-        return {key::Left, key::CtrlLeft};
+        return {key::Left, key::CtrlLeft, key::ShiftLeft};
     case 'H':
         return {key::Home, key::CtrlHome};
     case 'F':
@@ -135,8 +135,10 @@ KeyVariants letterKey(unsigned char c) {
 // Modifier parameter as xterm sends it: 1 none, 2 Shift, 3 Alt, 5 Ctrl.
 DecodedKey withModifier(KeyVariants k, int modifier, std::size_t length) {
     KeyCode result = 0;
-    if (modifier <= 2)
-        result = k.plain; // Shift alone changes nothing here
+    if (modifier == 2 && k.shift)
+        result = k.shift;
+    else if (modifier <= 2)
+        result = k.plain; // Shift alone changes nothing but the arrows
     else if (modifier == 5)
         result = k.ctrl;
     return result ? keyOf(result, length) : skip(length);
@@ -195,6 +197,14 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
         return withModifier(tildeKey(n), 5, length);
     case 'Z':
         return keyOf(key::scan(15), length); // Shift+Tab
+    case 'a':                                // rxvt: Shift and an arrow
+    case 'b':
+    case 'c':
+    case 'd':
+        if (index == 0 && n == 0)
+            return withModifier(letterKey(static_cast<unsigned char>(final - 'a' + 'A')), 2,
+                                length);
+        return skip(length);
     default:
         break;
     }

@@ -45,6 +45,26 @@ inline constexpr KeyCode CtrlHome = scan(119);
 inline constexpr KeyCode CtrlPgUp = scan(132);
 inline constexpr KeyCode CtrlUp = scan(141);
 inline constexpr KeyCode CtrlDown = scan(145);
+// Shift with the arrows has no scan code of its own; these lie beyond the keyboard's.
+inline constexpr KeyCode ShiftUp = scan(200);
+inline constexpr KeyCode ShiftDown = scan(201);
+inline constexpr KeyCode ShiftLeft = scan(202);
+inline constexpr KeyCode ShiftRight = scan(203);
+// Everywhere but the chart Shift with an arrow is the arrow, as it always was.
+constexpr KeyCode withoutShift(KeyCode k) {
+    switch (k) {
+    case ShiftUp:
+        return Up;
+    case ShiftDown:
+        return Down;
+    case ShiftLeft:
+        return Left;
+    case ShiftRight:
+        return Right;
+    default:
+        return k;
+    }
+}
 
 // Alt+1 .. Alt+9 are 376 .. 384, Alt+0 is 385.
 constexpr KeyCode altDigit(int digit) {

@@ -5,6 +5,7 @@
 #include "chart/go_to.h"
 #include "chart/history.h"
 #include "chart/line_tool.h"
+#include "chart/lines_follow.h"
 #include "chart/modified.h"
 #include "chart/navigation.h"
 #include "chart/rows_columns.h"
@@ -51,6 +52,10 @@ int markSourceKey(int mode) {
 int enterKey(int) {
     if (transferMode.mode == kLine) return layPendingLine();
     return completeTransfer();
+}
+
+int moveSymbolKey(int side) {
+    return moveSymbolCommand(side);
 }
 
 int symbolKey(int n) {
@@ -204,6 +209,14 @@ constexpr KeyBinding kKeyMap[] = {
     {key::altDigit(8), symbolKey, 28, kUndoStep, kAltDigitKeys, kPlaceSymbol},
     {key::altDigit(9), symbolKey, 29, kUndoStep, kAltDigitKeys, kPlaceSymbol},
     {key::altDigit(0), symbolKey, 30, kUndoStep, kAltDigitKeys, kPlaceSymbol},
+    {key::ShiftUp, moveSymbolKey, kNorth, kMarkModified | kUndoStep, "Shift+Arrows",
+     "move the symbol with its lines"},
+    {key::ShiftDown, moveSymbolKey, kSouth, kMarkModified | kUndoStep, "Shift+Arrows",
+     "move the symbol with its lines"},
+    {key::ShiftLeft, moveSymbolKey, kWest, kMarkModified | kUndoStep, "Shift+Arrows",
+     "move the symbol with its lines"},
+    {key::ShiftRight, moveSymbolKey, kEast, kMarkModified | kUndoStep, "Shift+Arrows",
+     "move the symbol with its lines"},
     {key::MouseClick, clickKey, 0, kRedispatch, "Click",
      "move to a cell, or open a menu"}, // a menu redraws the side panel itself
     {key::WheelUp, plain<cursorUp>, 0, 0, "Wheel", "one row up or down"},

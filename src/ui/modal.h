@@ -35,7 +35,8 @@ struct NoAfterHelp {
 template <class OnKey, class AfterHelp = NoAfterHelp>
 KeyCode runModal(const ModalKeys& keys, OnKey&& onKey, AfterHelp&& afterHelp = {}) {
     for (;;) {
-        const KeyCode k = keys.takesMouse ? readKeyOrMouse() : readKey();
+        if (keys.takesMouse) lastKey = key::withoutShift(readKeyOrMouse());
+        const KeyCode k = keys.takesMouse ? lastKey : readKey();
         switch (modalStep(keys, k)) {
         case ModalStep::Ended:
             return k;

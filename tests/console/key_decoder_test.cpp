@@ -73,7 +73,17 @@ TEST(KeyDecoder, RealTerminalSequences) {
         {"rxvt Ctrl+End", "\x1b[8^", 373},
         {"SS3 Ctrl+Home", "\x1bO5H", 375},
         {"Ctrl+PgDn", "\x1b[6;5~", 374},
-        {"Shift+Up counts as Up", "\x1b[1;2A", 328},
+        // Shift and an arrow: xterm and tmux CSI 1;2, SS3 with the modifier, rxvt's own
+        {"xterm Shift+Up", "\x1b[1;2A", key::ShiftUp},
+        {"xterm Shift+Down", "\x1b[1;2B", key::ShiftDown},
+        {"xterm Shift+Right", "\x1b[1;2C", key::ShiftRight},
+        {"xterm Shift+Left", "\x1b[1;2D", key::ShiftLeft},
+        {"SS3 Shift+Left", "\x1bO2D", key::ShiftLeft},
+        {"rxvt Shift+Up", "\x1b[a", key::ShiftUp},
+        {"rxvt Shift+Down", "\x1b[b", key::ShiftDown},
+        {"rxvt Shift+Right", "\x1b[c", key::ShiftRight},
+        {"rxvt Shift+Left", "\x1b[d", key::ShiftLeft},
+        {"Shift+Home counts as Home", "\x1b[1;2H", 327},
         {"Ctrl+Home with an event sub-parameter", "\x1b[1;5:1H", 375},
         // Alt: ESC prefix and the eighth bit
         {"Alt+x", "\x1bx", 301},

@@ -39,7 +39,9 @@ KeyCode keep(RawKey raw) {
 
 KeyCode readKey() {
     runIdleTaskUntilAKeyWaits();
-    return keep(readRawKey());
+    keep(readRawKey());
+    lastKey = key::withoutShift(lastKey);
+    return lastKey;
 }
 
 KeyCode readKeyOrMouse() {

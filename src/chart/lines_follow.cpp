@@ -1,0 +1,222 @@
+#include "chart/lines_follow.h"
+
+#include "chart/cell_composition.h"
+#include "chart/cursor.h"
+#include "chart/grid.h"
+#include "chart/line_pieces.h"
+#include "chart/line_router.h"
+#include "chart/navigation.h"
+#include "chart/transfer_mode.h"
+#include "chart/view.h"
+#include "shell/services/messages.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+FlowCell step(FlowCell c, Ports side) {
+    switch (side) {
+    case kNorth:
+        return {c.column, c.row - 1};
+    case kSouth:
+        return {c.column, c.row + 1};
+    case kWest:
+        return {c.column - 1, c.row};
+    default:
+        return {c.column + 1, c.row};
+    }
+}
+
+bool onChart(FlowCell c) {
+    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
+}
+
+Ports sideTowards(FlowCell from, FlowCell to) {
+    if (to.row > from.row) return kSouth;
+    if (to.row < from.row) return kNorth;
+    return to.column > from.column ? kEast : kWest;
+}
+
+bool isJoin(const FlowGraph& g, FlowCell c) {
+    return std::find(g.joins.begin(), g.joins.end(), c) != g.joins.end();
+}
+
+// A line of the moved symbol: its own pieces up to the other symbol or to the tee or
+// junction where it meets other lines.
+struct OwnLine {
+    std::vector<FlowCell> cells; // from the symbol outwards
+    FlowCell other{};            // the other symbol, or the join
+    bool toJoin = false;
+    bool outgoing = false; // the flow leaves the moved symbol
+    std::string label;
+};
+
+std::vector<OwnLine> linesOf(const FlowGraph& g, int n) {
+    std::vector<OwnLine> lines;
+    for (const FlowEdge& e : g.edges) {
+        if ((e.from == n) == (e.to == n)) continue; // not its edge, or a loop into itself
+        OwnLine line;
+        line.outgoing = e.from == n;
+        std::vector<FlowCell> cells = e.cells;
+        if (!line.outgoing) std::reverse(cells.begin(), cells.end());
+        const FlowNode& far = g.nodes[static_cast<std::size_t>(line.outgoing ? e.to : e.from)];
+        line.other = far.cell;
+        for (FlowCell c : cells) {
+            if (isJoin(g, c)) {
+                line.other = c;
+                line.toJoin = true;
+                break;
+            }
+            line.cells.push_back(c);
+        }
+        const bool known = std::any_of(lines.begin(), lines.end(), [&](const OwnLine& l) {
+            return l.other == line.other && l.cells == line.cells;
+        });
+        if (known) continue;
+        for (FlowCell c : line.cells) {
+            const std::string typed = typedFieldText(*cellAt(c.column, c.row));
+            const auto first = typed.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            if (!line.label.empty()) line.label += ' ';
+            line.label += typed.substr(first);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A line's pieces taken out of the chart, kept to be put back.
+struct Taken {
+    FlowCell cell;
+    CellRecord* record;
+};
+
+bool stackedOrJoined(FlowCell a, FlowCell b) {
+    return a.column == b.column && (a.row - b.row == 1 || b.row - a.row == 1);
+}
+
+} // namespace
+
+FollowOutcome moveSymbolWithLines(FlowCell from, FlowCell to) {
+    if (!onChart(from) || !onChart(to) || from == to) return FollowOutcome::NotMoved;
+    const FlowGraph g = buildFlowGraph();
+    const int n = g.nodeAt[from.column][from.row];
+    if (n < 0) return FollowOutcome::NotMoved;
+    std::vector<OwnLine> lines = linesOf(g, n);
+    bool ownCell = false;
+    for (const OwnLine& l : lines)
+        ownCell = ownCell || std::find(l.cells.begin(), l.cells.end(), to) != l.cells.end();
+    if (cellAt(to.column, to.row) && !ownCell) return FollowOutcome::NotMoved;
+
+    // Every line comes out first, each join losing the side it met.
+    std::vector<std::vector<Taken>> taken(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const OwnLine& l = lines[k];
+        for (FlowCell c : l.cells)
+            taken[k].push_back({c, takeCell(c.column, c.row)});
+        if (!l.toJoin) continue;
+        CellRecord* join = cellAt(l.other.column, l.other.row);
+        const FlowCell before = l.cells.empty() ? from : l.cells.back();
+        const Ports left =
+            static_cast<Ports>(portsOf(join->symbol) & ~sideTowards(l.other, before));
+        if (portCount(left) >= 2) composeCellOver(*join, pieceFor(left), typedFieldText(*join));
+    }
+    moveCell(from.column, from.row, to.column, to.row);
+
+    bool allLaid = true;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const OwnLine& l = lines[k];
+        const FlowCell a = l.outgoing ? to : l.other, b = l.outgoing ? l.other : to;
+        const LineOutcome laid = layLine(a, b, l.label);
+        const bool joined = laid == LineOutcome::Laid ||
+                            (laid == LineOutcome::NothingToLay && stackedOrJoined(a, b));
+        if (joined) {
+            for (const Taken& t : taken[k])
+                freeCellRecord(t.record);
+            continue;
+        }
+        allLaid = false;
+        for (const Taken& t : taken[k]) {
+            if (cellAt(t.cell.column, t.cell.row))
+                freeCellRecord(t.record);
+            else
+                putCell(t.cell.column, t.cell.row, t.record);
+        }
+        // The join takes back the side its line meets again.
+        if (l.toJoin && !l.cells.empty()) {
+            CellRecord* join = cellAt(l.other.column, l.other.row);
+            const Ports sides =
+                static_cast<Ports>(portsOf(join->symbol) | sideTowards(l.other, l.cells.back()));
+            composeCellOver(*join, pieceFor(sides), typedFieldText(*join));
+        }
+    }
+    return allLaid ? FollowOutcome::Moved : FollowOutcome::LinesKept;
+}
+
+int moveSymbolCommand(int side) {
+    const FlowCell from{chartCursor.column, chartCursor.row};
+    const FlowCell to = step(from, static_cast<Ports>(side));
+    const FollowOutcome outcome = moveSymbolWithLines(from, to);
+    if (outcome == FollowOutcome::NotMoved) return 0;
+    transferMode.mode = kNoTransfer;
+    switch (side) {
+    case kNorth:
+        cursorUp();
+        break;
+    case kSouth:
+        cursorDown();
+        break;
+    case kWest:
+        cursorLeft();
+        break;
+    default:
+        cursorRight();
+        break;
+    }
+    drawChart();
+    if (outcome == FollowOutcome::LinesKept) showMessage(msg::NoWayForLine);
+    return 1;
+}
+
+void joinAcrossInsertedLine(bool rows, int line) {
+    const int across = rows ? kChartColumns : kChartRows;
+    const Ports before = rows ? kNorth : kWest, after = rows ? kSouth : kEast;
+    for (int i = 0; i < across; ++i) {
+        const FlowCell at = rows ? FlowCell{i, line} : FlowCell{line, i};
+        const FlowCell a = step(at, before), b = step(at, after);
+        if (!onChart(a) || !onChart(b) || cellAt(at.column, at.row)) continue;
+        const CellRecord* ra = cellAt(a.column, a.row);
+        const CellRecord* rb = cellAt(b.column, b.row);
+        if (!ra || !rb) continue;
+        const Ports pa = portsOf(ra->symbol) ? portsOf(ra->symbol) : nodePorts(ra->symbol);
+        const Ports pb = portsOf(rb->symbol) ? portsOf(rb->symbol) : nodePorts(rb->symbol);
+        // Two symbols side by side were never joined by touching.
+        if (!rows && !portsOf(ra->symbol) && !portsOf(rb->symbol)) continue;
+        if (!(pa & after) || !(pb & before)) continue;
+        CellRecord* piece = allocateCellRecord();
+        if (!piece) return;
+        composeCell(*piece, pieceFor(static_cast<Ports>(before | after)), {});
+        putCell(at.column, at.row, piece);
+    }
+}
+
+void keepArrowsOfDeletedLine(bool rows, int line) {
+    const int across = rows ? kChartColumns : kChartRows;
+    for (int i = 0; i < across; ++i) {
+        const FlowCell at = rows ? FlowCell{i, line} : FlowCell{line, i};
+        const CellRecord* cell = cellAt(at.column, at.row);
+        if (!cell) continue;
+        for (const LineArrow& arrow : kLineArrows) {
+            if (arrow.symbol != cell->symbol) continue;
+            // Only an arrow along a line across the deleted line.
+            if ((arrow.pointsTo == kNorth || arrow.pointsTo == kSouth) != rows) continue;
+            const FlowCell behind = step(at, oppositeSide(arrow.pointsTo));
+            if (!onChart(behind)) continue;
+            CellRecord* b = cellAt(behind.column, behind.row);
+            if (!b || b->symbol != pieceFor(straightThrough(arrow.pointsTo))) continue;
+            composeCellOver(*b, arrow.symbol, typedFieldText(*b));
+        }
+    }
+}
