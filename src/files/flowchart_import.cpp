@@ -81,8 +81,12 @@ FlowchartImport importFlowchart(const std::string& path) {
     }
     for (const DescriptionWarning& w : reading.description.warnings)
         out.notes.push_back(shown + ":" + std::to_string(w.line) + ": " + printableName(w.what));
+    // The symbols' fields and sides come from the library: without one nothing is laid.
     const SymbolRecord* process = symbolRecord(1);
-    if (!process || process->picture[0] == '\0') loadSymbolTable();
+    if ((!process || process->picture[0] == '\0') && !loadSymbolTable()) {
+        out.notes.push_back("cannot lay out " + shown + ": no symbol library (QLW.SYM)");
+        return out;
+    }
     for (const std::string& problem : layOutFlowchart(reading.description).problems)
         out.notes.push_back(shown + ": " + printableName(problem));
     out.ok = true;
