@@ -1,6 +1,9 @@
 #include "files/command_line_chart.h"
 
 #include "chart/modified.h"
+#include "chart/saved_point.h"
+#include "chart/view.h"
+#include "console/screen.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "files/flowchart_import.h"
@@ -8,6 +11,7 @@
 #include "os/dos_name.h"
 #include "os/errors.h"
 #include "os/files.h"
+#include "shell/services/colour_scheme.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
@@ -51,6 +55,10 @@ void openDescription(const std::string& description, const std::string& name) {
         return;
     }
     osResetError();
+    setAttribute(chartColours());
+    drawChart();
+    // No file holds these cells: undoing back to them leaves the changes unsaved.
+    forgetSavedPoint();
     currentFileName = osFileExists(name) ? std::string(kUnnamedChart) : name;
     chartModified = 1;
     showStatusLine(currentFileName);

@@ -34,6 +34,9 @@ TEST_F(FlowchartOpenTest, ADescriptionOpensLaidOutUnsavedUnderItsChartName) {
     EXPECT_EQ(cellAt(0, 1)->symbol, 8);
     EXPECT_EQ(typedFieldText(*cellAt(0, 2)), "       Work");
     EXPECT_FALSE(std::filesystem::exists("FLOW.FLW")) << "nothing is written until a save";
+    // The chart is drawn: A1's terminator on the screen's first lines.
+    EXPECT_EQ(text(1, 1, 22), "  .-------+--------.  ");
+    EXPECT_EQ(text(2, 1, 22), " /      Start       \\ ");
 }
 
 TEST_F(FlowchartOpenTest, ItUndoesLikeAnyChart) {
