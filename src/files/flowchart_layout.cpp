@@ -2,6 +2,7 @@
 
 #include "chart/cell_composition.h"
 #include "chart/grid.h"
+#include "chart/line_pieces.h"
 #include "chart/line_router.h"
 #include "files/flowchart_placement.h"
 #include "files/flowed_text.h"
@@ -72,6 +73,22 @@ struct ChartSnapshot {
     }
 };
 
+// Whether the line just laid (in cells empty before) reaches `to` through an arrow
+// pointing at it, rather than turning into it at a corner.
+bool entersByArrow(const ChartSnapshot& before, FlowCell to) {
+    for (Ports side : {kNorth, kSouth, kWest, kEast}) {
+        const int column = to.column + (side == kEast) - (side == kWest);
+        const int row = to.row + (side == kSouth) - (side == kNorth);
+        if (column < 0 || column >= kChartColumns || row < 0 || row >= kChartRows ||
+            before.occupied[column][row])
+            continue;
+        const CellRecord* cell = cellAt(column, row);
+        if (cell && (portsOf(cell->symbol) & oppositeSide(side)))
+            return cell->symbol == arrowTowards(oppositeSide(side));
+    }
+    return true;
+}
+
 // Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
 // line that joins or branches from another must not connect what no edge connects.
 bool holdsOnly(const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
@@ -101,15 +118,22 @@ LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
     for (std::size_t i = 0; i < branches.size() && i < kMostJoins; ++i)
         tries.push_back({branches[i], to});
     LineOutcome last = LineOutcome::NoWay;
-    for (const auto& [a, b] : tries) {
+    bool cornered = false; // the straight try turned into the target: a join may look better
+    for (std::size_t t = 0; t < tries.size(); ++t) {
+        const auto [a, b] = tries[t];
+        if (cornered && t > joins.size()) break;
         const ChartSnapshot before;
         last = layLine(a, b, label);
         if (last == LineOutcome::NoMemory) break;
         if (last != LineOutcome::Laid) continue;
-        if (holdsOnly(laidSoFar)) return last;
+        if (holdsOnly(laidSoFar)) {
+            if (t > 0 || joins.empty() || entersByArrow(before, to)) return last;
+            cornered = true;
+        }
         before.restore();
         last = LineOutcome::NoWay;
     }
+    if (cornered && layLine(from, to, label) == LineOutcome::Laid) return LineOutcome::Laid;
     laidSoFar.pop_back();
     return last;
 }
@@ -205,8 +229,10 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
     auto rank = [&](int e) {
         const DescribedEdge& edge = d.edges[e];
         const int span = std::abs(p.layers[edge.from] - p.layers[edge.to]);
+        // Of the lines into one symbol, the one from straight above takes its top.
         return std::tuple(edge.from == edge.to, p.reversed[e], span,
                           std::min(p.layers[edge.from], p.layers[edge.to]),
+                          p.cells[edge.from].column != p.cells[edge.to].column,
                           p.cells[edge.from].column);
     };
     std::stable_sort(edges.begin(), edges.end(), [&](int a, int b) { return rank(a) < rank(b); });
