@@ -263,14 +263,9 @@ struct Reader {
         for (int b = 0; b < static_cast<int>(branches.size()); ++b)
             all[static_cast<std::size_t>(b)] = b;
         propagate(all, true);
-        for (Run& run : runs) {
-            if (run.direction != 0) continue;
-            run.direction = readsBefore(run.b.cell, run.a.cell) ? -1 : 1;
-            std::vector<int> ends;
-            if (run.a.type == End::Branch) ends.push_back(run.a.index);
-            if (run.b.type == End::Branch) ends.push_back(run.b.index);
-            propagate(ends, false);
-        }
+        // What no arrow settles runs top to bottom, then left to right, each on its own.
+        for (Run& run : runs)
+            if (run.direction == 0) run.direction = readsBefore(run.b.cell, run.a.cell) ? -1 : 1;
     }
 
     // The text typed on a piece, its blanks run together.

@@ -28,3 +28,8 @@ struct CellReading {
 
 // Reads a cell against the loaded symbol library.
 CellReading readCell(const CellRecord& cell);
+
+// The typed text in lines as a figure sets it: its words, as they follow each other
+// through the field, set again into lines as wide as the field's, or the field's own
+// lines where they do not fit that way.
+std::vector<std::string> reflowedText(const CellReading& r);

@@ -9,6 +9,7 @@
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
+#include "output/flow_export.h"
 #include "shell/import_command.h"
 
 #include <string>
@@ -19,13 +20,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: quillow [--no-mouse] [CHART.FLW | FILE.mmd] | --print CHART.FLW |\n"
-    "       --svg [--theme=dark] CHART.FLW | --import FILE.mmd [CHART.FLW] |\n"
-    "       --help | --version\n";
+    "       --svg [--theme=dark] CHART.FLW | --mermaid CHART.FLW | --dot CHART.FLW |\n"
+    "       --import FILE.mmd [CHART.FLW] | --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [--no-mouse] [CHART.FLW]\n"
     "       quillow --print CHART.FLW\n"
     "       quillow --svg [--theme=light|--theme=dark] CHART.FLW\n"
+    "       quillow --mermaid CHART.FLW\n"
+    "       quillow --dot CHART.FLW\n"
     "       quillow --import FILE.mmd [CHART.FLW]\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
@@ -38,6 +41,9 @@ constexpr std::string_view kHelp =
     "                     documents: the symbols drawn as lines and the texts set in\n"
     "                     a sans-serif face, dark on white\n"
     "  --theme=dark       with --svg: in the screen's colours instead\n"
+    "  --mermaid CHART.FLW  write the chart's flow to standard output as a Mermaid\n"
+    "                     flowchart: a node per symbol, an edge per line\n"
+    "  --dot CHART.FLW    the same flow as a Graphviz graph in the DOT language\n"
     "  --import FILE.mmd [CHART.FLW]\n"
     "                     lay out a flowchart written as text (flowchart TD, A --> B)\n"
     "                     on the grid and write it as CHART.FLW (default: FILE.FLW\n"
@@ -49,7 +55,7 @@ constexpr std::string_view kHelp =
     "  -V, --version      show the version\n"
     "  --                 take the next argument as the chart, even if it begins with -\n"
     "\n"
-    "The editor needs a terminal of at least 80 x 25; --print and --svg need none.\n"
+    "The editor needs a terminal of at least 80 x 25; the exports need none.\n"
     "Exit status: 0 when done, 1 when the chart cannot be read or the output not\n"
     "written, 2 for a command line that is not understood.\n"
     "The keys, the files, the recovery file and the printers: man quillow\n";
@@ -60,12 +66,24 @@ std::string plainText(const FigureOptions&) {
     return chartText();
 }
 
+std::string mermaidText(const FigureOptions&) {
+    return mermaidFlowchart();
+}
+
+std::string dotText(const FigureOptions& options) {
+    return dotGraph(options.title);
+}
+
 struct ExportOption {
     std::string_view name;
     std::string (*render)(const FigureOptions&);
-    bool themed; // takes --theme=
+    bool themed;  // takes --theme=
+    bool symbols; // reads the symbol library
 };
-constexpr ExportOption kExports[] = {{"--print", plainText, false}, {"--svg", chartFigure, true}};
+constexpr ExportOption kExports[] = {{"--print", plainText, false, false},
+                                     {"--svg", chartFigure, true, true},
+                                     {"--mermaid", mermaidText, false, true},
+                                     {"--dot", dotText, false, true}};
 
 struct Theme {
     std::string_view name;
@@ -106,7 +124,7 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
     // The figure tells drawing from text by the symbol library; without one, every
     // character is text.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
-    if (option.themed) loadSymbolTable();
+    if (option.symbols) loadSymbolTable();
     return show(option.render({chartName(chart), theme}));
 }
 

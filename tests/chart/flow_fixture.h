@@ -13,7 +13,8 @@
 class FlowTest : public EditingTest {
   protected:
     // Rows of cells from row `first` (1-based) down: "1 . 29:yes" puts symbol 1 in column
-    // A, nothing in B and a horizontal line with "yes" typed on it in C.
+    // A, nothing in B and a horizontal line with "yes" typed on it in C; a _ in a text
+    // types a blank.
     static void drawRows(const std::vector<std::string>& rows, int first = 1) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             std::istringstream in(rows[r]);
@@ -21,9 +22,11 @@ class FlowTest : public EditingTest {
             for (std::string item; in >> item; ++column) {
                 if (item == ".") continue;
                 const auto colon = item.find(':');
+                std::string text = colon == std::string::npos ? "" : item.substr(colon + 1);
+                for (char& c : text)
+                    if (c == '_') c = ' ';
                 CellRecord* cell = allocateCellRecord();
-                composeCell(*cell, std::stoi(item.substr(0, colon)),
-                            colon == std::string::npos ? "" : item.substr(colon + 1));
+                composeCell(*cell, std::stoi(item.substr(0, colon)), text);
                 putCell(column, first - 1 + static_cast<int>(r), cell);
             }
         }

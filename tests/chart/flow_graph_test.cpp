@@ -112,12 +112,16 @@ TEST_F(FlowTest, TheDirectionComesFromArrowsThroughEveryBranch) {
     freshChart();
     drawRows({"1 . .", "19 . 1", "25 9 24", "19 . .", "8 . .", "1 . ."});
     EXPECT_EQ(edges(), "A1>C2 A1>A6");
-    // Without arrows a line runs down.
+    // Without arrows every line runs down: a merge of the two boxes above.
     freshChart();
     drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "19 . .", "1 . ."});
     g = buildFlowGraph();
-    EXPECT_EQ(edges(g), "A1>C2 A1>A6");
+    EXPECT_EQ(edges(g), "A1>A6 C2>A6");
     EXPECT_FALSE(g.edges[0].byArrows);
+    // Nor do they for a merge below two branches (the merge example's lower half).
+    freshChart();
+    drawRows({"1 . 1", "23 27 24", ". 4 ."});
+    EXPECT_EQ(edges(), "A1>B3 C1>B3");
 }
 
 TEST_F(FlowTest, AFullChartIsReadQuickly) {

@@ -101,7 +101,13 @@ run --svg EMPTY.FLW
 expect 0 "--svg of an empty chart"
 "$xmllint" --noout out || fail "--svg of an empty chart: not well-formed XML"
 
-for what in --print --svg; do
+run --mermaid EMPTY.FLW
+expect 0 "--mermaid of an empty chart"
+[ "$(cat out)" = "flowchart TD" ] || fail "--mermaid of an empty chart gave: $(cat out)"
+run --dot EMPTY.FLW
+expect 0 "--dot of an empty chart"
+
+for what in --print --svg --mermaid --dot; do
     run "$what" MISSING.FLW
     expect 1 "$what of a missing file"
     one_error_line "$what of a missing file"
@@ -120,7 +126,7 @@ done
 
 run --help
 expect 0 "--help"
-for option in --print --svg -h --help -V --version; do
+for option in --print --svg --mermaid --dot -h --help -V --version; do
     grep -q -- "$option" out || fail "--help does not list $option"
 done
 grep -q "man quillow" out || fail "--help does not point to man quillow"
@@ -135,7 +141,8 @@ for option in --version -V; do
 done
 
 for args in "-z" "--bogus" "--print" "--svg" "--print a b" "--help x" "-h x" "-V x" "-H" "-v" "-" \
-    "--svg --theme=blue X.FLW" "--print --theme=dark X.FLW" "--svg --theme=dark"; do
+    "--svg --theme=blue X.FLW" "--print --theme=dark X.FLW" "--svg --theme=dark" "--mermaid" \
+    "--dot a b" "--dot --theme=dark X.FLW"; do
     # shellcheck disable=SC2086
     run $args
     expect 2 "$args"

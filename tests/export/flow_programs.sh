@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The --mermaid and --dot exports of every example chart and of the charts in
+# tests/export/charts, fed to the real programs: Graphviz's dot lays each out and lists
+# its edges, Mermaid's command-line tool renders each in chromium, and both must give
+# exactly the edges flow_edges.txt lists (every chart given there must be found).
+set -euo pipefail
+
+program=$(realpath "$1")
+examples=$(realpath "$2")
+charts=$(realpath "$3")
+edges=$(realpath "$4")
+dot=${5:-}
+mmdc=${6:-}
+chromium=${7:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+[ -n "$dot" ] && [ -x "$dot" ] || fail "dot not found: install graphviz"
+[ -n "$mmdc" ] && [ -x "$mmdc" ] ||
+    fail "Mermaid's mmdc not found: run .ci/run, or PUPPETEER_SKIP_DOWNLOAD=1 npm i @mermaid-js/mermaid-cli in .cache/mermaid"
+[ -n "$chromium" ] && [ -x "$chromium" ] || fail "chromium not found: install chromium"
+# No sandbox: CI runs as root, where chromium's sandbox cannot start.
+printf '{"executablePath": "%s", "args": ["--no-sandbox"]}\n' "$chromium" > puppeteer.json
+
+checked=0
+while read -r name list; do
+    case "$name" in '' | '#'*) continue ;; esac
+    chart="$examples/$name"
+    [ -e "$chart" ] || chart="$charts/$name"
+    [ -e "$chart" ] || fail "$name: no such chart"
+    # The edges as "FROM TO", one a line, sorted.
+    want=$(for e in $list; do e=${e%%\'*}; echo "${e%%>*} ${e#*>}"; done | sort)
+
+    "$program" --dot "$chart" > graph.dot || fail "$name: --dot failed"
+    "$dot" -Tsvg graph.dot > graph.svg 2> dot.err || fail "$name: dot refused it: $(cat dot.err)"
+    got=$("$dot" -Tplain graph.dot | awk '$1 == "edge" { print $2, $3 }' | sort)
+    [ "$got" = "$want" ] || fail "$name: dot's edges differ:
+$got
+wanted:
+$want"
+
+    "$program" --mermaid "$chart" > chart.mmd || fail "$name: --mermaid failed"
+    "$mmdc" -q -p puppeteer.json -i chart.mmd -o chart.svg > mmdc.log 2>&1 ||
+        fail "$name: mmdc refused it: $(cat mmdc.log)"
+    # Each edge's path has the id L_FROM_TO_N (its label's element has it too).
+    got=$({ grep -o 'id="L_[A-F][0-9]*_[A-F][0-9]*_[0-9]*"' chart.svg || true; } | sort -u |
+        sed 's/id="L_\([^_]*\)_\([^_]*\)_.*/\1 \2/' | sort)
+    [ "$got" = "$want" ] || fail "$name: Mermaid's edges differ:
+$got
+wanted:
+$want"
+    checked=$((checked + 1))
+    echo "ok: $name"
+done < "$edges"
+# Every example is in the list, so a new one cannot be left out.
+for chart in "$examples"/*.FLW; do
+    grep -q "^$(basename "$chart") " "$edges" || fail "$(basename "$chart") has no line in flow_edges.txt"
+done
+# A chart with texts each format must quote renders too.
+for chart in "$charts"/*.FLW; do
+    "$program" --dot "$chart" | "$dot" -Tsvg > /dev/null 2> dot.err ||
+        fail "$(basename "$chart"): dot refused it: $(cat dot.err)"
+    "$program" --mermaid "$chart" > chart.mmd
+    "$mmdc" -q -p puppeteer.json -i chart.mmd -o chart.svg > mmdc.log 2>&1 ||
+        fail "$(basename "$chart"): mmdc refused it: $(cat mmdc.log)"
+done
+echo "checked $checked charts"
