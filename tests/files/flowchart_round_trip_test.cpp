@@ -1,8 +1,12 @@
 #include "chart/flow_fixture.h"
 
+#include "chart/line_pieces.h"
+#include "chart/symbols.h"
+
 #include "files/command_line_chart.h"
 #include "files/flowchart_layout.h"
 #include "files/flowchart_reader.h"
+#include "output/flow_export.h"
 
 #include <algorithm>
 
@@ -61,6 +65,42 @@ TEST_F(FlowchartRoundTripTest, EveryExampleLaidOutAgainHasItsGraph) {
         const FlowchartLayout layout = layOutFlowchart(original);
         EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
         EXPECT_EQ(canonical(describedChart()), canonical(original)) << cells();
+    }
+}
+
+FlowDescription read(const std::string& text) {
+    const DescriptionReading r = readFlowDescription(text);
+    EXPECT_TRUE(r.ok) << r.error.line << ":" << r.error.column << ": " << r.error.expected << "\n"
+                      << text;
+    return r.description;
+}
+
+TEST_F(FlowchartRoundTripTest, EveryExampleExportedAndImportedHasItsGraph) {
+    for (const char* example : {"DECISION", "LOOP", "MERGE"}) {
+        SCOPED_TRACE(example);
+        ASSERT_TRUE(
+            readCommandLineChart(std::string(QUILLOW_EXAMPLES_DIR) + "/" + example + ".FLW"));
+        const std::vector<std::string> graph = canonical(describedChart());
+        const std::string exported = mermaidFlowchart();
+        const FlowDescription imported = read(exported);
+        EXPECT_EQ(canonical(imported), graph) << exported;
+        const FlowchartLayout layout = layOutFlowchart(imported);
+        EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
+        EXPECT_EQ(canonical(read(mermaidFlowchart())), graph) << cells();
+    }
+}
+
+TEST_F(FlowchartRoundTripTest, EverySymbolIsReadBackAsTheExportWritesIt) {
+    for (int symbol = 1; symbol <= kSymbolCount; ++symbol) {
+        if (portsOf(symbol)) continue; // a line piece is no node
+        SCOPED_TRACE(symbol);
+        freshChart();
+        drawRows({std::to_string(symbol) + ":x"});
+        const FlowDescription d = read(mermaidFlowchart());
+        ASSERT_EQ(d.nodes.size(), 1u);
+        // The loop limit end is written in the loop start's shape.
+        EXPECT_EQ(d.nodes[0].symbol, symbol == 16 ? 14 : symbol);
+        EXPECT_EQ(d.nodes[0].text, "x");
     }
 }
 
