@@ -46,8 +46,8 @@ void refuse() {
     startUnnamed();
 }
 
-// A description laid out as a chart with changes, named after it unless a chart of
-// that name exists (which a save must not replace).
+// A description laid out as a chart with changes, named after it unless that is no
+// DOS name or a chart of that name exists (which a save must not replace).
 void openDescription(const std::string& description, const std::string& name) {
     if (!importFlowchart(description).ok) {
         clearChart();
@@ -59,7 +59,8 @@ void openDescription(const std::string& description, const std::string& name) {
     drawChart();
     // No file holds these cells: undoing back to them leaves the changes unsaved.
     forgetSavedPoint();
-    currentFileName = osFileExists(name) ? std::string(kUnnamedChart) : name;
+    currentFileName =
+        !isDosFileName(name) || osFileExists(name) ? std::string(kUnnamedChart) : name;
     chartModified = 1;
     showStatusLine(currentFileName);
 }
@@ -83,8 +84,9 @@ void openCommandLineChart(const char* argument) {
     const auto slash = path.find_last_of('/');
     const std::string given = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string name = description ? chartNameForDescription(given) : given;
-    // The name is checked first, so that a refused argument changes nothing.
-    if (!isDosFileName(name)) {
+    // The name is checked first, so that a refused argument changes nothing. A
+    // description whose chart name is no DOS name still opens, unnamed.
+    if (!description && !isDosFileName(name)) {
         refuse();
         return;
     }

@@ -1,6 +1,7 @@
 #include "shell/import_command.h"
 
 #include "files/chart_file.h"
+#include "files/command_line_chart.h"
 #include "files/flowchart_import.h"
 #include "os/data_files.h"
 #include "os/errors.h"
@@ -60,7 +61,10 @@ bool checkDescriptionForEditor(const char* argument) {
     const FlowchartImport made = importFlowchart(argument);
     std::vector<std::string> notes = made.notes;
     const std::string chart = chartNameForDescription(argument);
-    if (made.ok && osFileExists(chart))
+    const std::string name = chart.substr(chart.find_last_of('/') + 1);
+    if (made.ok && !isDosFileName(name))
+        notes.push_back(printableName(name) + " is no DOS name: the chart opens unnamed");
+    else if (made.ok && osFileExists(chart))
         notes.push_back(printableName(chart) + " exists: the chart opens unnamed");
     tell(notes);
     return made.ok;

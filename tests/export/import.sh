@@ -82,4 +82,10 @@ grep -q -- "--import FILE.mmd" out || fail "--help does not name --import"
 # A description in place of a chart with a syntax error: the editor does not start.
 run broken.mmd
 [ "$rc" -eq 1 ] && grep -q "broken.mmd:3:16:" err || fail "quillow broken.mmd: $rc $(cat err)"
+# One that reads: its notes come before the editor starts (which needs a terminal here).
+cp order.mmd "long order.mmd"
+run "long order.mmd"
+grep -qF "quillow: LONG ORDER.FLW is no DOS name: the chart opens unnamed" err ||
+    fail "quillow \"long order.mmd\": $(cat err)"
+grep -qF "quillow: long order.mmd:10: style skipped" err || fail "quillow \"long order.mmd\": $(cat err)"
 echo "import: all checks passed"

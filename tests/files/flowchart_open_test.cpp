@@ -58,6 +58,14 @@ TEST_F(FlowchartOpenTest, AChartOfTheSameNameIsNeverReplaced) {
     EXPECT_EQ(readFile("FLOW.FLW"), fileRecord(1, "kept", 0, 0));
 }
 
+TEST_F(FlowchartOpenTest, ALongNameOpensUnnamed) {
+    writeFile("longer name.mmd", kDescription);
+    openWith("longer name.mmd");
+    EXPECT_EQ(currentFileName, "NONAME.FLW");
+    EXPECT_EQ(cellAt(0, 0)->symbol, 3);
+    EXPECT_EQ(chartModified, 1);
+}
+
 TEST_F(FlowchartOpenTest, ADescriptionThatCannotBeReadLeavesAnEmptyUnnamedChart) {
     writeFile("broken.mmd", "flowchart TD\nA[open --> B\n");
     openWith("broken.mmd", {key::Enter});
