@@ -116,7 +116,12 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
     const FlowchartLayout l = layOutFlowchart(r.description);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Unoptimised, sanitised builds run many times slower; the benchmark gives the figure.
+#ifdef NDEBUG
     EXPECT_LT(seconds, 1.0);
+#else
+    EXPECT_LT(seconds, 10.0);
+#endif
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
 }
 
