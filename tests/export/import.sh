@@ -45,6 +45,31 @@ for text in Start "Read order" "Kind of order?" "Pack it" "Crate it" "Repair the
 done
 run --svg ORDER.FLW
 [ "$rc" -eq 0 ] || fail "--svg of the imported chart: exit code $rc"
+# The chart's own flow, as --mermaid gives it, is the description's graph.
+run --mermaid ORDER.FLW
+[ "$rc" -eq 0 ] || fail "--mermaid of the imported chart: exit code $rc"
+awk '
+    /-->/ {
+        label = ""
+        if (match($0, /\|"[^"]*"\|/)) label = ":" substr($0, RSTART + 2, RLENGTH - 4)
+        edges[n++] = $1 " " $NF label
+        next
+    }
+    /"/ { id = $1; sub(/[^A-Z0-9].*/, "", id); t = $0; sub(/^[^"]*"/, "", t); sub(/".*$/, "", t); text[id] = t }
+    END { for (i = 0; i < n; i++) { split(edges[i], e, " "); l = e[2]; sub(/^[A-Z0-9]*/, "", l); to = e[2]; sub(/:.*/, "", to); print text[e[1]] " > " text[to] l } }
+' out | sort > graph
+sort > expected <<'EDGES'
+Start > Read order
+Read order > Kind of order?
+Kind of order? > Pack it:small
+Kind of order? > Crate it:large
+Kind of order? > Repair the order:broken
+Repair the order > Read order
+Pack it > Ship
+Crate it > Ship
+Ship > End
+EDGES
+diff expected graph > /dev/null || fail "--mermaid of the imported chart: $(diff expected graph)"
 
 # An existing chart is never replaced, whatever the case of its name.
 cp ORDER.FLW before.FLW
