@@ -103,6 +103,7 @@ std::string chartText(std::string_view written) {
 
 struct Link {
     bool arrow = true;
+    bool invisible = false; // ~~~: lays nodes out, draws nothing
     std::string label;
 };
 
@@ -270,9 +271,10 @@ class Reader {
             skipBlanks();
             std::vector<int> right;
             if (!readGroup(right)) return false;
+            if (link.invisible) warn("invisible link skipped");
             for (int a : left)
                 for (int b : right)
-                    out_.edges.push_back({a, b, link.label, link.arrow});
+                    if (!link.invisible) out_.edges.push_back({a, b, link.label, link.arrow});
             left = std::move(right);
         }
     }
@@ -444,7 +446,14 @@ class Reader {
     // between the strokes (`-- yes -->`) or after them (`-->|yes|`).
     bool readLink(Link& link, bool& found) {
         const std::size_t start = p_;
-        if (peek() == '<') ++p_;
+        if (peek() == '~' && peek(1) == '~' && peek(2) == '~') {
+            while (peek() == '~')
+                ++p_;
+            link.invisible = found = true;
+            return true;
+        }
+        const bool bothEnds = peek() == '<' || peek() == 'o' || peek() == 'x';
+        if (bothEnds) ++p_;
         const char c = peek();
         const char next = peek(1);
         std::string_view textEnds[2];
@@ -456,6 +465,7 @@ class Reader {
             }
             if (peek() == '>' || peek() == 'o' || peek() == 'x') {
                 if (peek() == '>' || isBlank(peek(1))) {
+                    if (peek() != '>') warn("a circle or cross end drawn as an arrow");
                     ++p_;
                 } else if (n < 3) {
                     textEnds[0] = "-->", textEnds[1] = "---";
@@ -497,6 +507,7 @@ class Reader {
             return true;
         }
         found = true;
+        if (bothEnds) warn("a link with a head at both ends drawn with one, at its end");
         if (!textEnds[0].empty()) {
             std::size_t at = line_.npos;
             std::string_view end;

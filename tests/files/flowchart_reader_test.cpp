@@ -83,6 +83,15 @@ TEST(FlowchartReader, DirectionsAndSkippedStatements) {
     EXPECT_EQ(warnings, "1 front matter skipped; 4 direction RL drawn as LR; 5 subgraph skipped; "
                         "7 end skipped; 8 style skipped; 9 classDef skipped; "
                         "9 class hot of B skipped; 10 click skipped; 11 linkStyle skipped; ");
+    const DescriptionReading links =
+        readFlowDescription("flowchart TD\nA ~~~ B\nA <--> C\nA --o D\nA --x E\nA o--o F");
+    ASSERT_TRUE(links.ok);
+    EXPECT_EQ(summary(links.description), "A:1:A B:1:B C:1:C D:1:D E:1:E F:1:F | A>C A>D A>E A>F");
+    ASSERT_EQ(links.description.warnings.size(), 6u);
+    EXPECT_EQ(links.description.warnings[0].what, "invisible link skipped");
+    EXPECT_EQ(links.description.warnings[1].what,
+              "a link with a head at both ends drawn with one, at its end");
+    EXPECT_EQ(links.description.warnings[2].what, "a circle or cross end drawn as an arrow");
     EXPECT_EQ(readFlowDescription("graph").description.direction, FlowDirection::TopDown);
     EXPECT_EQ(readFlowDescription("graph BT").description.warnings.size(), 1u);
 }
