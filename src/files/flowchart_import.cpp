@@ -56,8 +56,10 @@ bool isFlowchartDescription(const std::string& argument) {
 std::string chartNameForDescription(const std::string& argument) {
     const std::size_t slash = argument.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t nameEnd = argument.find_last_of('.');
+    if (nameEnd == std::string::npos || nameEnd <= nameStart) nameEnd = argument.size();
     std::string out = argument.substr(0, nameStart);
-    for (std::size_t i = nameStart; i + kExtension.size() < argument.size(); ++i)
+    for (std::size_t i = nameStart; i < nameEnd; ++i)
         out += upper(argument[i]);
     return out + ".FLW";
 }

@@ -15,7 +15,7 @@ struct FlowchartImport {
 // .mmd, whatever the case.
 bool isFlowchartDescription(const std::string& argument);
 // The chart name a description is opened and written as: its name part upper-cased
-// with .FLW for .mmd, in the description's directory (the directory part kept).
+// with .FLW for its extension, in the description's directory (the directory part kept).
 std::string chartNameForDescription(const std::string& argument);
 // Reads the file at path and lays it out on the emptied chart, the symbol library
 // loaded first when it is not. Not ok (chart left empty) when the file cannot be

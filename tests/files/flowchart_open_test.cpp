@@ -5,6 +5,7 @@
 #include "chart/modified.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/flowchart_import.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
@@ -56,6 +57,27 @@ TEST_F(FlowchartOpenTest, AChartOfTheSameNameIsNeverReplaced) {
     EXPECT_EQ(currentFileName, "NONAME.FLW");
     EXPECT_EQ(cellAt(0, 0)->symbol, 3);
     EXPECT_EQ(readFile("FLOW.FLW"), fileRecord(1, "kept", 0, 0));
+}
+
+TEST(FlowchartNames, ADescriptionAndItsChart) {
+    const struct {
+        const char* argument;
+        bool description;
+        const char* chart;
+    } cases[] = {
+        {"flow.mmd", true, "FLOW.FLW"},
+        {"FLOW.MMD", true, "FLOW.FLW"},
+        {"a/b.c/flow.Mmd", true, "a/b.c/FLOW.FLW"},
+        {"flow", false, "FLOW.FLW"},
+        {"notes.txt", false, "NOTES.FLW"},
+        {".mmd", false, ".MMD.FLW"},
+        {"dir/.mmd", false, "dir/.MMD.FLW"},
+        {"plan.flw", false, "PLAN.FLW"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isFlowchartDescription(c.argument), c.description) << c.argument;
+        EXPECT_EQ(chartNameForDescription(c.argument), c.chart) << c.argument;
+    }
 }
 
 TEST_F(FlowchartOpenTest, ALongNameOpensUnnamed) {
