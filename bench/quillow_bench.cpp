@@ -308,6 +308,23 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     return steps;
 }
 
+// The flow graph of the full chart, built in-process by flow_graph_bench beside this
+// program, with the symbol library of the build that `quillow` belongs to.
+Timing flowGraph(const std::string& quillow, const std::string& dir, int runs) {
+    Timing t{"build the flow graph of a full 594-cell chart (in-process)", {}, 1};
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string data = std::filesystem::path(quillow).parent_path() / "data";
+    const std::string command = self + "/flow_graph_bench '" + data + "' '" + dir + "/FULL.FLW' " +
+                                std::to_string(runs * 10);
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        double ms = 0;
+        while (std::fscanf(out, "%lf", &ms) == 1)
+            t.ms.push_back(ms);
+        if (::pclose(out) != 0) t.ms.clear();
+    }
+    return t;
+}
+
 // Reading a directory from end to end, as a search of it must at least once: the
 // names only, no file opened or examined.
 double readWholeDirectoryMs(const std::string& dir) {
@@ -558,6 +575,7 @@ int main(int argc, char** argv) {
     if (::access("/bin/echo", X_OK) == 0) timings.push_back(startUpOfEcho(empty, runs));
     long peakKb = -1;
     std::vector<Step> steps = quillowSteps(quillow, dir, timings, peakKb, runs);
+    timings.push_back(flowGraph(quillow, dir, runs));
     const auto [picker, readAlone] = pickerInBigDirectory(quillow, big, runs);
     timings.push_back(picker);
     timings.push_back(readAlone);

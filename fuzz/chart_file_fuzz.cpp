@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const InputEnded&) {
     }
     checkInvariants("after loading");
+    checkFlowGraph("after loading");
     osLimitAllocations(-1);
     checkFigure("the loaded chart's figure");
 

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "chart/cursor.h"
+#include "chart/flow_graph.h"
 #include "chart/grid.h"
 #include "console/backend.h"
 #include "console/screen.h"
@@ -131,6 +132,33 @@ void checkInvariants(const char* where) {
     if (console.cursorX < 1 || console.cursorX > w.width() || console.cursorY < 1 ||
         console.cursorY > w.height())
         fuzzFailure(where, "the console cursor is outside its window");
+}
+
+void checkFlowGraph(const char* where) {
+    const FlowGraph g = buildFlowGraph();
+    const auto holds = [](FlowCell c, bool piece) {
+        if (c.column < 0 || c.column >= kChartColumns || c.row < 0 || c.row >= kChartRows)
+            return false;
+        const CellRecord* cell = chartGrid.slots[c.column][c.row];
+        return cell && (portsOf(cell->symbol) != 0) == piece;
+    };
+    const int nodes = static_cast<int>(g.nodes.size());
+    for (int n = 0; n < nodes; ++n) {
+        const FlowCell c = g.nodes[static_cast<std::size_t>(n)].cell;
+        if (!holds(c, false)) fuzzFailure(where, "a node is no symbol's cell");
+        if (g.nodeAt[c.column][c.row] != n) fuzzFailure(where, "nodeAt does not find a node");
+    }
+    for (const FlowEdge& e : g.edges) {
+        if (e.from < 0 || e.from >= nodes || e.to < 0 || e.to >= nodes)
+            fuzzFailure(where, "an edge does not join two nodes");
+        if (!e.fromSide || !e.toSide) fuzzFailure(where, "an edge meets a node on no side");
+        for (const FlowCell c : e.cells)
+            if (!holds(c, true)) fuzzFailure(where, "an edge runs through a cell of no line");
+    }
+    for (const FlowCell c : g.joins)
+        if (!holds(c, true)) fuzzFailure(where, "a join is no line piece");
+    for (const FlowDangling& d : g.dangling)
+        if (!holds(d.cell, true)) fuzzFailure(where, "a dangling end is no line piece");
 }
 
 KeyCode FuzzBackend::waitKey() {

@@ -53,6 +53,11 @@ void resetProgram(ScriptBackend& backend);
 // none lost), and the cursor, the view and the console window agree.
 void checkInvariants(const char* where);
 
+// Stops the fuzzer when the flow graph of the chart is not sound: every edge joins two
+// nodes, each a cell holding a symbol that is no line piece, through cells of line
+// pieces only; every node is where nodeAt says; every join and dangling end is a piece.
+void checkFlowGraph(const char* where);
+
 // Stops the fuzzer when the chart's figure (both themes) is not sound XML as the figure
 // writes it: every '<' opens one of its elements, every '&' one of its escapes, no
 // control byte but the line feed, and each text element closed.

@@ -102,6 +102,10 @@ const std::vector<KeyCode> kKeys = {
     key::AltE,
     key::AltJ,
     key::CtrlZ, // the stop, which a backend without a terminal passes over
+    key::ShiftUp,
+    key::ShiftDown,
+    key::ShiftLeft,
+    key::ShiftRight,
     key::MouseClick,
     key::WheelUp,
     key::WheelDown,
@@ -181,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     runQuillow(static_cast<int>(argv.size() - 1), argv.data());
     checkInvariants("after the run");
+    checkFlowGraph("after the run");
     osLimitAllocations(-1);
     const std::string autosaved = recoveryFileWritten();
 
@@ -191,12 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (undoStep(first)) {
         }
         checkInvariants("after undoing every step");
+        checkFlowGraph("after undoing every step");
         if (cells() != backend.historyStart)
             fuzzFailure("undo", "undoing every step does not give the chart it started from");
         // Steps undone before the end stay undone: the end lies that many steps back.
         for (int i = 0; i < done; ++i)
             if (!redoStep(first)) fuzzFailure("redo", "a step cannot be redone");
         checkInvariants("after redoing every step");
+        checkFlowGraph("after redoing every step");
         if (cells() != ended)
             fuzzFailure("redo", "redoing every step does not give the chart it ended with");
     }
