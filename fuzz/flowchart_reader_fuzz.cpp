@@ -1,11 +1,13 @@
 // The reader of flowchart descriptions: any bytes as a description. A syntax error names
 // a line and a column inside the text; a description read is laid out on the chart
-// within the grid's invariants, and the chart written loads back with the same cells.
+// within the grid's invariants, every line of it an edge of the description, and the
+// chart written loads back with the same cells.
 // Descriptions of more than 150 edges are read but not laid out, so that every input
 // runs in a moment.
 
 #include "fuzz_support.h"
 
+#include "chart/flow_graph.h"
 #include "chart/grid.h"
 #include "chart/symbols.h"
 #include "files/chart_file.h"
@@ -15,6 +17,7 @@
 #include "os/data_files.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CellRecord* cell = cellAt(c.column, c.row);
         if (!cell || cell->symbol != r.description.nodes[v].symbol)
             fuzzFailure("laying out", "a node is not in its cell");
+    }
+    checkFlowGraph("after laying out");
+    // Every line of the chart is an edge of the description, the right way round.
+    const FlowGraph g = buildFlowGraph();
+    std::vector<int> nodeOf(g.nodes.size(), -1);
+    for (std::size_t v = 0; v < layout.cells.size(); ++v)
+        if (layout.cells[v].column >= 0)
+            nodeOf[g.nodeAt[layout.cells[v].column][layout.cells[v].row]] = static_cast<int>(v);
+    for (const FlowEdge& e : g.edges) {
+        const bool described =
+            std::any_of(r.description.edges.begin(), r.description.edges.end(), [&](const auto& d) {
+                return d.from == nodeOf[e.from] && d.to == nodeOf[e.to];
+            });
+        if (!described) fuzzFailure("laying out", "a line of the chart is no described edge");
     }
     checkFigure("the laid-out chart's figure");
     const auto laid = cells();
