@@ -1,8 +1,9 @@
-#include "chart/flow_fixture.h"
+#include "files/flow_description_fixture.h"
 
 #include "chart/line_pieces.h"
 #include "files/flowchart_layout.h"
 #include "files/flowchart_reader.h"
+#include "output/flow_export.h"
 
 #include <chrono>
 
@@ -41,6 +42,8 @@ class FlowchartLayoutTest : public FlowTest {
         }
         EXPECT_EQ(g.edges.size(), d.edges.size()) << edges(g);
         EXPECT_TRUE(g.dangling.empty()) << "a line ends loose";
+        const std::string exported = mermaidFlowchart();
+        EXPECT_EQ(canonical(read(exported)), canonical(d)) << exported;
     }
     FlowCell at(const char* id) const {
         for (std::size_t v = 0; v < d.nodes.size(); ++v)

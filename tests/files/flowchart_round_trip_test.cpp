@@ -1,4 +1,4 @@
-#include "chart/flow_fixture.h"
+#include "files/flow_description_fixture.h"
 
 #include "chart/line_pieces.h"
 #include "chart/symbols.h"
@@ -11,33 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// A text with its blanks and line breaks as single blanks, trimmed.
-std::string words(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
-
-// The graph as sorted lines: "symbol:text" for each node, "from > to 'label'" for each
-// edge, its ends named by symbol and text, so that two layouts compare.
-std::vector<std::string> canonical(const FlowDescription& d) {
-    std::vector<std::string> out;
-    auto node = [&](int v) {
-        return std::to_string(d.nodes[v].symbol) + ":" + words(d.nodes[v].text);
-    };
-    for (std::size_t v = 0; v < d.nodes.size(); ++v)
-        out.push_back(node(static_cast<int>(v)));
-    for (const DescribedEdge& e : d.edges)
-        out.push_back(node(e.from) + " > " + node(e.to) + " '" + e.label + "'");
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The chart's flow graph as a description, as an export of it gives one.
 FlowDescription describedChart() {
@@ -66,13 +39,6 @@ TEST_F(FlowchartRoundTripTest, EveryExampleLaidOutAgainHasItsGraph) {
         EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
         EXPECT_EQ(canonical(describedChart()), canonical(original)) << cells();
     }
-}
-
-FlowDescription read(const std::string& text) {
-    const DescriptionReading r = readFlowDescription(text);
-    EXPECT_TRUE(r.ok) << r.error.line << ":" << r.error.column << ": " << r.error.expected << "\n"
-                      << text;
-    return r.description;
 }
 
 TEST_F(FlowchartRoundTripTest, EveryExampleExportedAndImportedHasItsGraph) {
