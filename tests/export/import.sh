@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # --import with the built program, without a terminal: the chart written under the
-# default name or the one given, never over an existing file; the skipped statements
+# default name or the one given, never over an existing file; every example chart
+# exported, imported and exported again with the same graph; the skipped statements
 # and what could not be laid named on standard error; a syntax error as FILE:LINE:COLUMN
 # with exit code 1 and nothing written; the command lines that are not understood.
 set -euo pipefail
 
 program=$(realpath "$1")
+examples=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -70,6 +72,37 @@ Crate it > Ship
 Ship > End
 EDGES
 diff expected graph > /dev/null || fail "--mermaid of the imported chart: $(diff expected graph)"
+
+# Every example chart exported with --mermaid, imported and exported again: the same
+# nodes (shapes and texts, wherever their lines break) and edges (directions and
+# labels), whatever the cells.
+graph_of() {
+    awk '
+        BEGIN { n = 0 }
+        { gsub(/<br\/>/, " ") }
+        /-->/ {
+            label = ""
+            if (match($0, /\|"[^"]*"\|/)) label = " " substr($0, RSTART + 1, RLENGTH - 2)
+            from[n] = $1; to[n] = $NF; labels[n++] = label
+            next
+        }
+        /^    / { id = $1; sub(/[^A-Z0-9].*/, "", id); node = $0; sub(/^ *[A-Z0-9]*/, "", node); nodes[id] = node }
+        END {
+            for (id in nodes) print "node " nodes[id]
+            for (i = 0; i < n; i++) print "edge " nodes[from[i]] " > " nodes[to[i]] labels[i]
+        }
+    ' "$1" | sort
+}
+for chart in "$examples"/*.FLW; do
+    name=$(basename "$chart" .FLW)
+    "$program" --mermaid "$chart" > "$name.mmd" || fail "--mermaid $chart"
+    "$program" --import "$name.mmd" "AGAIN$name.FLW" 2> err || fail "--import of $name's export: $(cat err)"
+    [ ! -s err ] || fail "--import of $name's export: $(cat err)"
+    "$program" --mermaid "AGAIN$name.FLW" > again.mmd
+    diff <(graph_of "$name.mmd") <(graph_of again.mmd) > /dev/null ||
+        fail "$name exported, imported and exported again: $(diff <(graph_of "$name.mmd") <(graph_of again.mmd))"
+    [ "$(graph_of again.mmd | grep -c '^edge')" -gt 0 ] || fail "$name: no edges compared"
+done
 
 # An existing chart is never replaced, whatever the case of its name.
 cp ORDER.FLW before.FLW
