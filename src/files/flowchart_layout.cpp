@@ -73,20 +73,33 @@ struct ChartSnapshot {
     }
 };
 
-// Whether the line just laid (in cells empty before) reaches `to` through an arrow
-// pointing at it, rather than turning into it at a corner.
-bool entersByArrow(const ChartSnapshot& before, FlowCell to) {
+// The side of the node at `at` that a line just laid (in cells empty before) meets, and
+// the piece there; {0, 0} when none does.
+std::pair<Ports, int> newLineAt(const ChartSnapshot& before, FlowCell at) {
     for (Ports side : {kNorth, kSouth, kWest, kEast}) {
-        const int column = to.column + (side == kEast) - (side == kWest);
-        const int row = to.row + (side == kSouth) - (side == kNorth);
+        const int column = at.column + (side == kEast) - (side == kWest);
+        const int row = at.row + (side == kSouth) - (side == kNorth);
         if (column < 0 || column >= kChartColumns || row < 0 || row >= kChartRows ||
             before.occupied[column][row])
             continue;
         const CellRecord* cell = cellAt(column, row);
-        if (cell && (portsOf(cell->symbol) & oppositeSide(side)))
-            return cell->symbol == arrowTowards(oppositeSide(side));
+        if (cell && (portsOf(cell->symbol) & oppositeSide(side))) return {side, cell->symbol};
     }
-    return true;
+    return {0, 0};
+}
+
+// Whether a line just laid from a to b for the edge from `from` down or up to `to` is
+// one to take only when nothing better is found: it turns into its target at a corner,
+// or, going down, enters its target from below or leaves its source upwards, taking the
+// side the target's own lines out (or the source's lines in) need.
+bool poorLine(const ChartSnapshot& before, FlowCell a, FlowCell b, FlowCell from, FlowCell to) {
+    const bool down = to.row > from.row;
+    if (b == to) {
+        const auto [side, piece] = newLineAt(before, to);
+        if (side && piece != arrowTowards(oppositeSide(side))) return true;
+        if (down && side == kSouth) return true;
+    }
+    return a == from && down && newLineAt(before, from).first == kNorth;
 }
 
 // Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
@@ -118,22 +131,23 @@ LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
     for (std::size_t i = 0; i < branches.size() && i < kMostJoins; ++i)
         tries.push_back({branches[i], to});
     LineOutcome last = LineOutcome::NoWay;
-    bool cornered = false; // the straight try turned into the target: a join may look better
+    std::size_t fallback = tries.size(); // the first try laid that poorLine finds poor
     for (std::size_t t = 0; t < tries.size(); ++t) {
         const auto [a, b] = tries[t];
-        if (cornered && t > joins.size()) break;
         const ChartSnapshot before;
         last = layLine(a, b, label);
         if (last == LineOutcome::NoMemory) break;
         if (last != LineOutcome::Laid) continue;
         if (holdsOnly(laidSoFar)) {
-            if (t > 0 || joins.empty() || entersByArrow(before, to)) return last;
-            cornered = true;
+            if (!poorLine(before, a, b, from, to)) return last;
+            if (fallback == tries.size()) fallback = t;
         }
         before.restore();
         last = LineOutcome::NoWay;
     }
-    if (cornered && layLine(from, to, label) == LineOutcome::Laid) return LineOutcome::Laid;
+    if (last != LineOutcome::NoMemory && fallback < tries.size() &&
+        layLine(tries[fallback].first, tries[fallback].second, label) == LineOutcome::Laid)
+        return LineOutcome::Laid;
     laidSoFar.pop_back();
     return last;
 }
@@ -281,26 +295,35 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
 } // namespace
 
 FlowchartLayout layOutFlowchart(const FlowDescription& d) {
-    // Wider gaps give the lines more room; narrower ones fit more rows. The attempt
-    // with the fewest failures wins, the first of them on a tie.
-    constexpr int kGaps[] = {2, 3, 1};
-    int bestGap = kGaps[0];
+    // Wider gaps give the lines more room, narrower ones fit more rows, and column A
+    // kept free gives them a way round the side. The first attempt with the fewest
+    // failures wins; one without any ends the search.
+    struct Attempt {
+        int gap;
+        HomeColumn home;
+    };
+    constexpr Attempt kAttempts[] = {{2, HomeColumn::ForLoops},
+                                     {3, HomeColumn::ForLoops},
+                                     {1, HomeColumn::ForLoops},
+                                     {2, HomeColumn::B},
+                                     {2, HomeColumn::A}};
+    const Attempt* best = &kAttempts[0];
+    const Attempt* last = nullptr;
     int fewest = -1;
-    int lastGap = 0;
     FlowchartPlacement p;
     Laying laying;
-    for (int gap : kGaps) {
-        p = placeFlowchart(d, gap);
+    for (const Attempt& attempt : kAttempts) {
+        p = placeFlowchart(d, attempt.gap, attempt.home);
         laying = layAttempt(d, p);
-        lastGap = gap;
+        last = &attempt;
         if (fewest < 0 || laying.failures < fewest) {
             fewest = laying.failures;
-            bestGap = gap;
+            best = &attempt;
         }
         if (fewest == 0) break;
     }
-    if (bestGap != lastGap) {
-        p = placeFlowchart(d, bestGap);
+    if (best != last) {
+        p = placeFlowchart(d, best->gap, best->home);
         laying = layAttempt(d, p);
     }
     FlowchartLayout out{p.cells, p.problems};

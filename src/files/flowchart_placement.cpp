@@ -164,9 +164,16 @@ std::vector<std::vector<int>> orderLayers(const FlowDescription& d, const Layeri
     return best;
 }
 
+// What placing a node below another it has no edge with costs: it takes the way down
+// that the upper node's lines need. Less than a column's distance from where it wants
+// to be, so that it only decides between places as near.
+constexpr double kBlockingCost = 0.5;
+
 // Columns for nodes in their order, as near as may be to where each wants to be (-1:
-// anywhere), nearest to the home column on a tie.
-std::vector<int> assignColumns(const std::vector<double>& wanted, int home) {
+// anywhere), kBlockingCost more for each node blocking[i] marks as under a stranger in
+// that column, nearest to the home column on a tie.
+std::vector<int> assignColumns(const std::vector<double>& wanted,
+                               const std::vector<unsigned>& blocking, int home) {
     const int m = static_cast<int>(wanted.size());
     std::vector<int> best;
     double lowest = 1e18;
@@ -178,6 +185,7 @@ std::vector<int> assignColumns(const std::vector<double>& wanted, int home) {
             if (set & (1 << c)) columns.push_back(c);
         for (int i = 0; i < m; ++i) {
             if (wanted[i] >= 0) cost += std::abs(columns[i] - wanted[i]);
+            if (blocking[i] & (1u << columns[i])) cost += kBlockingCost;
             cost += std::abs(columns[i] - home) * 1e-3;
         }
         if (cost < lowest) {
@@ -193,9 +201,10 @@ std::string nodeName(const FlowDescription& d, int v) {
 }
 
 void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>& order,
-                  const Layering& l, int gap, FlowchartPlacement& out) {
+                  const Layering& l, int gap, HomeColumn homeColumn, FlowchartPlacement& out) {
     // A loop back runs up the side: column A is kept for it where the layers allow.
-    const int home = std::find(l.reversed.begin(), l.reversed.end(), true) != l.reversed.end();
+    const bool loops = std::find(l.reversed.begin(), l.reversed.end(), true) != l.reversed.end();
+    const int home = homeColumn == HomeColumn::B || (homeColumn == HomeColumn::ForLoops && loops);
     std::vector<std::vector<int>> bands;
     std::vector<int> bandOf(d.nodes.size(), -1);
     for (const auto& layer : order) {
@@ -221,8 +230,21 @@ void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>&
     // A boundary crossed only by straight edges between stacked neighbours needs one row.
     int row = 0;
     for (std::size_t b = 0; b < bands.size(); ++b) {
+        // The node lowest so far in each column, which a node placed below it blocks.
+        int lowest[kChartColumns];
+        std::fill(std::begin(lowest), std::end(lowest), -1);
+        for (std::size_t a = 0; a < b; ++a)
+            for (int u : bands[a])
+                if (out.cells[u].column >= 0) lowest[out.cells[u].column] = u;
         std::vector<double> wanted;
+        std::vector<unsigned> blocking;
         for (int v : bands[b]) {
+            unsigned mask = 0;
+            for (int c = 0; c < kChartColumns; ++c)
+                if (lowest[c] >= 0 &&
+                    std::find(near[v].begin(), near[v].end(), lowest[c]) == near[v].end())
+                    mask |= 1u << c;
+            blocking.push_back(mask);
             double sum = 0;
             int count = 0;
             for (int u : near[v])
@@ -232,7 +254,7 @@ void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>&
                 }
             wanted.push_back(count ? sum / count : -1);
         }
-        const std::vector<int> columns = assignColumns(wanted, home);
+        const std::vector<int> columns = assignColumns(wanted, blocking, home);
         if (b > 0) {
             bool straight = true;
             for (std::size_t e = 0; e < d.edges.size(); ++e) {
@@ -304,7 +326,7 @@ void placeLeftRight(const FlowDescription& d, const std::vector<std::vector<int>
 
 } // namespace
 
-FlowchartPlacement placeFlowchart(const FlowDescription& d, int gap) {
+FlowchartPlacement placeFlowchart(const FlowDescription& d, int gap, HomeColumn home) {
     FlowchartPlacement out;
     out.cells.assign(d.nodes.size(), FlowCell{-1, -1});
     const Layering l = layerNodes(d);
@@ -320,7 +342,7 @@ FlowchartPlacement placeFlowchart(const FlowDescription& d, int gap) {
     if (out.direction == FlowDirection::LeftRight) {
         placeLeftRight(d, order, gap, out);
     } else {
-        placeTopDown(d, order, l, gap, out);
+        placeTopDown(d, order, l, gap, home, out);
     }
     return out;
 }

@@ -19,6 +19,12 @@ struct FlowchartPlacement {
     std::vector<std::string> problems;                // what could not be done as asked
 };
 
+// Where nodes without a neighbour above go first, top down: column A, or B to keep A
+// for lines up the side.
+enum class HomeColumn { ForLoops, A, B };
+
 // The places of the nodes with `gap` rows (at least 1) between row bands; a boundary
-// crossed only by straight lines between stacked nodes gets one row.
-FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap);
+// crossed only by straight lines between stacked nodes gets one row. By default column
+// A is kept free where an edge closes a loop.
+FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap,
+                                  HomeColumn home = HomeColumn::ForLoops);

@@ -68,6 +68,10 @@ TEST_F(FlowchartLayoutTest, EveryEdgeLaidAsALineBetweenItsNodes) {
         {"a layer of seven", "flowchart TD\nA --> B & C & D & E & F & G & H"},
         {"left to right", "flowchart LR\nA --> B -->|go| C\nA --> D --> C"},
         {"left to right in every column", "flowchart LR\nA --> B --> C --> D --> E"},
+        {"branches on every level, one edge across: no node is put under a stranger, no "
+         "line takes the underside of its target",
+         "flowchart TD\nN0 --> N1 & N2\nN2 --> N3\nN1 --> N4\nN4 --> N5 & N7\nN3 --> N6\n"
+         "N7 --> N8 & N10\nN8 --> N9 & N11 & N3"},
         {"a loop, a three-way branch and a merge",
          "flowchart TD\nS([Start]) --> R[/Read order/] --> K{Kind?}\nK -->|small| P[Pack]\n"
          "K -->|large| X[Crate]\nK -->|broken| F[Repair]\nF --> R\nP --> Z[Ship]\nX --> Z\n"
