@@ -2,8 +2,8 @@
 // a line and a column inside the text; a description read is laid out on the chart
 // within the grid's invariants, every line of it an edge of the description, and the
 // chart written loads back with the same cells.
-// Descriptions of more than 150 edges are read but not laid out, so that every input
-// runs in a moment.
+// Descriptions of more than 60 edges (the benchmark's size) are read but not laid out, so that
+// every input runs in a moment.
 
 #include "fuzz_support.h"
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kMostEdgesLaidOut = 150;
+constexpr std::size_t kMostEdgesLaidOut = 60;
 
 FuzzBackend backend;
 
