@@ -61,7 +61,21 @@ struct LineEnd {
     Ports sides = 0; // where the line may leave or enter it
 };
 
-// A join never replaces an arrow: it is made on the cell the arrow comes from.
+// The sides of a line piece at c that lead nowhere: no neighbour meets them.
+Ports loose(FlowCell c, Ports piece) {
+    Ports sides = 0;
+    for (Ports side : kSides) {
+        if (!(piece & side)) continue;
+        const CellRecord* next = recordAt(step(c, side));
+        Ports facing = 0;
+        if (next) facing = portsOf(next->symbol) ? portsOf(next->symbol) : nodePorts(next->symbol);
+        if (!(facing & oppositeSide(side))) sides |= side;
+    }
+    return sides;
+}
+
+// A line meets a piece through a side it lacks, or completes one that leads nowhere. A
+// join never replaces an arrow: it is made on the cell the arrow comes from.
 LineEnd endAt(FlowCell c) {
     for (int guard = 0; guard < kChartColumns * kChartRows; ++guard) {
         const CellRecord* cell = recordAt(c);
@@ -69,7 +83,8 @@ LineEnd endAt(FlowCell c) {
         const Ports piece = portsOf(cell->symbol);
         if (!piece) return {LineEnd::Node, c, nodePorts(cell->symbol)};
         const int arrow = arrowSide(cell->symbol);
-        if (!arrow) return {LineEnd::Line, c, static_cast<Ports>(~piece & 0x0F)};
+        if (!arrow)
+            return {LineEnd::Line, c, static_cast<Ports>((~piece & 0x0F) | loose(c, piece))};
         c = step(c, oppositeSide(static_cast<Ports>(arrow)));
         const CellRecord* behind = recordAt(c);
         if (!behind || !portsOf(behind->symbol)) return {LineEnd::Line, c, 0};

@@ -61,12 +61,18 @@ done < "$edges"
 for chart in "$examples"/*.FLW; do
     grep -q "^$(basename "$chart") " "$edges" || fail "$(basename "$chart") has no line in flow_edges.txt"
 done
-# A chart with texts each format must quote renders too.
-for chart in "$charts"/*.FLW; do
-    "$program" --dot "$chart" | "$dot" -Tsvg > /dev/null 2> dot.err ||
-        fail "$(basename "$chart"): dot refused it: $(cat dot.err)"
-    "$program" --mermaid "$chart" > chart.mmd
-    "$mmdc" -q -p puppeteer.json -i chart.mmd -o chart.svg > mmdc.log 2>&1 ||
-        fail "$(basename "$chart"): mmdc refused it: $(cat mmdc.log)"
+# Texts each format must quote come out of both programs as typed (in the SVG's own
+# escapes): quotes, brackets, |, %%, markup characters and reserved words.
+"$program" --dot "$charts/TEXTS.FLW" | "$dot" -Tsvg > texts-dot.svg 2> dot.err ||
+    fail "TEXTS.FLW: dot refused it: $(cat dot.err)"
+"$program" --mermaid "$charts/TEXTS.FLW" > chart.mmd
+"$mmdc" -q -p puppeteer.json -i chart.mmd -o texts-mermaid.svg > mmdc.log 2>&1 ||
+    fail "TEXTS.FLW: mmdc refused it: $(cat mmdc.log)"
+for text in 'say &quot;hi&quot;|say "hi"' 'x|y' 'end' 'graph' 'subgraph' 'node' 'a[b]{c}' \
+    '%% no comment' 'a&lt;b&gt;&amp;c#1\' '`tick`' '&#45;&#45;&gt; edge|--&gt; edge'; do
+    in_dot=${text%%|*} in_mermaid=${text#*|}
+    [ "$text" = 'x|y' ] && in_dot='x|y' in_mermaid='x|y'
+    grep -qF ">$in_dot</text>" texts-dot.svg || fail "TEXTS.FLW: dot does not show $in_dot"
+    grep -qF "<p>$in_mermaid</p>" texts-mermaid.svg || fail "TEXTS.FLW: Mermaid does not show $in_mermaid"
 done
 echo "checked $checked charts"

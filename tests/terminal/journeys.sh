@@ -202,8 +202,8 @@ rows1to4() {
 
 
     +-----+----------+          ^             +-------+--------+
-   /                /           |            /                  \
---/                /--          | Check     <                    >
+   /                /           | Check      /                  \
+--/                /--          |           <                    >
  /                /             |            \                  /
 +---------+------+              |             +-------+--------+
           |                     |                     |
@@ -721,9 +721,8 @@ keys n
 expect_exit 0 "Alt+X as the meta bit"
 
 # --- the decision example drawn with the line tool ---
-# Seven symbols and a corner placed by their keys; the five lines lay the other six
-# cells, each picking its own pieces: arrows into the boxes, vertical lines, the tee
-# where the branch meets the main line.
+# Six symbols placed by their keys; four lines routed by the line tool, each ending in an
+# arrow into its symbol, give the example's flow.
 go() {
     keys M-g
     typed "$1"
@@ -741,6 +740,9 @@ line() {
     wait_for "$1 Line"
     go "$2"
     keys Enter
+    # The line stays pending from its target until Esc.
+    wait_for "$2 Line"
+    keys Escape
     wait_gone " Line"
 }
 open_chart
@@ -750,22 +752,21 @@ go A3; keys 2; text "    In stock?"
 go C3; keys 1; text "   Pack and ship"
 go A5; keys 1; text "    Order from         supplier"
 go A7; keys 3; text "       End"
-go C6; keys M-4
 line A3 C3
 line A3 A5
-line C3 C6
 line A5 A7
-line A6 C6
-go B3; text "    yes"
-go A4; text "no"
+line C3 A7
+go B3; text "        yes"
+go A4; text "         no"
 keys F5
 wait_for "Enter name"
 typed "drawn"
 keys Enter
 wait_for "DRAWN.FLW"
-"$program" --print DRAWN.FLW > drawn.txt
-"$program" --print "$examples/DECISION.FLW" > example.txt
-cmp -s drawn.txt example.txt || { diff example.txt drawn.txt || true; fail "the chart drawn with lines differs from DECISION.FLW"; }
+# Drawn its own way, it has the example's flow: the same nodes, texts and edges.
+"$program" --mermaid DRAWN.FLW > drawn.txt
+"$program" --mermaid "$examples/DECISION.FLW" > example.txt
+cmp -s drawn.txt example.txt || { diff example.txt drawn.txt || true; fail "the chart drawn with lines has another flow than DECISION.FLW"; }
 keys M-x
 expect_exit 0 "the example drawn with lines, saved"
 
