@@ -34,7 +34,8 @@ bool placed(FlowCell c) {
 
 // The cells of the lines already laid into (or out of) the node at cell: places where
 // another line may join them. The cell next to the node is left out, so that an arrow
-// pointing at it stays.
+// pointing at it stays, and so is a labelled line's first cell, which must stay its own
+// for the label.
 std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into) {
     std::vector<FlowCell> cells;
     const int node = graph.nodeAt[cell.column][cell.row];
@@ -44,6 +45,7 @@ std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into
         std::vector<FlowCell> line = e.cells;
         if (into) {
             line.pop_back();
+            if (!e.label.empty() && !line.empty()) line.erase(line.begin());
             std::reverse(line.begin(), line.end());
         }
         cells.insert(cells.end(), line.begin(), line.end());
@@ -212,6 +214,8 @@ void settleLabels(const FlowDescription& d, const FlowchartPlacement& p,
         } else if (g.edges[match[e]].label != d.edges[e].label) {
             out.problems.push_back("label of edge " + edgeName(d, d.edges[e]) + " cut to \"" +
                                    g.edges[match[e]].label + "\"");
+            // A label lost, rather than one too long for its piece, counts against the layout.
+            if (g.edges[match[e]].label.empty()) ++out.failures;
         }
     }
 }

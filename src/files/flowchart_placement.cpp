@@ -171,7 +171,8 @@ constexpr double kBlockingCost = 0.5;
 
 // Columns for nodes in their order, as near as may be to where each wants to be (-1:
 // anywhere), kBlockingCost more for each node blocking[i] marks as under a stranger in
-// that column, nearest to the home column on a tie.
+// that column, nearest to the home column on a tie and right of it before left, so that a
+// column kept free stays free.
 std::vector<int> assignColumns(const std::vector<double>& wanted,
                                const std::vector<unsigned>& blocking, int home) {
     const int m = static_cast<int>(wanted.size());
@@ -186,7 +187,7 @@ std::vector<int> assignColumns(const std::vector<double>& wanted,
         for (int i = 0; i < m; ++i) {
             if (wanted[i] >= 0) cost += std::abs(columns[i] - wanted[i]);
             if (blocking[i] & (1u << columns[i])) cost += kBlockingCost;
-            cost += std::abs(columns[i] - home) * 1e-3;
+            cost += std::abs(columns[i] - home) * 1e-3 + (columns[i] < home) * 1e-2;
         }
         if (cost < lowest) {
             lowest = cost;
@@ -228,7 +229,10 @@ void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>&
             near[e.to].push_back(e.from);
         }
     // A boundary crossed only by straight edges between stacked neighbours needs one row.
+    // A loop back into a node of the first row comes in from above: that row moves down.
     int row = 0;
+    for (std::size_t e = 0; e < d.edges.size(); ++e)
+        if (l.reversed[e] && bandOf[d.edges[e].to] == 0) row = 1;
     for (std::size_t b = 0; b < bands.size(); ++b) {
         // The node lowest so far in each column, which a node placed below it blocks.
         int lowest[kChartColumns];
