@@ -72,6 +72,11 @@ TEST_F(FlowchartLayoutTest, EveryEdgeLaidAsALineBetweenItsNodes) {
          "line takes the underside of its target",
          "flowchart TD\nN0 --> N1 & N2\nN2 --> N3\nN1 --> N4\nN4 --> N5 & N7\nN3 --> N6\n"
          "N7 --> N8 & N10\nN8 --> N9 & N11 & N3"},
+        {"a loop back from beside the merge it comes from, labels kept",
+         "graph TD\nStart --> Login{Logged in?}\nLogin -- No --> Form[Show login form]\n"
+         "Form --> Submit[/Submit credentials/] --> Check{Valid?}\n"
+         "Check -- No --> Error[Show error] --> Form\nCheck -- Yes --> Dash[Dashboard]\n"
+         "Login -- Yes --> Dash --> Logout([Log out])"},
         {"a loop, a three-way branch and a merge",
          "flowchart TD\nS([Start]) --> R[/Read order/] --> K{Kind?}\nK -->|small| P[Pack]\n"
          "K -->|large| X[Crate]\nK -->|broken| F[Repair]\nF --> R\nP --> Z[Ship]\nX --> Z\n"
