@@ -4,7 +4,9 @@
 #include "chart/symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <set>
 
 Ports FlowGraph::usedSides(int n) const {
     Ports sides = 0;
@@ -348,11 +350,11 @@ struct Reader {
     }
     std::vector<char> branchSeen;
 
+    // The edges found, by their ends: one edge from a side of a node to a side of another.
+    std::set<std::array<int, 4>> found;
+
     void addEdge(int source, Ports fromSide, const End& target, const Path& path) {
-        for (const FlowEdge& e : graph.edges)
-            if (e.from == source && e.fromSide == fromSide && e.to == target.index &&
-                e.toSide == target.side)
-                return;
+        if (!found.insert({source, fromSide, target.index, target.side}).second) return;
         FlowEdge edge;
         edge.from = source;
         edge.to = target.index;

@@ -53,6 +53,52 @@ struct OwnLine {
     std::string label;
 };
 
+std::string labelOf(const std::vector<FlowCell>& cells) {
+    std::string label;
+    for (FlowCell c : cells) {
+        const std::string typed = typedFieldText(*cellAt(c.column, c.row));
+        const auto first = typed.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        if (!label.empty()) label += ' ';
+        label += typed.substr(first);
+    }
+    return label;
+}
+
+bool dangles(const FlowGraph& g, FlowCell c, Ports side) {
+    return std::any_of(g.dangling.begin(), g.dangling.end(),
+                       [&](const FlowDangling& d) { return d.cell == c && d.side == side; });
+}
+
+// A line from a side of the node that ends nowhere, in front of an empty cell: a line
+// laid to a cell that is still empty, which it goes on leading to.
+bool lineToAnEmptyCell(const FlowGraph& g, const FlowNode& node, Ports side, OwnLine& line) {
+    FlowCell at = step(node.cell, side);
+    Ports entered = oppositeSide(side);
+    int forward = 0, backward = 0;
+    for (int guard = 0; guard < kChartColumns * kChartRows; ++guard) {
+        if (!onChart(at)) return false;
+        const CellRecord* cell = cellAt(at.column, at.row);
+        const Ports piece = cell ? portsOf(cell->symbol) : 0;
+        if (!(piece & entered) || portCount(piece) != 2) return false;
+        line.cells.push_back(at);
+        const Ports out = static_cast<Ports>(piece & ~entered);
+        for (const LineArrow& arrow : kLineArrows)
+            if (arrow.symbol == cell->symbol) ++(arrow.pointsTo == out ? forward : backward);
+        if (dangles(g, at, out)) {
+            const FlowCell end = step(at, out);
+            if (!onChart(end) || cellAt(end.column, end.row)) return false;
+            line.other = end;
+            line.outgoing = forward >= backward;
+            line.label = labelOf(line.cells);
+            return true;
+        }
+        at = step(at, out);
+        entered = oppositeSide(out);
+    }
+    return false;
+}
+
 std::vector<OwnLine> linesOf(const FlowGraph& g, int n) {
     std::vector<OwnLine> lines;
     for (const FlowEdge& e : g.edges) {
@@ -75,14 +121,14 @@ std::vector<OwnLine> linesOf(const FlowGraph& g, int n) {
             return l.other == line.other && l.cells == line.cells;
         });
         if (known) continue;
-        for (FlowCell c : line.cells) {
-            const std::string typed = typedFieldText(*cellAt(c.column, c.row));
-            const auto first = typed.find_first_not_of(' ');
-            if (first == std::string::npos) continue;
-            if (!line.label.empty()) line.label += ' ';
-            line.label += typed.substr(first);
-        }
+        line.label = labelOf(line.cells);
         lines.push_back(std::move(line));
+    }
+    const FlowNode& node = g.nodes[static_cast<std::size_t>(n)];
+    for (Ports side : {kNorth, kSouth, kWest, kEast}) {
+        OwnLine line;
+        if ((node.ports & side) && lineToAnEmptyCell(g, node, side, line))
+            lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -129,7 +175,8 @@ FollowOutcome moveSymbolWithLines(FlowCell from, FlowCell to) {
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const OwnLine& l = lines[k];
         const FlowCell a = l.outgoing ? to : l.other, b = l.outgoing ? l.other : to;
-        const LineOutcome laid = layLine(a, b, l.label);
+        // A symbol moved into the empty cell its line led to: that line leads into it.
+        const LineOutcome laid = a == b ? LineOutcome::NoWay : layLine(a, b, l.label);
         const bool joined = laid == LineOutcome::Laid ||
                             (laid == LineOutcome::NothingToLay && stackedOrJoined(a, b));
         if (joined) {
@@ -137,7 +184,7 @@ FollowOutcome moveSymbolWithLines(FlowCell from, FlowCell to) {
                 freeCellRecord(t.record);
             continue;
         }
-        allLaid = false;
+        allLaid = allLaid && a == b;
         for (const Taken& t : taken[k]) {
             if (cellAt(t.cell.column, t.cell.row))
                 freeCellRecord(t.record);

@@ -95,3 +95,32 @@ TEST_F(FlowTest, WithTheSettingOnMoveInsertAndDeleteKeepLinesJoined) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FlowTest, ALineToAnEmptyCellGoesOnLeadingThere) {
+    // A box whose line ends with its arrow before the empty A4, ready for a symbol.
+    drawRows({"1", "19:next", "8", "."});
+    cursorTo("A1");
+    press({key::ShiftRight});
+    EXPECT_EQ(cells(), "A1:21 B1:1 A2:19 A3:8");
+    EXPECT_TRUE(messagesShown().empty());
+    EXPECT_EQ(typedFieldText(*cellAt(0, 0)), "next");
+    // Down along its own line, one cell at a time, to the cell before the one it led to.
+    freshChart();
+    drawRows({"1 .", "23 22", ". 8", ". ."});
+    cursorTo("A1");
+    press({key::ShiftRight});
+    EXPECT_EQ(cells(), "B1:1 B2:19 B3:8");
+    press({key::ShiftDown, key::ShiftDown});
+    EXPECT_EQ(cells(), "B3:1");
+    // Moved into the empty cell its line led to, the line leads into it.
+    freshChart();
+    drawRows({"1 22", ". 24"});
+    cursorTo("A1");
+    press({key::ShiftDown});
+    EXPECT_TRUE(messagesShown().empty());
+    EXPECT_EQ(cells(), "B1:22 A2:1 B2:24");
+}
+
+} // namespace

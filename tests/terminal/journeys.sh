@@ -770,4 +770,32 @@ cmp -s drawn.txt example.txt || { diff example.txt drawn.txt || true; fail "the 
 keys M-x
 expect_exit 0 "the example drawn with lines, saved"
 
-echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the window closed during F8, stop and continue, clicks, the autosave past SIGKILL, the decision example drawn with the line tool"
+# --- a chain of lines and Shift+Right, in the terminal ---
+# A start, a box and an end joined by a chain of two lines from one Alt+J; then
+# Shift+Right (as tmux sends it) moves the box with both its lines.
+open_chart
+go A1; keys 3
+go A3; keys 1
+go A5; keys 3
+go A1; keys M-j
+wait_for "A1 Line"
+keys Down Down Enter
+wait_for "A3 Line"
+keys Down Down Enter
+wait_for "A5 Line"
+keys Escape
+go A3
+keys S-Right
+wait_for "B3 "
+keys F5
+wait_for "Enter name"
+typed "moved"
+keys Enter
+wait_for "MOVED.FLW"
+"$program" --mermaid MOVED.FLW | grep -- '-->' > moved.txt
+printf '    A1 --> B3\n    B3 --> A5\n' > moved.want
+cmp -s moved.txt moved.want || { diff moved.want moved.txt || true; fail "Shift+Right did not keep the box's lines joined"; }
+keys M-x
+expect_exit 0 "a box moved with its lines"
+
+echo "PASS: no data files, a working session with its print file, every menu item through F10, Save file? on Exit, the recovery file on 13 signals, a hang-up and the small-window notice, too small at start, a resize during Save as, no UTF-8, no colours, the meta bit, the window closed during F8, stop and continue, clicks, the autosave past SIGKILL, the decision example drawn with the line tool, a box moved with Shift+Right and its lines"
