@@ -21,10 +21,12 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +42,7 @@ constexpr double kTargetRatio = 1.3;
 constexpr double kTargetStartMs = 10;
 constexpr double kTargetFileMs = 5;
 constexpr long kTargetMemoryKb = 6 * 1024;
+constexpr double kTargetImportMs = 250;
 
 // Keys as an xterm sends them.
 namespace keys {
@@ -422,6 +425,45 @@ Timing startUp(const std::string& quillow, const std::string& dir, int runs) {
     return t;
 }
 
+// A described flowchart of 40 nodes and 60 edges: ten steps of a decision, its two
+// branches and their merge, each merge going on to the next step and back to its own
+// decision, the last back to the first.
+std::string describedFlowchart() {
+    std::string text = "flowchart TD\n";
+    for (int i = 0; i < 10; ++i) {
+        const std::string n = std::to_string(i);
+        text += "D" + n + "{Ok " + n + "?} -->|yes| Y" + n + "[Step " + n + "]\nD" + n +
+                " -->|no| N" + n + "[Mend " + n + "]\nY" + n + " --> M" + n + "[/Log " + n +
+                "/]\nN" + n + " --> M" + n + "\nM" + n + " -->|again| D" + n + "\nM" + n +
+                " --> D" + std::to_string((i + 1) % 10) + "\n";
+    }
+    return text;
+}
+
+// --import of that description, from the spawn to the exit with the chart written.
+Timing importDescribed(const std::string& quillow, const std::string& dir, int runs) {
+    Timing t{"--import of a description of 40 nodes and 60 edges until the chart is written",
+             {},
+             kTargetImportMs};
+    writeFile(dir + "/steps.mmd", describedFlowchart());
+    for (int i = 0; i < runs; ++i) {
+        const std::string in = dir + "/steps.mmd",
+                          out = dir + "/STEPS" + std::to_string(i) + ".FLW";
+        std::vector<char*> argv = {const_cast<char*>(quillow.c_str()),
+                                   const_cast<char*>("--import"), const_cast<char*>(in.c_str()),
+                                   const_cast<char*>(out.c_str()), nullptr};
+        const Clock::time_point start = Clock::now();
+        pid_t pid;
+        int status = 0;
+        if (::posix_spawn(&pid, quillow.c_str(), nullptr, nullptr, argv.data(), environ) != 0 ||
+            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            fileSize(out) <= 0)
+            continue;
+        t.ms.push_back(msBetween(start, Clock::now()));
+    }
+    return t;
+}
+
 // For scale: what the harness itself adds, with a program that prints the same words
 // at once.
 Timing startUpOfEcho(const std::string& dir, int runs) {
@@ -580,6 +622,7 @@ int main(int argc, char** argv) {
     const auto [picker, readAlone] = pickerInBigDirectory(quillow, big, runs);
     timings.push_back(picker);
     timings.push_back(readAlone);
+    timings.push_back(importDescribed(quillow, empty, runs));
 
     writeFile(dir + "/peer.txt", peerText());
     std::vector<Peer> peers;

@@ -1,12 +1,17 @@
 #include "files/command_line_chart.h"
 
 #include "chart/modified.h"
+#include "chart/saved_point.h"
+#include "chart/view.h"
+#include "console/screen.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/flowchart_import.h"
 #include "os/directory.h"
 #include "os/dos_name.h"
 #include "os/errors.h"
 #include "os/files.h"
+#include "shell/services/colour_scheme.h"
 #include "shell/services/messages.h"
 #include "shell/services/status_line.h"
 
@@ -41,6 +46,25 @@ void refuse() {
     startUnnamed();
 }
 
+// A description laid out as a chart with changes, named after it unless that is no
+// DOS name or a chart of that name exists (which a save must not replace).
+void openDescription(const std::string& description, const std::string& name) {
+    if (!importFlowchart(description).ok) {
+        clearChart();
+        refuse();
+        return;
+    }
+    osResetError();
+    setAttribute(chartColours());
+    drawChart();
+    // No file holds these cells: undoing back to them leaves the changes unsaved.
+    forgetSavedPoint();
+    currentFileName =
+        !isDosFileName(name) || osFileExists(name) ? std::string(kUnnamedChart) : name;
+    chartModified = 1;
+    showStatusLine(currentFileName);
+}
+
 } // namespace
 
 bool isDosFileName(const std::string& name) {
@@ -56,10 +80,13 @@ void openCommandLineChart(const char* argument) {
         return;
     }
     const std::string path = argument;
+    const bool description = isFlowchartDescription(path);
     const auto slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // The name is checked first, so that a refused argument changes nothing.
-    if (!isDosFileName(name)) {
+    const std::string given = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = description ? chartNameForDescription(given) : given;
+    // The name is checked first, so that a refused argument changes nothing. A
+    // description whose chart name is no DOS name still opens, unnamed.
+    if (!description && !isDosFileName(name)) {
         refuse();
         return;
     }
@@ -69,6 +96,10 @@ void openCommandLineChart(const char* argument) {
             refuse();
             return;
         }
+    }
+    if (description) {
+        openDescription(given, name);
+        return;
     }
     currentFileName = upperCase(name);
     mergeMode = 0;

@@ -2,6 +2,7 @@
 
 #include "chart/symbols.h"
 #include "files/command_line_chart.h"
+#include "files/flowchart_import.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/printable_name.h"
@@ -10,6 +11,7 @@
 #include "output/chart_figure.h"
 #include "shell/services/settings.h"
 #include "output/flow_export.h"
+#include "shell/import_command.h"
 
 #include <string>
 #include <string_view>
@@ -18,9 +20,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quillow [SETTINGS] [CHART.FLW] | --print CHART.FLW |\n"
+    "usage: quillow [SETTINGS] [CHART.FLW | FILE.mmd] | --print CHART.FLW |\n"
     "       --svg [--theme=dark] CHART.FLW | --mermaid CHART.FLW | --dot CHART.FLW |\n"
-    "       --help | --version\n";
+    "       --import FILE.mmd [CHART.FLW] | --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [SETTINGS] [CHART.FLW]\n"
@@ -28,6 +30,7 @@ constexpr std::string_view kHelp =
     "       quillow --svg [--theme=light|--theme=dark] [--] CHART.FLW\n"
     "       quillow --mermaid [--] CHART.FLW\n"
     "       quillow --dot [--] CHART.FLW\n"
+    "       quillow --import FILE.mmd [CHART.FLW]\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "\n"
     "  CHART.FLW          open the chart in the editor (found whatever its case);\n"
@@ -43,6 +46,11 @@ constexpr std::string_view kHelp =
     "  --mermaid CHART.FLW  write the chart's flow to standard output as a Mermaid\n"
     "                     flowchart: a node per symbol, an edge per line\n"
     "  --dot CHART.FLW    the same flow as a Graphviz graph in the DOT language\n"
+    "  --import FILE.mmd [CHART.FLW]\n"
+    "                     lay out a flowchart written as text (flowchart TD, A --> B)\n"
+    "                     on the grid and write it as CHART.FLW (default: FILE.FLW\n"
+    "                     beside it); an existing chart is not replaced. FILE.mmd in\n"
+    "                     place of a chart opens it laid out, unsaved, as FILE.FLW\n"
     "\n"
     "Settings, each also a line of ~/.config/quillow/settings ($XDG_CONFIG_HOME/\n"
     "quillow/settings), which the flag overrides:\n"
@@ -193,6 +201,13 @@ SettingFlag settingFlag(std::string_view arg) {
     return flag;
 }
 
+// The editor starts, after a description named in place of a chart was read once.
+int editorFor(int argc, char** argv) {
+    if (argc >= 2 && isFlowchartDescription(argv[1]) && !checkDescriptionForEditor(argv[1]))
+        return 1;
+    return kRunEditor;
+}
+
 } // namespace
 
 int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
@@ -215,13 +230,14 @@ int runCommandLine(int& argc, char**& argv, EditorOptions& editor) {
     if (option == "--") {
         --argc;
         ++argv;
-        return kRunEditor;
+        return editorFor(argc, argv);
     }
-    if (option.empty() || option[0] != '-') return kRunEditor;
+    if (option.empty() || option[0] != '-') return editorFor(argc, argv);
     if (option == "--help" || option == "-h")
         return argc == 2 ? show(kHelp) : misused(std::string(option) + " takes no argument");
     if (option == "--version" || option == "-V")
         return argc == 2 ? show(kVersion) : misused(std::string(option) + " takes no argument");
+    if (option == "--import") return importCommand(argc, argv);
     for (const ExportOption& each : kExports)
         if (option == each.name) return exportWith(each, argc, argv);
     return misused("unknown option " + printableName(std::string(option)));

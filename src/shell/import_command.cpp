@@ -1,0 +1,71 @@
+#include "shell/import_command.h"
+
+#include "files/chart_file.h"
+#include "files/command_line_chart.h"
+#include "files/flowchart_import.h"
+#include "os/data_files.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "os/printable_name.h"
+#include "os/process.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::string_view kImportUsage = "usage: quillow --import FILE.mmd [CHART.FLW]\n";
+
+void tell(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& note : notes)
+        text += "quillow: " + note + "\n";
+    osWriteStandardError(text);
+}
+
+void findDataFiles() {
+    if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
+}
+
+} // namespace
+
+int importCommand(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        osWriteStandardError(std::string("quillow: --import takes a description and at most one "
+                                         "chart file\n") +
+                             std::string(kImportUsage));
+        return 2;
+    }
+    const std::string description = argv[2];
+    const std::string chart = argc == 4 ? argv[3] : chartNameForDescription(description);
+    // As Save as: an existing file is never replaced.
+    if (osFileExists(chart)) {
+        tell({printableName(chart) + " exists: not replaced"});
+        return 1;
+    }
+    findDataFiles();
+    const FlowchartImport made = importFlowchart(description);
+    tell(made.notes);
+    if (!made.ok) return 1;
+    osResetError();
+    if (osFileExists(chart) || !writeChartFile(chart)) {
+        const int error = osErrorIndicator();
+        tell({"cannot write " + printableName(chart) + ": " +
+              (error ? osErrorText(error) : std::string("it exists"))});
+        return 1;
+    }
+    return 0;
+}
+
+bool checkDescriptionForEditor(const char* argument) {
+    findDataFiles();
+    const FlowchartImport made = importFlowchart(argument);
+    std::vector<std::string> notes = made.notes;
+    const std::string chart = chartNameForDescription(argument);
+    const std::string name = chart.substr(chart.find_last_of('/') + 1);
+    if (made.ok && !isDosFileName(name))
+        notes.push_back(printableName(name) + " is no DOS name: the chart opens unnamed");
+    else if (made.ok && osFileExists(chart))
+        notes.push_back(printableName(chart) + " exists: the chart opens unnamed");
+    tell(notes);
+    return made.ok;
+}
