@@ -9,6 +9,7 @@
 #include <curses.h>
 #include <iterator>
 #include <langinfo.h>
+#include <csignal>
 #include <poll.h>
 #include <unistd.h>
 
@@ -368,9 +369,33 @@ bool TerminalBackend::decodePending(int firstTimeoutMs) {
     return true;
 }
 
+namespace {
+
+// Holds every signal back while it lives, and keeps the mask they were let through by.
+struct SignalsHeld {
+    sigset_t before;
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+} // namespace
+
 KeyCode TerminalBackend::waitKey() {
     if (!screen_) throw InputEnded{InputEnded::KeysRanOut, 0};
-    while (!decodePending(200)) {
+    // No timer: the program sleeps until the terminal has input or a signal comes. The
+    // signals are held back from the last look at the input and at what they noted until
+    // the sleep, which lets them through, so that none arrives unseen in between.
+    for (;;) {
+        const SignalsHeld held;
+        if (decodePending(0)) break;
+        pollfd ready{inFd_, POLLIN, 0};
+        ::ppoll(&ready, 1, nullptr, &held.before);
     }
     const KeyCode k = ready_;
     ready_ = 0;
