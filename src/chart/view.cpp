@@ -38,6 +38,7 @@ void markCurrentCell(int show) {
 void drawChart() {
     setAttribute(chartColours());
     setWindow(kChartArea);
+    setScrollArea(kChartArea);
     clearWindow();
     for (int j = 0; j < kViewRows; ++j) {
         for (int i = 0; i < kViewColumns; ++i) {

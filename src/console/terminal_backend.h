@@ -73,8 +73,21 @@ class TerminalBackend : public ConsoleBackend {
     CutSequence cutStillExpected() const;
     bool fits() const;
     TerminalPen penFor(std::uint8_t attribute) const;
-    void drawCell(int x, int y, const ScreenCell& cell);
-    void fillGapBefore(int x, int y, const Console& screen);
+    // What the terminal shows, as far as it is known.
+    struct Shown {
+        ScreenCell cells[kScreenHeight][kScreenWidth];
+        bool known[kScreenHeight][kScreenWidth];
+    };
+    // Draws every cell of screen that shown does not hold; the cheaper of the ways
+    // there is what out gets.
+    void drawChanges(const Console& screen, TerminalOutput& out, Shown& shown, long& cells) const;
+    void drawLine(const Console& screen, int y, TerminalOutput& out, Shown& shown,
+                  long& cells) const;
+    void fillGapBefore(int x, int y, const Console& screen, TerminalOutput& out) const;
+    int eraseRun(const Console& screen, int x, int y, TerminalOutput& out, Shown& shown,
+                  long& cells) const;
+    void clearFirst(const Console& screen, TerminalOutput& out, Shown& shown) const;
+    int scrollFound(const Console& screen) const;
     void startAfresh();
     void releaseTerminal();
     void send();
@@ -89,7 +102,7 @@ class TerminalBackend : public ConsoleBackend {
     int escDelayMs_ = 50;
     bool shadowValid_ = false;
     bool tooSmall_ = false;
-    ScreenCell shadow_[kScreenHeight][kScreenWidth];
+    Shown shown_{};
     TerminalOutput output_;
     std::string glyphs_[256]; // each code's character as the terminal takes it
     int outFd_ = -1;
