@@ -176,8 +176,7 @@ bool shiftExplainsChange() {
         const int last = lastLine(state.shiftRows);
         const int across = state.shiftRows ? kChartColumns : kChartRows;
         for (int i = 0; i < across; ++i)
-            if (state.shiftRows ? before[i][last].occupied : before[last][i].occupied)
-                return false;
+            if (state.shiftRows ? before[i][last].occupied : before[last][i].occupied) return false;
     }
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
@@ -293,9 +292,9 @@ void endStep() {
     std::uint64_t n = s.firstCell;
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
-            const bool keep = asShift ? (s.rows ? row : column) == s.line &&
-                                            before[column][row].occupied
-                                      : changedSinceBegin(column, row);
+            const bool keep =
+                asShift ? (s.rows ? row : column) == s.line && before[column][row].occupied
+                        : changedSinceBegin(column, row);
             if (!keep) continue;
             HistoryCell& h = cellAtSequence(n++);
             h.column = static_cast<std::int16_t>(column);

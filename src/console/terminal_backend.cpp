@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <iterator>
 #include <langinfo.h>
-#include <csignal>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -112,8 +112,8 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
     }
     // A line feed keeps its column where the output settings add no carriage return.
     termios modes{};
-    const bool lineFeedKeepsColumn = ::tcgetattr(outFd_, &modes) == 0 &&
-                                     (!(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR));
+    const bool lineFeedKeepsColumn =
+        ::tcgetattr(outFd_, &modes) == 0 && (!(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR));
     output_.setUp(lineFeedKeepsColumn);
     curs_set(0);
     if (!fits()) {
@@ -189,7 +189,8 @@ TerminalPen TerminalBackend::penFor(std::uint8_t attribute) const {
 // Cells that did not change, between the cursor and the next cell to draw on its line,
 // are written again when that is cheaper than moving over them: they must take the
 // pen the cursor writes with. x and y are 0-based.
-void TerminalBackend::fillGapBefore(int x, int y, const Console& screen, TerminalOutput& out) const {
+void TerminalBackend::fillGapBefore(int x, int y, const Console& screen,
+                                    TerminalOutput& out) const {
     const int from = out.column();
     if (out.row() != y || from < 0 || from >= x) return;
     std::size_t bytes = 0;

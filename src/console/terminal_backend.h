@@ -85,7 +85,7 @@ class TerminalBackend : public ConsoleBackend {
                   long& cells) const;
     void fillGapBefore(int x, int y, const Console& screen, TerminalOutput& out) const;
     int eraseRun(const Console& screen, int x, int y, TerminalOutput& out, Shown& shown,
-                  long& cells) const;
+                 long& cells) const;
     void clearFirst(const Console& screen, TerminalOutput& out, Shown& shown) const;
     int scrollFound(const Console& screen) const;
     void startAfresh();

@@ -310,8 +310,8 @@ void TerminalOutput::scrollLines(int top, int bottom, int n) {
         for (int i = 0; i < count; ++i)
             each += expand(one);
     }
-    if (!each.empty() && (many.empty() || moveCost(up ? bottom : top, 0) + each.size() <
-                                               many.size())) {
+    if (!each.empty() &&
+        (many.empty() || moveCost(up ? bottom : top, 0) + each.size() < many.size())) {
         moveTo(up ? bottom : top, 0);
         buffer_ += each;
     } else {

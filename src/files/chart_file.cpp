@@ -136,8 +136,8 @@ bool writeChartFile(const std::string& path) {
     OsReplacement out;
     const OsReplacementGuard guard{out};
     if (!osBeginReplace(path, out)) return false;
-    if (!bytes.empty() && osWrite(out.file, bytes.data(), bytes.size()) !=
-                              static_cast<long>(bytes.size())) {
+    if (!bytes.empty() &&
+        osWrite(out.file, bytes.data(), bytes.size()) != static_cast<long>(bytes.size())) {
         osAbandonReplace(out);
         return false;
     }

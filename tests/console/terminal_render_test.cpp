@@ -512,12 +512,45 @@ TEST_F(TerminalRenderTest, ScrollsErasesAndLineFeedsShowTheSameScreen) {
                 text += static_cast<char>('a' + random() % 26);
             chart += fileRecord(1 + (row + column) % 7, text, column, row);
         }
-    const std::vector<std::string> steps = {
-        " ",       "\x1b[B",  "\x1b[B",  "\x1b[B",  "\x1b[B",  "\x1b[B", "\x1b[A", "\x1b[A",
-        "\x1b[A",  "\x1b[A",  "\x1b[A",  "\x1b[6~", "\x1b[5~", "\x1b[C", "\x1b[C", "\x1b[C",
-        "\x1b[1;5H", "\x1bj", "\x1b[B",  "\x1b[B",  "\x1b[B",  "\x1b[B",  "\x1b[B", "\x1b[B", "\r",
-        "\x1b[D",  "\x1b[3~", "\x1b[D",  "\x1b[3~", "\x1b" "d", "r",      "\x1bi",  "r",
-        "\x1b[F",  "\x1b[3~", "\x1b[1;5F", "\x1bOS", "n"};
+    const std::vector<std::string> steps = {" ",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[6~",
+                                            "\x1b[5~",
+                                            "\x1b[C",
+                                            "\x1b[C",
+                                            "\x1b[C",
+                                            "\x1b[1;5H",
+                                            "\x1bj",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\r",
+                                            "\x1b[D",
+                                            "\x1b[3~",
+                                            "\x1b[D",
+                                            "\x1b[3~",
+                                            "\x1b"
+                                            "d",
+                                            "r",
+                                            "\x1bi",
+                                            "r",
+                                            "\x1b[F",
+                                            "\x1b[3~",
+                                            "\x1b[1;5F",
+                                            "\x1bOS",
+                                            "n"};
     for (const RenderCase& c : kRenderCases) {
         SCOPED_TRACE(c.name);
         restart();
@@ -548,8 +581,8 @@ TEST_F(TerminalRenderTest, ScrollsErasesAndLineFeedsShowTheSameScreen) {
         EXPECT_EQ(runQuillow(2, std::vector<const char*>{"quillow", "TEXT.FLW", nullptr}.data()),
                   kInputEnded);
         setConsoleBackend(&keys);
-        EXPECT_EQ(wrongScreens, 0) << "of " << watched.waits << " screens; the first, "
-                                   << firstWrong;
+        EXPECT_EQ(wrongScreens, 0)
+            << "of " << watched.waits << " screens; the first, " << firstWrong;
         ASSERT_EQ(sent.size(), steps.size() + 1);
         // The fourth and fifth Down scroll the view a row each, the fourth and fifth Up
         // back: where the terminal has a scroll region, it moves the chart area's lines.

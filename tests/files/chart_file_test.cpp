@@ -354,8 +354,8 @@ TEST_F(ChartFileTest, AWriteThatStopsShortAnywhereLeavesTheOldFile) {
     const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    for (const rlim_t limit : {0, 1, kChartRecordSize, 2 * kChartRecordSize + 5,
-                               3 * kChartRecordSize - 1}) {
+    for (const rlim_t limit :
+         {0, 1, kChartRecordSize, 2 * kChartRecordSize + 5, 3 * kChartRecordSize - 1}) {
         SCOPED_TRACE(limit);
         restart();
         startNamed();
