@@ -41,6 +41,9 @@ class ConsoleBackend {
         (void)ms;
         return true;
     }
+    // Runs task once, the next time the program would sleep waiting for a key, with the
+    // screen shown: work that nothing waits for yet. A backend that never sleeps leaves it.
+    virtual void runWhenIdle(void (*task)()) { (void)task; }
     virtual void bell() {}
     // 7 for a display without colours, else 3.
     virtual int displayMode() = 0;

@@ -1,5 +1,6 @@
 #include "os/file_replace.h"
 
+#include "os/directory_listing.h"
 #include "os/errors.h"
 
 #include <cerrno>
@@ -38,7 +39,7 @@ std::string linkTarget(const std::string& path) {
 }
 
 void removeQuietly(const std::string& path) {
-    if (!path.empty()) ::unlink(path.c_str());
+    if (!path.empty() && ::unlink(path.c_str()) == 0) os_detail::entryRemoved(path);
 }
 
 OsEntryId identityOf(const struct stat& st) {
@@ -72,10 +73,12 @@ long temporaryOwner(const std::string& name, const std::string& prefix) {
     return std::strtol(pid.c_str(), nullptr, 10);
 }
 
-// A save that was killed leaves its temporary file: before each save, those of
-// processes that no longer run are removed.
+// A save that was killed leaves its temporary file: before the first save into a
+// directory, those of processes that no longer run are removed. Later saves there
+// leave the directory unread, so that a directory of many files does not slow them.
 void removeStaleTemporaries(const std::string& target) {
     const std::string directory = directoryOf(target);
+    if (!os_detail::firstSaveInto(directory.empty() ? "." : directory)) return;
     const std::string prefix = "." + baseOf(target) + "-";
     DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!d) return;
@@ -176,6 +179,7 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
             os_detail::fail(error, false);
             return kNoFile;
         }
+        os_detail::entryAdded(candidate);
         const OsFile file = os_detail::adoptDescriptor(fd, candidate);
         if (file == kNoFile) {
             ::close(fd);
@@ -217,6 +221,8 @@ bool osRename(const std::string& from, const std::string& to) {
         os_detail::fail(errno, false);
         return false;
     }
+    os_detail::entryRemoved(from);
+    os_detail::entryAdded(to);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "files/recovery_file.h"
 #include "os/data_files.h"
 #include "os/directory.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "output/print_range.h"
 #include "shell/command_loop.h"
@@ -38,7 +39,11 @@ namespace {
 void showTitleScreen() {
     writeText("Welcome to QUILLOW ver 1.0\r\n\n\n");
     writeText("\r\n\nPress any key to proceed after reading the message.");
+    // While the message is read, the names of the directory the data files and the
+    // chart are looked for in are read once, so that the key finds them at once.
+    consoleBackend().runWhenIdle([] { osReadDirectoryAhead("."); });
     readChar();
+    consoleBackend().runWhenIdle(nullptr);
 }
 
 bool chartHasChanges() {

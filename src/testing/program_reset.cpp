@@ -14,6 +14,7 @@
 #include "files/recovery_file.h"
 #include "os/clock.h"
 #include "os/data_files.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
@@ -30,6 +31,7 @@
 
 void resetProgramState() {
     osCloseAll();
+    os_detail::forgetDirectoryListing();
     osNoteTerminationSignal(0);
     osClearFaults();
     osResetError();
