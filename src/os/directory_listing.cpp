@@ -1,6 +1,7 @@
 #include "os/directory_listing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -12,6 +13,12 @@ namespace {
 
 constexpr std::size_t kLongestDosName = 12;
 
+// A name kept in the listing: one a DOS name can match, or a temporary file of a save.
+bool kept(const char* name, std::size_t length) {
+    return length <= kLongestDosName ||
+           (name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".new") == 0);
+}
+
 // A change to a directory within this long before it was read may share the read's
 // timestamp tick: such a listing serves only until the directory is looked at again.
 constexpr long kTickNs = 50'000'000;
@@ -22,16 +29,10 @@ struct Listing {
     dev_t device = 0;
     ino_t inode = 0;
     timespec changed{};
-    std::string names; // each name NUL-terminated, one after another
+    std::string names;                // each name NUL-terminated, one after another
+    std::vector<std::uint32_t> order; // where the names start, sorted regardless of case
 };
 Listing listing;
-
-struct DirectoryId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const DirectoryId&) const = default;
-};
-std::vector<DirectoryId> savedInto;
 
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -69,10 +70,16 @@ bool readListing(const std::string& directory) {
     listing = Listing{};
     while (const dirent* e = ::readdir(d)) {
         const std::size_t length = std::strlen(e->d_name);
-        if (length > kLongestDosName) continue;
+        if (!kept(e->d_name, length)) continue;
+        listing.order.push_back(static_cast<std::uint32_t>(listing.names.size()));
         listing.names.append(e->d_name, length + 1);
     }
     ::closedir(d);
+    const char* names = listing.names.c_str();
+    std::sort(listing.order.begin(), listing.order.end(),
+              [names](std::uint32_t a, std::uint32_t b) {
+                  return ::strcasecmp(names + a, names + b) < 0;
+              });
     listing.valid = true;
     listing.device = st.st_dev;
     listing.inode = st.st_ino;
@@ -94,15 +101,32 @@ bool stillHeldAfterChange(const std::string& directory) {
     return true;
 }
 
+// The first name of the listing not before base, regardless of case.
+std::vector<std::uint32_t>::iterator firstFrom(const std::string& base) {
+    const char* names = listing.names.c_str();
+    return std::lower_bound(listing.order.begin(), listing.order.end(), base,
+                            [names](std::uint32_t at, const std::string& name) {
+                                return ::strcasecmp(names + at, name.c_str()) < 0;
+                            });
+}
+
 void removeName(const std::string& base) {
-    for (std::size_t at = 0; at < listing.names.size();) {
-        const std::size_t length = std::strlen(listing.names.c_str() + at);
-        if (base == listing.names.c_str() + at) {
-            listing.names.erase(at, length + 1);
-            continue;
+    for (auto at = firstFrom(base); at != listing.order.end() &&
+                                    ::strcasecmp(listing.names.c_str() + *at, base.c_str()) == 0;) {
+        if (base == listing.names.c_str() + *at) {
+            at = listing.order.erase(at); // its bytes stay, unlisted
+        } else {
+            ++at;
         }
-        at += length + 1;
     }
+}
+
+void addName(const std::string& base) {
+    removeName(base);
+    const auto at = firstFrom(base);
+    const auto offset = static_cast<std::uint32_t>(listing.names.size());
+    listing.names.append(base.c_str(), base.size() + 1);
+    listing.order.insert(at, offset);
 }
 
 } // namespace
@@ -130,23 +154,29 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
         return hit;
     }
     if (!readListing(directory)) return false;
-    for (std::size_t at = 0; at < listing.names.size();) {
-        const char* name = listing.names.c_str() + at;
-        if (::strcasecmp(name, base.c_str()) == 0) {
-            found = name;
-            return true;
-        }
-        at += std::strlen(name) + 1;
+    const auto at = firstFrom(base);
+    if (at == listing.order.end() || ::strcasecmp(listing.names.c_str() + *at, base.c_str()) != 0) {
+        return false;
     }
-    return false;
+    found = listing.names.c_str() + *at;
+    return true;
+}
+
+std::vector<std::string> namesStarting(const std::string& directory, const std::string& prefix) {
+    std::vector<std::string> matching;
+    if (!readListing(directory)) return matching;
+    for (auto at = firstFrom(prefix); at != listing.order.end(); ++at) {
+        const char* name = listing.names.c_str() + *at;
+        if (::strncasecmp(name, prefix.c_str(), prefix.size()) != 0) break;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) matching.emplace_back(name);
+    }
+    return matching;
 }
 
 void entryAdded(const std::string& path) {
     if (!stillHeldAfterChange(directoryPart(path))) return;
     const std::string base = basePart(path);
-    if (base.size() > kLongestDosName) return;
-    removeName(base);
-    listing.names.append(base.c_str(), base.size() + 1);
+    if (kept(base.c_str(), base.size())) addName(base);
 }
 
 void entryRemoved(const std::string& path) {
@@ -154,18 +184,8 @@ void entryRemoved(const std::string& path) {
     removeName(basePart(path));
 }
 
-bool firstSaveInto(const std::string& directory) {
-    struct stat st {};
-    if (::stat(directory.c_str(), &st) != 0) return true;
-    const DirectoryId here{st.st_dev, st.st_ino};
-    if (std::find(savedInto.begin(), savedInto.end(), here) != savedInto.end()) return false;
-    savedInto.push_back(here);
-    return true;
-}
-
 void forgetDirectoryListing() {
     listing = Listing{};
-    savedInto.clear();
 }
 
 } // namespace os_detail

@@ -3,9 +3,11 @@
 // one listing of the directory last looked in is kept while the directory stays as it
 // was (its modification time), and the program's own changes to it are noted in the
 // listing instead of making it stale. Only names of up to 12 bytes, the longest a DOS
-// name can be, are kept, so a listing of 100,000 entries stays small.
+// name can be, and the temporary files of saves are kept, sorted regardless of case, so
+// that a listing of 100,000 entries stays small and a name is found at once.
 
 #include <string>
+#include <vector>
 
 // Reads the directory's listing now, while nothing waits for it (the title screen).
 void osReadDirectoryAhead(const std::string& directory);
@@ -17,9 +19,9 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
 // The program itself added (or removed) the entry at path.
 void entryAdded(const std::string& path);
 void entryRemoved(const std::string& path);
-// Whether the program saves into directory for the first time in this run (and notes
-// that it does).
-bool firstSaveInto(const std::string& directory);
-// Forgets the listing and the directories saved into: for tests.
+// The entries of directory whose names start with prefix (exactly): the temporary files
+// of saves are in the listing too.
+std::vector<std::string> namesStarting(const std::string& directory, const std::string& prefix);
+// Forgets the listing: for tests.
 void forgetDirectoryListing();
 } // namespace os_detail

@@ -73,22 +73,19 @@ long temporaryOwner(const std::string& name, const std::string& prefix) {
     return std::strtol(pid.c_str(), nullptr, 10);
 }
 
-// A save that was killed leaves its temporary file: before the first save into a
-// directory, those of processes that no longer run are removed. Later saves there
-// leave the directory unread, so that a directory of many files does not slow them.
+// A save that was killed leaves its temporary file: before each save, those of
+// processes that no longer run are removed. They are found in the kept listing of the
+// directory, so that a directory of many files is not read at every save.
 void removeStaleTemporaries(const std::string& target) {
     const std::string directory = directoryOf(target);
-    if (!os_detail::firstSaveInto(directory.empty() ? "." : directory)) return;
     const std::string prefix = "." + baseOf(target) + "-";
-    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
-        const long pid = temporaryOwner(e->d_name, prefix);
+    for (const std::string& name :
+         os_detail::namesStarting(directory.empty() ? "." : directory, prefix)) {
+        const long pid = temporaryOwner(name, prefix);
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            removeQuietly(directory + e->d_name);
+            removeQuietly(directory + name);
     }
-    ::closedir(d);
 }
 
 // A file the user may not write is not replaced, although the rename could: the same
