@@ -475,22 +475,40 @@ Timing saveIn(const std::string& quillow, const std::string& dir, const std::str
 }
 
 // The autosave: a change, and the recovery file in place; the time beyond the 30 s the
-// autosave waits after a change is what it holds a key up.
-Timing autosaveIn(const std::string& quillow, const std::string& dir, const std::string& what,
-                  int runs) {
-    Timing t{"autosave beyond its 30 s after a change, until the file is in place, " + what, {}, 0};
-    PtySession session({{quillow, "FULL.FLW"}, dir, {}});
-    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return t;
-    press(session, " ");
-    FileWatch watch(dir);
-    for (int i = 0; i < runs; ++i) {
-        watch.clear();
-        Clock::time_point placed;
-        const Clock::time_point sent = session.type(keys::AltT + "x" + keys::Enter);
-        if (watch.waitFor("FULL.SAV", 45s, placed)) t.ms.push_back(msBetween(sent, placed) - 30000);
+// autosave waits after a change is what it holds a key up. The two directories run side
+// by side, a change in each a moment apart, so that their waits overlap.
+std::pair<Timing, Timing> autosaves(const std::string& quillow, const std::string& small,
+                                    const std::string& big, int runs) {
+    const std::string what = "autosave beyond its 30 s after a change, until the file is in "
+                             "place, ";
+    std::pair<Timing, Timing> t{{what + "in a directory of the chart alone", {}, 0},
+                                {what + "among 100,000 charts", {}, 0}};
+    PtySession inSmall({{quillow, "FULL.FLW"}, small, {}});
+    PtySession inBig({{quillow, "FULL.FLW"}, big, {}});
+    for (PtySession* session : {&inSmall, &inBig}) {
+        if (!session->ok() || !session->waitFor("Press any key", kLimit)) return t;
+        session->settle(kQuiet, kLimit);
+        press(*session, " ");
     }
-    session.type(keys::AltX + "n");
-    session.finish(kLimit);
+    FileWatch watchSmall(small), watchBig(big);
+    for (int i = 0; i < runs; ++i) {
+        watchSmall.clear();
+        watchBig.clear();
+        const Clock::time_point sentSmall = inSmall.type(keys::AltT + "x" + keys::Enter);
+        const Clock::time_point sentBig = inBig.type(keys::AltT + "x" + keys::Enter);
+        // Each file is watched as it comes, the big directory's on a thread of its own.
+        Clock::time_point placedSmall, placedBig;
+        bool bigPlaced = false;
+        std::thread bigWatch([&] { bigPlaced = watchBig.waitFor("FULL.SAV", 45s, placedBig); });
+        if (watchSmall.waitFor("FULL.SAV", 45s, placedSmall))
+            t.first.ms.push_back(msBetween(sentSmall, placedSmall) - 30000);
+        bigWatch.join();
+        if (bigPlaced) t.second.ms.push_back(msBetween(sentBig, placedBig) - 30000);
+    }
+    for (PtySession* session : {&inSmall, &inBig}) {
+        session->type(keys::AltX + "n");
+        session->finish(kLimit);
+    }
     return t;
 }
 
@@ -540,9 +558,8 @@ std::vector<Timing> bigDirectory(const std::string& quillow, const std::string& 
          titleKey(quillow, big, "among 100,000 charts", runs));
     pair(saveIn(quillow, small, "in a directory of the chart alone", runs),
          saveIn(quillow, big, "among 100,000 charts", runs));
-    const int autosaves = std::min(runs, 2);
-    pair(autosaveIn(quillow, small, "in a directory of the chart alone", autosaves),
-         autosaveIn(quillow, big, "among 100,000 charts", autosaves));
+    const auto [autosaveSmall, autosaveBig] = autosaves(quillow, small, big, std::min(runs, 3));
+    pair(autosaveSmall, autosaveBig);
     pair(pickerIn(quillow, listed, "in a directory of the 99 charts it shows", runs),
          pickerIn(quillow, big, "among 100,000 charts", runs));
     Timing alone{

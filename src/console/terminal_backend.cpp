@@ -196,7 +196,8 @@ void TerminalBackend::fillGapBefore(int x, int y, const Console& screen,
     std::size_t bytes = 0;
     for (int i = from; i < x; ++i) {
         const ScreenCell& cell = screen.cells[y][i];
-        if (!out.penIs(penFor(cell.attr))) return;
+        const TerminalPen pen = penFor(cell.attr);
+        if (!out.penIs(pen) && !(cell.ch == ' ' && out.showsBlankAs(pen))) return;
         bytes += glyphs_[cell.ch].size();
     }
     if (bytes >= out.moveCost(y, x)) return;
@@ -248,7 +249,9 @@ void TerminalBackend::drawLine(const Console& screen, int y, TerminalOutput& out
         }
         fillGapBefore(x, y, screen, out);
         out.moveTo(y, x);
-        out.setPen(penFor(cell.attr));
+        // A blank shows only its background: the pen's text colour may stay.
+        const TerminalPen pen = penFor(cell.attr);
+        if (cell.ch != ' ' || !out.showsBlankAs(pen)) out.setPen(pen);
         out.put(glyphs_[cell.ch]);
         shown.cells[y][x] = cell;
         shown.known[y][x] = true;

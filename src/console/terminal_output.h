@@ -33,6 +33,11 @@ class TerminalOutput {
     std::size_t moveCost(int row, int column) const;
     void moveTo(int row, int column);
     bool penIs(const TerminalPen& pen) const { return penKnown_ && pen_ == pen; }
+    // Whether a blank written now shows as one written with pen: the same background,
+    // whatever the colour and weight of its (absent) text.
+    bool showsBlankAs(const TerminalPen& pen) const {
+        return penKnown_ && pen_.bg == pen.bg && pen_.reverse == pen.reverse;
+    }
     void setPen(const TerminalPen& pen);
     // One cell's character at the cursor, which moves on by one.
     void put(std::string_view glyph);

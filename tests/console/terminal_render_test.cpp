@@ -307,7 +307,10 @@ int differences(const Emulator& emulator, const Console& shown, const RenderCase
             const ScreenCell& cell = shown.cells[y - 1][x - 1];
             const Look want = expectedLook(cell, c.kind);
             const Look got = emulator.look(x, y);
-            if (got == want || ++wrong > 4) continue;
+            // A blank shows only its background: its text colour and weight do not show.
+            const bool blankAlike = want.glyph == U' ' && got.glyph == U' ' && want.bg == got.bg &&
+                                    want.reverse == got.reverse;
+            if (got == want || blankAlike || ++wrong > 4) continue;
             char where[64];
             std::snprintf(where, sizeof where, "\n  (%d,%d) code 0x%02X attr 0x%02X: ", x, y,
                           cell.ch, cell.attr);
