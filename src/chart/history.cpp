@@ -265,11 +265,9 @@ void endStep() {
         }
     }
     const Shift shift = state.shift;
+    const bool asShift = changed > 0 && shift != Shift::None && shiftExplainsChange();
     state.shift = Shift::None;
     if (changed == 0) return;
-    state.shift = shift;
-    const bool asShift = shift != Shift::None && shiftExplainsChange();
-    state.shift = Shift::None;
     int kept = 0;
     if (asShift && shift == Shift::Closed) {
         const int across = state.shiftRows ? kChartColumns : kChartRows;

@@ -251,7 +251,11 @@ void TerminalBackend::drawLine(const Console& screen, int y, TerminalOutput& out
         out.moveTo(y, x);
         // A blank shows only its background: the pen's text colour may stay.
         const TerminalPen pen = penFor(cell.attr);
-        if (cell.ch != ' ' || !out.showsBlankAs(pen)) out.setPen(pen);
+        if (cell.ch != ' ') {
+            out.setPen(pen);
+        } else if (!out.showsBlankAs(pen)) {
+            out.setPen(out.blankPen(pen));
+        }
         out.put(glyphs_[cell.ch]);
         shown.cells[y][x] = cell;
         shown.known[y][x] = true;

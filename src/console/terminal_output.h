@@ -38,6 +38,14 @@ class TerminalOutput {
     bool showsBlankAs(const TerminalPen& pen) const {
         return penKnown_ && pen_.bg == pen.bg && pen_.reverse == pen.reverse;
     }
+    // The pen to write a blank of pen with at the least change: its background, and the
+    // text colour and weight the terminal writes with now.
+    TerminalPen blankPen(const TerminalPen& pen) const {
+        if (!penKnown_ || pen_.bold || !colourKnown_) return pen;
+        TerminalPen blank = pen;
+        blank.fg = pen_.fg;
+        return blank;
+    }
     void setPen(const TerminalPen& pen);
     // One cell's character at the cursor, which moves on by one.
     void put(std::string_view glyph);

@@ -13,10 +13,9 @@ namespace {
 
 constexpr std::size_t kLongestDosName = 12;
 
-// A name kept in the listing: one a DOS name can match, or a temporary file of a save.
-bool kept(const char* name, std::size_t length) {
-    return length <= kLongestDosName ||
-           (name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".new") == 0);
+// A temporary file of a save, kept apart from the names a DOS name can match.
+bool temporary(const char* name, std::size_t length) {
+    return name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".new") == 0;
 }
 
 // A change to a directory within this long before it was read may share the read's
@@ -31,6 +30,7 @@ struct Listing {
     timespec changed{};
     std::string names;                // each name NUL-terminated, one after another
     std::vector<std::uint32_t> order; // where the names start, sorted regardless of case
+    std::vector<std::string> temporaries;
 };
 Listing listing;
 
@@ -70,7 +70,8 @@ bool readListing(const std::string& directory) {
     listing = Listing{};
     while (const dirent* e = ::readdir(d)) {
         const std::size_t length = std::strlen(e->d_name);
-        if (!kept(e->d_name, length)) continue;
+        if (temporary(e->d_name, length)) listing.temporaries.emplace_back(e->d_name);
+        if (length > kLongestDosName) continue;
         listing.order.push_back(static_cast<std::uint32_t>(listing.names.size()));
         listing.names.append(e->d_name, length + 1);
     }
@@ -122,8 +123,12 @@ void removeName(const std::string& base) {
 }
 
 void addName(const std::string& base) {
-    removeName(base);
     const auto at = firstFrom(base);
+    for (auto same = at; same != listing.order.end() &&
+                         ::strcasecmp(listing.names.c_str() + *same, base.c_str()) == 0;
+         ++same) {
+        if (base == listing.names.c_str() + *same) return;
+    }
     const auto offset = static_cast<std::uint32_t>(listing.names.size());
     listing.names.append(base.c_str(), base.size() + 1);
     listing.order.insert(at, offset);
@@ -165,23 +170,24 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
 std::vector<std::string> namesStarting(const std::string& directory, const std::string& prefix) {
     std::vector<std::string> matching;
     if (!readListing(directory)) return matching;
-    for (auto at = firstFrom(prefix); at != listing.order.end(); ++at) {
-        const char* name = listing.names.c_str() + *at;
-        if (::strncasecmp(name, prefix.c_str(), prefix.size()) != 0) break;
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) matching.emplace_back(name);
-    }
+    for (const std::string& name : listing.temporaries)
+        if (name.compare(0, prefix.size(), prefix) == 0) matching.push_back(name);
     return matching;
 }
 
 void entryAdded(const std::string& path) {
     if (!stillHeldAfterChange(directoryPart(path))) return;
     const std::string base = basePart(path);
-    if (kept(base.c_str(), base.size())) addName(base);
+    if (temporary(base.c_str(), base.size())) listing.temporaries.push_back(base);
+    if (base.size() <= kLongestDosName) addName(base);
 }
 
 void entryRemoved(const std::string& path) {
     if (!stillHeldAfterChange(directoryPart(path))) return;
-    removeName(basePart(path));
+    const std::string base = basePart(path);
+    auto& t = listing.temporaries;
+    t.erase(std::remove(t.begin(), t.end(), base), t.end());
+    removeName(base);
 }
 
 void forgetDirectoryListing() {

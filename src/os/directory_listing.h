@@ -3,7 +3,7 @@
 // one listing of the directory last looked in is kept while the directory stays as it
 // was (its modification time), and the program's own changes to it are noted in the
 // listing instead of making it stale. Only names of up to 12 bytes, the longest a DOS
-// name can be, and the temporary files of saves are kept, sorted regardless of case, so
+// name can be, sorted regardless of case, and the temporary files of saves are kept, so
 // that a listing of 100,000 entries stays small and a name is found at once.
 
 #include <string>
@@ -19,8 +19,8 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
 // The program itself added (or removed) the entry at path.
 void entryAdded(const std::string& path);
 void entryRemoved(const std::string& path);
-// The entries of directory whose names start with prefix (exactly): the temporary files
-// of saves are in the listing too.
+// The temporary files of saves (".NAME-<pid>-<n>.new") in directory whose names start
+// with prefix (exactly): the listing keeps them apart.
 std::vector<std::string> namesStarting(const std::string& directory, const std::string& prefix);
 // Forgets the listing: for tests.
 void forgetDirectoryListing();
