@@ -143,8 +143,11 @@ std::size_t moveBytes(const Snapshot& screen, const Pen& pen, Place from, Place 
         }
     } else {
         const int rows = to.row - from.row;
-        const std::size_t vertical = std::min(csiWithCount(rows > 0 ? rows : -rows),
-                                              3 + digits(to.row + 1)); // CUD/CUU or VPA
+        // One line down in the same column is a line feed, where the terminal's output
+        // settings keep its column.
+        const std::size_t vertical = rows == 1 ? 1
+                                               : std::min(csiWithCount(rows > 0 ? rows : -rows),
+                                                          3 + digits(to.row + 1)); // CUD/CUU or VPA
         best = std::min(best, vertical + horizontalMove(fromColumn, to.column));
     }
     return best;
@@ -171,5 +174,28 @@ ScreenChange idealChange(const Snapshot& before, const Snapshot& after) {
         change.ideal += moveBytes(after, pen, at, Place{after.cursorRow, after.cursorColumn});
     }
     if (after.cursorVisible != before.cursorVisible) change.ideal += 6; // DECTCEM
+    return change;
+}
+
+ScreenChange idealChangeWithScroll(const Snapshot& before, const Snapshot& after, int top,
+                                   int bottom, int n) {
+    Snapshot moved = before;
+    Cell unknown;
+    unknown.chars[0] = 0xFFFF; // looks like nothing a program draws
+    for (int row = top; row <= bottom; ++row) {
+        const int from = row + n;
+        for (int column = 0; column < kColumns; ++column)
+            moved.cells[std::size_t(row * kColumns + column)] =
+                from >= top && from <= bottom ? before.at(from, column) : unknown;
+    }
+    // "ESC [ top ; bottom r", "ESC [ n S" (or T), "ESC [ 1 ; 25 r"; the cursor is then
+    // at the top-left.
+    const std::size_t region = 4 + digits(top + 1) + digits(bottom + 1);
+    const std::size_t scroll = csiWithCount(n > 0 ? n : -n);
+    const std::size_t back = 4 + 1 + digits(kRows);
+    moved.cursorRow = moved.cursorColumn = 0;
+    ScreenChange change = idealChange(moved, after);
+    change.cells = idealChange(before, after).cells;
+    change.ideal += region + scroll + back;
     return change;
 }

@@ -13,3 +13,9 @@ struct ScreenChange {
 };
 
 ScreenChange idealChange(const Snapshot& before, const Snapshot& after);
+
+// The same where the terminal may first move the lines top..bottom (0-based) up by n
+// (down for n < 0) with a scroll region: the region set, n lines moved, the region
+// put back, then the cells that still differ, the lines moved in counting as changed.
+ScreenChange idealChangeWithScroll(const Snapshot& before, const Snapshot& after, int top,
+                                   int bottom, int n);

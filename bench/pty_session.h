@@ -30,6 +30,7 @@ class PtySession {
     PtySession& operator=(const PtySession&) = delete;
 
     bool ok() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     Clock::time_point startedAt() const { return started_; }
 
     // Keys typed on the terminal; returns when they were written.

@@ -17,16 +17,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,15 +42,24 @@ constexpr auto kQuiet = 150ms; // longer than the program's 50 ms wait for a lon
 constexpr auto kLimit = 10s;
 
 constexpr int kTargetMarkerBytes = 48;
-constexpr double kTargetRatio = 1.3;
+constexpr double kTargetRatio = 1.05;
+constexpr double kTargetScrollRatio = 1.2; // against the ideal with a scroll region
+constexpr int kTargetTitleBytes = 600;
 constexpr double kTargetStartMs = 10;
 constexpr double kTargetFileMs = 5;
 constexpr long kTargetMemoryKb = 6 * 1024;
 constexpr double kTargetImportMs = 250;
+constexpr long kTargetUndoMemoryKb = 8 * 1024;
+constexpr double kTargetBigDirectory = 1.5; // x the time in a small directory
 
 // Keys as an xterm sends them.
 namespace keys {
 const std::string Right = "\x1b[C", Down = "\x1b[B", PgDn = "\x1b[6~", Home = "\x1b[H";
+const std::string Up = "\x1b[A", AltT = "\x1bt", AltJ = "\x1bj",
+                  AltD = "\x1b"
+                         "d",
+                  AltI = "\x1bi";
+const std::string AltU = "\x1bu";
 const std::string CtrlEnd = "\x1b[1;5F", CtrlHome = "\x1b[1;5H";
 const std::string F1 = "\x1bOP", F2 = "\x1bOQ", F3 = "\x1bOR", F4 = "\x1bOS";
 const std::string F5 = "\x1b[15~", F8 = "\x1b[19~", F10 = "\x1b[21~";
@@ -60,6 +73,7 @@ struct Step {
     ScreenChange change;
     // The target: at most this many bytes, or else at most kTargetRatio x the ideal.
     int maxBytes = 0;
+    double ratio = kTargetRatio;
     bool targeted = true; // held to a target
 };
 
@@ -91,7 +105,7 @@ Step named(const std::string& program, const std::string& name) {
 bool met(const Step& s) {
     if (!s.measured) return true;
     if (s.maxBytes) return s.bytes <= std::size_t(s.maxBytes);
-    return double(s.bytes) <= kTargetRatio * double(s.change.ideal);
+    return double(s.bytes) <= s.ratio * double(s.change.ideal);
 }
 
 // With QUILLOW_BENCH_SHOW set, each step's bytes go to standard error, escaped.
@@ -113,9 +127,10 @@ void showBytes(const std::string& title, const std::string& bytes) {
 
 // Types keys and waits for the program to finish answering them: what it sent.
 Step measure(PtySession& session, const std::string& program, const std::string& name,
-             const std::string& keys) {
+             const std::string& keys, Snapshot* screenBefore = nullptr) {
     Step s = named(program, name);
     const Snapshot before = session.screen();
+    if (screenBefore) *screenBefore = before;
     const std::size_t offset = session.received();
     session.type(keys);
     session.settle(kQuiet, kLimit);
@@ -180,8 +195,23 @@ std::string symbolKey(int s) {
     return alt;
 }
 
-// Fills all 594 cells through the program itself with symbols that follow no pattern a
-// scroll could reuse, and saves the chart as FULL.FLW.
+// A text for a cell: words that follow no pattern, 20 to 50 characters.
+std::string cellText(unsigned& seed) {
+    static const char* words[] = {"check", "input", "valid", "total", "retry", "store",
+                                  "print", "order", "count", "value", "next",  "open",
+                                  "read",  "send",  "stop",  "loop",  "item",  "list"};
+    std::string text;
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t length = 20 + (seed >> 16) % 31;
+    while (text.size() < length) {
+        seed = seed * 1103515245u + 12345u;
+        text += std::string(text.empty() ? "" : " ") + words[(seed >> 16) % 18];
+    }
+    return text.substr(0, length);
+}
+
+// Fills all 594 cells through the program itself with symbols and texts that follow no
+// pattern a scroll could reuse, and saves the chart as FULL.FLW.
 bool makeFullChart(const std::string& quillow, const std::string& dir) {
     PtySession session({{quillow}, dir, {}});
     if (!session.ok() || !session.waitFor("Press any key", kLimit)) return false;
@@ -192,10 +222,12 @@ bool makeFullChart(const std::string& quillow, const std::string& dir) {
         for (int column = 0; column < 6; ++column) {
             seed = seed * 1103515245u + 12345u;
             keys += symbolKey(int(seed >> 16) % 30 + 1);
+            keys += keys::AltT + cellText(seed) + keys::Enter;
             if (column < 5) keys += keys::Right;
         }
         keys += keys::Down + keys::Home;
         session.type(keys);
+        session.settle(20ms, 60s);
     }
     session.settle(kQuiet, 60s);
     press(session, keys::F5);
@@ -204,8 +236,43 @@ bool makeFullChart(const std::string& quillow, const std::string& dir) {
     return session.finish(kLimit) >= 0 && fileSize(dir + "/FULL.FLW") == 594 * 128;
 }
 
+// A number from /proc/PID/FILE on the line that starts with key.
+long long procNumber(pid_t pid, const char* file, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + key.size());
+    return -1;
+}
+
+long long wakeUps(pid_t pid) {
+    return procNumber(pid, "status", "voluntary_ctxt_switches:") +
+           procNumber(pid, "status", "nonvoluntary_ctxt_switches:");
+}
+
+// Counts that are not times: system calls, wake-ups.
+struct Count {
+    std::string name;
+    double value = NAN;
+    std::string target; // empty: none
+    bool met = true;
+};
+
+// The scroll of the view by one cell row (6 lines of the chart area, lines 1-24), held
+// to its ideal with a scroll region where that is cheaper than the ideal without.
+Step measureScroll(PtySession& session, const std::string& name, const std::string& key,
+                   int lines) {
+    Snapshot before;
+    Step s = measure(session, "quillow", name, key, &before);
+    const ScreenChange region = idealChangeWithScroll(before, session.screen(), 0, 23, lines);
+    if (region.ideal < s.change.ideal) s.change.ideal = region.ideal;
+    s.ratio = kTargetScrollRatio;
+    return s;
+}
+
 std::vector<Step> quillowSteps(const std::string& quillow, const std::string& dir,
-                               std::vector<Timing>& timings, long& peakKb, int runs) {
+                               std::vector<Timing>& timings, std::vector<Count>& counts,
+                               long& peakKb, int runs) {
     std::vector<Step> steps;
     const std::string mark = "\x1b]2;quillow-bench-shell-done\x07";
     writeFile(dir + "/shell.sh", "#!/bin/sh\nprintf '\\033]2;quillow-bench-shell-done\\007'\n",
@@ -213,8 +280,17 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     PtySession session({{quillow, "FULL.FLW"}, dir, {"COMSPEC=" + dir + "/shell.sh"}});
     if (!session.ok() || !session.waitFor("Press any key", kLimit)) return steps;
     session.settle(kQuiet, kLimit);
-    press(session, " ");
     const std::string me = "quillow";
+    // The title screen on a terminal that showed nothing before.
+    Step title = named(me, "title screen");
+    title.measured = true;
+    title.bytes = session.received();
+    Snapshot blank;
+    blank.cells.resize(std::size_t(kRows * kColumns));
+    title.change = idealChange(blank, session.screen());
+    title.maxBytes = kTargetTitleBytes;
+    steps.push_back(title);
+    press(session, " ");
 
     Step marker = measure(session, me, "marker step inside the view (Right)", keys::Right);
     marker.maxBytes = kTargetMarkerBytes;
@@ -222,7 +298,13 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     press(session, keys::Down);
     press(session, keys::Down);
     press(session, keys::Down);
-    steps.push_back(measure(session, me, "step that scrolls the view (Down)", keys::Down));
+    steps.push_back(measureScroll(session, "step that scrolls the view (Down)", keys::Down, 6));
+    press(session, keys::Up);
+    press(session, keys::Up);
+    press(session, keys::Up);
+    steps.push_back(measureScroll(session, "step that scrolls the view back (Up)", keys::Up, -6));
+    for (int i = 0; i < 4; ++i)
+        press(session, keys::Down);
     steps.push_back(measure(session, me, "PgDn", keys::PgDn));
     steps.push_back(measure(session, me, "Ctrl+End", keys::CtrlEnd));
     press(session, keys::CtrlHome);
@@ -270,6 +352,15 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
     }
     press(session, keys::CtrlHome);
 
+    // The line tool down a column of an empty chart: two cells of vertical line and an
+    // arrow, 18 lines one under the other.
+    press(session, keys::F4);
+    press(session, "1" + keys::AltJ + keys::Down + keys::Down + keys::Down);
+    steps.push_back(
+        measure(session, me, "line tool's vertical run (Alt+J, Down x 3, Enter)", keys::Enter));
+    press(session, keys::F4);
+    press(session, "n");
+
     // Load, after New file has emptied the chart, until the chart is drawn.
     FileWatch watch(dir);
     Timing load{"load a full chart (F3, Enter) until it is drawn", {}, kTargetFileMs};
@@ -299,6 +390,25 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
         }
     }
     if (fileSize(dir + "/FULL.ASC") != 99 * 6 * 134) print.ms.clear();
+
+    // System calls of one save and one load of the full chart (the terminal's few
+    // included), and the wake-ups a second while the program waits with nothing unsaved.
+    const pid_t pid = session.pid();
+    long long before = procNumber(pid, "io", "syscw:");
+    press(session, keys::F2);
+    counts.push_back({"write calls of a save of the full chart (F2)",
+                      double(procNumber(pid, "io", "syscw:") - before), "", true});
+    press(session, keys::F4);
+    press(session, keys::F3);
+    before = procNumber(pid, "io", "syscr:");
+    press(session, keys::Enter);
+    counts.push_back({"read calls of a load of the full chart (F3, Enter)",
+                      double(procNumber(pid, "io", "syscr:") - before), "", true});
+    std::this_thread::sleep_for(500ms);
+    before = wakeUps(pid);
+    std::this_thread::sleep_for(5s);
+    const double idle = double(wakeUps(pid) - before) / 5;
+    counts.push_back({"wake-ups a second, idle with nothing unsaved", idle, "0", idle == 0});
     timings.push_back(load);
     timings.push_back(save);
     timings.push_back(print);
@@ -366,46 +476,198 @@ Timing flowGraph(const std::string& quillow, const std::string& dir, int runs) {
     return t;
 }
 
-// Reading a directory from end to end, as a search of it must at least once: the
-// names only, no file opened or examined.
-double readWholeDirectoryMs(const std::string& dir) {
+// Reading a directory as the chart picker does: until it has kept 99 names of charts,
+// the names only, no file opened or examined.
+double readDirectoryLikeThePickerMs(const std::string& dir) {
     const Clock::time_point start = Clock::now();
-    std::size_t names = 0;
+    int kept = 0;
     if (DIR* d = ::opendir(dir.c_str())) {
-        while (::readdir(d))
-            ++names;
+        while (kept < 99) {
+            const dirent* e = ::readdir(d);
+            if (!e) break;
+            const std::size_t n = std::strlen(e->d_name);
+            kept += n > 4 && ::strcasecmp(e->d_name + n - 4, ".flw") == 0;
+        }
         ::closedir(d);
     }
     const double ms = msBetween(start, Clock::now());
-    return names ? ms : NAN;
+    return kept ? ms : NAN;
 }
 
-// F3 in a directory of 100,000 charts, from the key to the list drawn, beside reading
-// that directory alone: the picker keeps 99 names and reads no further.
-std::pair<Timing, Timing> pickerInBigDirectory(const std::string& quillow, const std::string& dir,
-                                               int runs) {
-    Timing f3{"F3 in a directory of 100,000 charts until the list is drawn", {}, 0};
-    Timing alone{"for scale: reading that directory's 100,000 names alone", {}, 0};
-    for (int i = 0; i < 100000; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "/C%07d.FLW", i);
-        writeFile(dir + name, "");
+// The key at the title until the chart named is drawn.
+Timing titleKey(const std::string& quillow, const std::string& dir, const std::string& what,
+                int runs) {
+    Timing t{"key at the title until the chart is drawn, " + what, {}, 0};
+    for (int i = 0; i < runs; ++i) {
+        PtySession session({{quillow, "FULL.FLW"}, dir, {}});
+        if (!session.ok() || !session.waitFor("Press any key", kLimit)) continue;
+        session.settle(kQuiet, kLimit);
+        const Clock::time_point sent = session.type(" ");
+        // The chart's name on the bottom line comes with the drawn chart.
+        if (!session.waitFor("FULL.FLW", kLimit)) continue;
+        session.settle(kQuiet, kLimit);
+        t.ms.push_back(msBetween(sent, session.lastOutput()));
+        session.type(keys::AltX);
+        session.finish(kLimit);
     }
-    for (int i = 0; i < runs; ++i)
-        alone.ms.push_back(readWholeDirectoryMs(dir));
+    return t;
+}
+
+// F2 on the full chart until the file is in place.
+Timing saveIn(const std::string& quillow, const std::string& dir, const std::string& what,
+              int runs) {
+    Timing t{"save a full chart (F2) until the file is in place, " + what, {}, 0};
+    PtySession session({{quillow, "FULL.FLW"}, dir, {}});
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return t;
+    press(session, " ");
+    FileWatch watch(dir);
+    for (int i = 0; i < runs; ++i) {
+        watch.clear();
+        Clock::time_point placed;
+        const Clock::time_point sent = session.type(keys::F2);
+        if (watch.waitFor("FULL.FLW", kLimit, placed)) {
+            session.settle(kQuiet, kLimit);
+            t.ms.push_back(msBetween(sent, std::max(placed, session.lastOutput())));
+        }
+    }
+    session.type(keys::AltX);
+    session.finish(kLimit);
+    return t;
+}
+
+// The autosave: a change, and the recovery file in place; the time beyond the 30 s the
+// autosave waits after a change is what it holds a key up. The two directories run side
+// by side, a change in each a moment apart, so that their waits overlap.
+std::pair<Timing, Timing> autosaves(const std::string& quillow, const std::string& small,
+                                    const std::string& big, int runs) {
+    const std::string what = "autosave beyond its 30 s after a change, until the file is in "
+                             "place, ";
+    std::pair<Timing, Timing> t{{what + "in a directory of the chart alone", {}, 0},
+                                {what + "among 100,000 charts", {}, 0}};
+    PtySession inSmall({{quillow, "FULL.FLW"}, small, {}});
+    PtySession inBig({{quillow, "FULL.FLW"}, big, {}});
+    for (PtySession* session : {&inSmall, &inBig}) {
+        if (!session->ok() || !session->waitFor("Press any key", kLimit)) return t;
+        session->settle(kQuiet, kLimit);
+        press(*session, " ");
+    }
+    FileWatch watchSmall(small), watchBig(big);
+    for (int i = 0; i < runs; ++i) {
+        watchSmall.clear();
+        watchBig.clear();
+        const Clock::time_point sentSmall = inSmall.type(keys::AltT + "x" + keys::Enter);
+        const Clock::time_point sentBig = inBig.type(keys::AltT + "x" + keys::Enter);
+        // Each file is watched as it comes, the big directory's on a thread of its own.
+        Clock::time_point placedSmall, placedBig;
+        bool bigPlaced = false;
+        std::thread bigWatch([&] { bigPlaced = watchBig.waitFor("FULL.SAV", 45s, placedBig); });
+        if (watchSmall.waitFor("FULL.SAV", 45s, placedSmall))
+            t.first.ms.push_back(msBetween(sentSmall, placedSmall) - 30000);
+        bigWatch.join();
+        if (bigPlaced) t.second.ms.push_back(msBetween(sentBig, placedBig) - 30000);
+    }
+    for (PtySession* session : {&inSmall, &inBig}) {
+        session->type(keys::AltX + "n");
+        session->finish(kLimit);
+    }
+    return t;
+}
+
+// F3 until the list is drawn.
+Timing pickerIn(const std::string& quillow, const std::string& dir, const std::string& what,
+                int runs) {
+    Timing t{"F3 until the list is drawn, " + what, {}, 0};
     PtySession session({{quillow}, dir, {}});
-    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return {f3, alone};
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return t;
     press(session, " ");
     for (int i = 0; i < runs; ++i) {
         const Clock::time_point sent = session.type(keys::F3);
         session.settle(kQuiet, kLimit);
-        f3.ms.push_back(msBetween(sent, session.lastOutput()));
+        t.ms.push_back(msBetween(sent, session.lastOutput()));
         press(session, keys::Esc);
     }
     session.type(keys::AltX);
     session.finish(kLimit);
-    f3.target = 1.5 * median(alone.ms);
-    return {f3, alone};
+    return t;
+}
+
+// Start, F2, the autosave and F3 in a directory of 100,000 charts, each beside the same
+// in a small directory: the one holding only the chart, and for F3 one holding the 99
+// charts the list shows. Each is held to 1.5 x its time in the small directory.
+std::vector<Timing> bigDirectory(const std::string& quillow, const std::string& chart,
+                                 const std::string& small, const std::string& listed,
+                                 const std::string& big, int runs) {
+    const std::string full = [&] {
+        std::ifstream in(chart, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (int i = 0; i < 100000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/C%07d.FLW", i);
+        writeFile(big + name, "");
+        if (i < 99) writeFile(listed + name, "");
+    }
+    writeFile(small + "/FULL.FLW", full);
+    writeFile(big + "/FULL.FLW", full);
+    std::vector<Timing> t;
+    auto pair = [&](Timing inSmall, Timing inBig) {
+        inBig.target = kTargetBigDirectory * median(inSmall.ms);
+        t.push_back(inSmall);
+        t.push_back(inBig);
+    };
+    pair(titleKey(quillow, small, "in a directory of the chart alone", runs),
+         titleKey(quillow, big, "among 100,000 charts", runs));
+    pair(saveIn(quillow, small, "in a directory of the chart alone", runs),
+         saveIn(quillow, big, "among 100,000 charts", runs));
+    const auto [autosaveSmall, autosaveBig] = autosaves(quillow, small, big, std::min(runs, 3));
+    pair(autosaveSmall, autosaveBig);
+    pair(pickerIn(quillow, listed, "in a directory of the 99 charts it shows", runs),
+         pickerIn(quillow, big, "among 100,000 charts", runs));
+    Timing alone{
+        "for scale: reading the 100,000 names until 99 charts are kept, as F3 does", {}, 0};
+    for (int i = 0; i < runs; ++i)
+        alone.ms.push_back(readDirectoryLikeThePickerMs(big));
+    t.push_back(alone);
+    return t;
+}
+
+// The undo history filled: 1,200 row deletions and insertions on the full chart, all of
+// them undone, and the chart saved under another name is the chart loaded, byte for
+// byte. The peak memory of that run.
+Count undoFilled(const std::string& quillow, const std::string& dir, long& peakKb) {
+    Count c{"1,200 row deletions and insertions of the full chart, undone: the chart as "
+            "loaded (1 yes, 0 no)",
+            0, "1", false};
+    PtySession session({{quillow, "FULL.FLW"}, dir, {}});
+    if (!session.ok() || !session.waitFor("Press any key", kLimit)) return c;
+    press(session, " ");
+    const Snapshot start = session.screen();
+    for (int i = 0; i < 600; ++i) {
+        session.type(keys::AltD + "r" + keys::AltI + "r");
+        if (i % 20 == 19) session.settle(20ms, kLimit);
+    }
+    session.settle(kQuiet, 60s);
+    const bool edited = !sameScreen(start, session.screen());
+    for (int i = 0; i < 1200; ++i) {
+        session.type(keys::AltU);
+        if (i % 50 == 49) session.settle(20ms, kLimit);
+    }
+    session.settle(kQuiet, 60s);
+    std::remove((dir + "/UNDONE.FLW").c_str());
+    press(session, keys::F5);
+    press(session, "UNDONE" + keys::Enter);
+    session.type(keys::AltX);
+    peakKb = session.finish(kLimit);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The edits changed the chart, and undoing them all gave it back.
+    const bool same = edited && fileSize(dir + "/UNDONE.FLW") == 594 * 128 &&
+                      bytes(dir + "/UNDONE.FLW") == bytes(dir + "/FULL.FLW");
+    c.value = same ? 1 : 0;
+    c.met = same;
+    return c;
 }
 
 // Exec to the title screen, in an empty directory, over several runs.
@@ -496,6 +758,7 @@ struct Peer {
     std::string name;
     std::vector<std::string> argv;
     std::string quit;
+    std::string scroll; // moves its view 6 lines down
 };
 
 // The first line a program prints for --version, its version as users see it.
@@ -523,6 +786,9 @@ std::vector<Step> peerSteps(const Peer& peer, const std::string& dir, long& peak
     Step page = measure(session, peer.name, "full-screen redraw (PgDn)", keys::PgDn);
     page.targeted = false;
     steps.push_back(page);
+    Step scroll = measure(session, peer.name, "view scrolls 6 lines", peer.scroll);
+    scroll.targeted = false;
+    steps.push_back(scroll);
     Step held =
         measure(session, peer.name, "200 Down in one burst (held key)", burstOf(keys::Down));
     held.targeted = false;
@@ -572,7 +838,7 @@ std::string stepRow(const Step& s) {
     const double ratio = s.change.ideal ? double(s.bytes) / double(s.change.ideal) : NAN;
     std::string target = !s.targeted  ? ""
                          : s.maxBytes ? "<= " + std::to_string(s.maxBytes) + " bytes"
-                                      : "<= " + fixed(kTargetRatio, 1) + " x ideal";
+                                      : "<= " + fixed(s.ratio, 2) + " x ideal";
     return "| " + s.program + " | " + s.name + " | " + std::to_string(s.bytes) + " | " +
            std::to_string(s.change.cells) + " | " + std::to_string(s.change.ideal) + " | " +
            fixed(ratio, 2) + " | " + fixed(perCell, 1) + " | " + target +
@@ -598,6 +864,8 @@ int main(int argc, char** argv) {
     const std::string dir = makeDirectory();
     const std::string empty = makeDirectory();
     const std::string big = makeDirectory();
+    const std::string small = makeDirectory();
+    const std::string listed = makeDirectory();
     // The working directories go when the benchmark ends, however it ends.
     struct Remove {
         std::vector<std::string> dirs;
@@ -605,8 +873,9 @@ int main(int argc, char** argv) {
             for (const std::string& d : dirs)
                 if (!d.empty()) std::filesystem::remove_all(d);
         }
-    } remove{{dir, empty, big}};
-    if (dir.empty() || empty.empty() || big.empty() || !makeFullChart(quillow, dir)) {
+    } remove{{dir, empty, big, small, listed}};
+    if (dir.empty() || empty.empty() || big.empty() || small.empty() || listed.empty() ||
+        !makeFullChart(quillow, dir)) {
         std::fprintf(stderr, "quillow_bench: could not make the full chart with %s\n",
                      quillow.c_str());
         return 1;
@@ -615,26 +884,31 @@ int main(int argc, char** argv) {
     timings.push_back(startUp(quillow, empty, runs));
     if (::access("/bin/echo", X_OK) == 0) timings.push_back(startUpOfEcho(empty, runs));
     long peakKb = -1;
-    std::vector<Step> steps = quillowSteps(quillow, dir, timings, peakKb, runs);
+    std::vector<Count> counts;
+    std::vector<Step> steps = quillowSteps(quillow, dir, timings, counts, peakKb, runs);
+    long undoPeakKb = -1;
+    counts.push_back(undoFilled(quillow, dir, undoPeakKb));
+    for (const Timing& t : bigDirectory(quillow, dir + "/FULL.FLW", small, listed, big, runs))
+        timings.push_back(t);
     for (const Step& s : wholeWindowSteps(quillow, dir))
         steps.push_back(s);
     timings.push_back(flowGraph(quillow, dir, runs));
-    const auto [picker, readAlone] = pickerInBigDirectory(quillow, big, runs);
-    timings.push_back(picker);
-    timings.push_back(readAlone);
     timings.push_back(importDescribed(quillow, empty, runs));
 
     writeFile(dir + "/peer.txt", peerText());
     std::vector<Peer> peers;
     if (const std::string vim = findProgram("vim"); !vim.empty())
         peers.push_back(
-            {"vim", {vim, "-u", "DEFAULTS", "-i", "NONE", "-n", "peer.txt"}, "\x1b:q!\r"});
+            {"vim", {vim, "-u", "DEFAULTS", "-i", "NONE", "-n", "peer.txt"}, "\x1b:q!\r", "6\x05"});
     if (const std::string nano = findProgram("nano"); !nano.empty())
-        peers.push_back({"nano", {nano, "--ignorercfiles", "peer.txt"}, "\x18"});
+        peers.push_back({"nano",
+                         {nano, "--ignorercfiles", "peer.txt"},
+                         "\x18",
+                         "\x1b[1;3B\x1b[1;3B\x1b[1;3B\x1b[1;3B\x1b[1;3B\x1b[1;3B"});
     std::vector<Step> compared;
     for (const Step& s : steps)
         if ((s.name.rfind("marker step", 0) == 0 || s.name == "PgDn" ||
-             s.name.rfind("200 Down", 0) == 0) &&
+             s.name == "step that scrolls the view (Down)" || s.name.rfind("200 Down", 0) == 0) &&
             s.name.find("160 x 50") == std::string::npos)
             compared.push_back(s);
     std::vector<std::pair<std::string, long>> peerMemory;
@@ -648,7 +922,10 @@ int main(int argc, char** argv) {
         peerMemory.emplace_back(p.name, kb);
     }
 
-    bool allMet = peakKb >= 0 && peakKb <= kTargetMemoryKb;
+    bool allMet = peakKb >= 0 && peakKb <= kTargetMemoryKb && undoPeakKb >= 0 &&
+                  undoPeakKb <= kTargetUndoMemoryKb;
+    for (const Count& c : counts)
+        allMet &= c.met;
     for (const Step& s : steps)
         allMet &= met(s);
     for (const Timing& t : timings)
@@ -662,7 +939,8 @@ int main(int argc, char** argv) {
     std::printf("The program is the Release build at `%s`, on a pseudo-terminal of 80 x 25 "
                 "(the rows that say so: 160 x 50, where the screen takes the whole window) "
                 "with TERM=xterm-256color and a UTF-8 locale, working on a chart with all 594 "
-                "cells filled. Times are the median, which the target is for, and the longest "
+                "cells filled, each with a symbol and a text of 20 to 50 characters. Times are the "
+                "median, which the target is for, and the longest "
                 "of %d runs: start-up from the fork that runs the program to the title's "
                 "text on the terminal, the others from the key sent to the last byte of the "
                 "answer (or to the file put in place, if that comes later).\n\n",
@@ -672,8 +950,11 @@ int main(int argc, char** argv) {
                 "cells: cells that look different afterwards (a blank's colour of text does "
                 "not show). Ideal: the changed cells' characters in UTF-8 plus the cheapest "
                 "cursor moves and colour changes that reach them in reading order, and the "
-                "cursor's last move and shown/hidden change; sequences that erase a run of "
-                "cells, which the ideal does not use, can go below it.\n\n");
+                "cursor's last move and shown/hidden change (a line feed for one line down in the "
+                "same column); sequences that erase a run of cells, which the ideal does not "
+                "use, can go below it. The steps that scroll the view take the lower of that "
+                "ideal and the one with a scroll region: the region set, the chart area's "
+                "lines moved, the region put back, then every cell that still differs.\n\n");
     std::printf("| Program | Step | Bytes | Changed cells | Ideal | Bytes / ideal | Bytes / "
                 "cell | Target |\n|---|---|---|---|---|---|---|---|\n");
     for (const Step& s : steps)
@@ -702,15 +983,24 @@ int main(int argc, char** argv) {
                 "|---|---|---|---|\n");
     for (const Timing& t : timings) {
         const bool ok = !t.ms.empty() && median(t.ms) < t.target;
-        std::printf(
-            "| %s | %s | %s | %s |\n", t.name.c_str(), fixed(median(t.ms), 2).c_str(),
-            fixed(maximum(t.ms), 2).c_str(),
-            t.target ? ("< " + fixed(t.target, 0) + " ms" + (ok ? " met" : " **missed**")).c_str()
-                     : "");
+        std::printf("| %s | %s | %s | %s |\n", t.name.c_str(), fixed(median(t.ms), 2).c_str(),
+                    fixed(maximum(t.ms), 2).c_str(),
+                    t.target ? ("< " + fixed(t.target, t.target < 10 ? 2 : 0) + " ms" +
+                                (ok ? " met" : " **missed**"))
+                                   .c_str()
+                             : "");
     }
+    std::printf("\n| Count | Value | Target |\n|---|---|---|\n");
+    for (const Count& c : counts)
+        std::printf("| %s | %s | %s |\n", c.name.c_str(), fixed(c.value, 1).c_str(),
+                    c.target.empty() ? "" : (c.target + (c.met ? " met" : " **missed**")).c_str());
     std::printf("\n| Program | Peak memory (resident) | Target |\n|---|---|---|\n");
     std::printf("| quillow | %s MB | < 6 MB%s |\n", fixed(peakKb / 1024.0, 2).c_str(),
                 peakKb >= 0 && peakKb <= kTargetMemoryKb ? " met" : " **missed**");
+    std::printf("| quillow, the undo history filled by 1,200 row deletions and insertions of "
+                "the full chart | %s MB | <= 8 MB%s |\n",
+                fixed(undoPeakKb / 1024.0, 2).c_str(),
+                undoPeakKb >= 0 && undoPeakKb <= kTargetUndoMemoryKb ? " met" : " **missed**");
     for (const auto& [name, kb] : peerMemory)
         std::printf("| %s | %s MB | |\n", name.c_str(), fixed(kb / 1024.0, 2).c_str());
     std::printf("\n%s\n", allMet ? "Every target is met." : "**Some targets are missed.**");

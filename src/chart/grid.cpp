@@ -50,6 +50,44 @@ void moveCell(int fromColumn, int fromRow, int toColumn, int toRow) {
     from = nullptr;
 }
 
+namespace {
+
+void moveLine(bool rows, int from, int to) {
+    const int across = rows ? kChartColumns : kChartRows;
+    for (int i = 0; i < across; ++i) {
+        if (rows)
+            moveCell(i, from, i, to);
+        else
+            moveCell(from, i, to, i);
+    }
+}
+
+void emptyLine(bool rows, int line) {
+    const int across = rows ? kChartColumns : kChartRows;
+    for (int i = 0; i < across; ++i) {
+        if (rows)
+            emptyCell(i, line);
+        else
+            emptyCell(line, i);
+    }
+}
+
+} // namespace
+
+void closeLine(bool rows, int line) {
+    const int last = (rows ? kChartRows : kChartColumns) - 1;
+    for (int l = line; l < last; ++l)
+        moveLine(rows, l + 1, l); // frees the closed line's records on the first one
+    emptyLine(rows, last);
+}
+
+void openLine(bool rows, int line) {
+    const int last = (rows ? kChartRows : kChartColumns) - 1;
+    emptyLine(rows, last);
+    for (int l = last; l > line; --l)
+        moveLine(rows, l - 1, l);
+}
+
 void clearChart() {
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)

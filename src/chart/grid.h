@@ -46,6 +46,12 @@ void freeCellRecord(CellRecord* record);
 // Hands the record of one slot (or its emptiness) to another slot, whose own record is
 // freed first; the first slot ends empty. Nothing is allocated, so it cannot fail.
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow);
+// A whole row (rows true) or column shifted out of or into the chart by handing records
+// from slot to slot, so that neither can fail. Closing `line` frees its cells, moves every
+// later line back by one and leaves the last one empty; opening `line` frees the last
+// line's cells, moves every line from `line` on by one and leaves `line` empty.
+void closeLine(bool rows, int line);
+void openLine(bool rows, int line);
 // Empties the whole chart and puts the cursor on A1 with the view at its origin.
 void clearChart();
 // Makes sure the current cell has a record: 1 when it has one afterwards, 0 when no

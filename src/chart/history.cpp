@@ -18,9 +18,16 @@ struct HistoryCell {
     CellRecord record; // meaningful when occupied
 };
 
+enum class Shift : std::uint8_t { None, Opened, Closed };
+
 struct HistoryStep {
     std::uint64_t firstCell; // counted since the history started; kept modulo the ring
     int cellCount;
+    // A shift step: its cells are those the closed line held.
+    Shift shift;
+    bool rows;
+    std::int16_t line;
+    ChangedCell first; // of a shift step
 };
 
 inline constexpr int kMaxSteps = 1 << 15;
@@ -42,6 +49,10 @@ struct HistoryState {
     std::uint64_t endCell = 0;   // where the next step's cells go
     bool trimmed = false;
     bool recording = false;
+    Shift shift = Shift::None; // noted by the command being recorded
+    bool shiftRows = true;
+    int shiftLine = 0;
+    int shifts = 0; // noted in the command being recorded
 };
 HistoryState state;
 
@@ -137,7 +148,81 @@ bool swapStep(const HistoryStep& s) {
     return true;
 }
 
+int lastLine(bool rows) {
+    return (rows ? kChartRows : kChartColumns) - 1;
+}
+
+// The cell (column, row) of before[] that lands on (column, row) by the noted shift, or
+// false when it lands empty.
+bool shiftSource(int& column, int& row) {
+    int& l = state.shiftRows ? row : column;
+    const int last = lastLine(state.shiftRows);
+    if (state.shift == Shift::Closed) {
+        if (l < state.shiftLine) return true;
+        if (l == last) return false;
+        ++l;
+        return true;
+    }
+    if (l < state.shiftLine) return true;
+    if (l == state.shiftLine) return false;
+    --l;
+    return true;
+}
+
+// Whether the chart is before[] shifted as noted, nothing else changed, and nothing
+// but the closed line fell off.
+bool shiftExplainsChange() {
+    if (state.shift == Shift::Opened) {
+        const int last = lastLine(state.shiftRows);
+        const int across = state.shiftRows ? kChartColumns : kChartRows;
+        for (int i = 0; i < across; ++i)
+            if (state.shiftRows ? before[i][last].occupied : before[last][i].occupied) return false;
+    }
+    for (int column = 0; column < kChartColumns; ++column) {
+        for (int row = 0; row < kChartRows; ++row) {
+            const CellRecord* now = cellAt(column, row);
+            int c = column, r = row;
+            if (!shiftSource(c, r)) {
+                if (now) return false;
+                continue;
+            }
+            const CellBefore& b = before[c][r];
+            if (b.occupied != (now != nullptr)) return false;
+            if (now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0) return false;
+        }
+    }
+    return true;
+}
+
+// Undoes (redoes) a shift step: the opposite shift (the same one again). The closed
+// line's cells come back as a deletion is undone, taking their records first.
+bool swapShift(const HistoryStep& s, bool undo) {
+    const bool open = (s.shift == Shift::Closed) == undo;
+    if (!open) {
+        closeLine(s.rows, s.line);
+        return true;
+    }
+    CellRecord* spare[kChartRows];
+    const int refill = s.shift == Shift::Closed ? s.cellCount : 0;
+    for (int k = 0; k < refill; ++k) {
+        spare[k] = allocateCellRecord();
+        if (!spare[k]) {
+            while (k > 0)
+                freeCellRecord(spare[--k]);
+            return false;
+        }
+    }
+    openLine(s.rows, s.line);
+    for (int k = 0; k < refill; ++k) {
+        const HistoryCell& h = cellAtSequence(s.firstCell + static_cast<std::uint64_t>(k));
+        *spare[k] = h.record;
+        putCell(h.column, h.row, spare[k]);
+    }
+    return true;
+}
+
 ChangedCell firstInReadingOrder(const HistoryStep& s) {
+    if (s.shift != Shift::None) return s.first;
     ChangedCell first{kChartColumns, kChartRows};
     for (int k = 0; k < s.cellCount; ++k) {
         const HistoryCell& h = cellAtSequence(s.firstCell + static_cast<std::uint64_t>(k));
@@ -157,6 +242,8 @@ void startHistory() {
 void beginStep() {
     if (state.recording) return;
     state.recording = true;
+    state.shift = Shift::None;
+    state.shifts = 0;
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
             const CellRecord* cell = cellAt(column, row);
@@ -170,19 +257,43 @@ void endStep() {
     if (!state.recording) return;
     state.recording = false;
     int changed = 0;
-    for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row)
-            changed += changedSinceBegin(column, row);
+    ChangedCell first{kChartColumns, kChartRows};
+    for (int row = 0; row < kChartRows; ++row) {
+        for (int column = 0; column < kChartColumns; ++column) {
+            if (!changedSinceBegin(column, row)) continue;
+            if (changed++ == 0) first = {column, row};
+        }
+    }
+    const Shift shift = state.shift;
+    const bool asShift = changed > 0 && shift != Shift::None && shiftExplainsChange();
+    state.shift = Shift::None;
     if (changed == 0) return;
+    int kept = 0;
+    if (asShift && shift == Shift::Closed) {
+        const int across = state.shiftRows ? kChartColumns : kChartRows;
+        for (int i = 0; i < across; ++i)
+            kept += state.shiftRows ? before[i][state.shiftLine].occupied
+                                    : before[state.shiftLine][i].occupied;
+    } else if (!asShift) {
+        kept = changed;
+    }
     dropRedoSteps();
     while (state.stepCount > 0 && (state.stepCount == kMaxSteps ||
-                                   cellsInUse() + static_cast<std::uint64_t>(changed) > kRingCells))
+                                   cellsInUse() + static_cast<std::uint64_t>(kept) > kRingCells))
         dropOldestStep();
-    const HistoryStep s{state.endCell, changed};
+    HistoryStep s{state.endCell, kept, Shift::None, true, 0, first};
+    if (asShift) {
+        s.shift = shift;
+        s.rows = state.shiftRows;
+        s.line = static_cast<std::int16_t>(state.shiftLine);
+    }
     std::uint64_t n = s.firstCell;
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
-            if (!changedSinceBegin(column, row)) continue;
+            const bool keep =
+                asShift ? (s.rows ? row : column) == s.line && before[column][row].occupied
+                        : changedSinceBegin(column, row);
+            if (!keep) continue;
             HistoryCell& h = cellAtSequence(n++);
             h.column = static_cast<std::int16_t>(column);
             h.row = static_cast<std::int16_t>(row);
@@ -194,6 +305,14 @@ void endStep() {
     ++state.stepCount;
     ++state.doneCount;
     state.endCell = n;
+}
+
+void noteShift(bool rows, int line, bool opened) {
+    if (!state.recording) return;
+    // A second shift in one command is not one shift of before[]: kept cell by cell.
+    state.shift = ++state.shifts == 1 ? (opened ? Shift::Opened : Shift::Closed) : Shift::None;
+    state.shiftRows = rows;
+    state.shiftLine = line;
 }
 
 int undoableSteps() {
@@ -211,7 +330,7 @@ bool historyTrimmed() {
 bool undoStep(ChangedCell& first) {
     if (state.doneCount == 0) return false;
     const HistoryStep& s = stepAt(state.doneCount - 1);
-    if (!swapStep(s)) return false;
+    if (!(s.shift != Shift::None ? swapShift(s, true) : swapStep(s))) return false;
     --state.doneCount;
     first = firstInReadingOrder(s);
     return true;
@@ -220,7 +339,7 @@ bool undoStep(ChangedCell& first) {
 bool redoStep(ChangedCell& first) {
     if (state.doneCount == state.stepCount) return false;
     const HistoryStep& s = stepAt(state.doneCount);
-    if (!swapStep(s)) return false;
+    if (!(s.shift != Shift::None ? swapShift(s, false) : swapStep(s))) return false;
     ++state.doneCount;
     first = firstInReadingOrder(s);
     return true;

@@ -2,6 +2,8 @@
 // The undo history: each step keeps, for every cell a command changed, a copy of the
 // state the chart does not hold at the moment (before the change while the step is
 // done, after it once undone). Undo and redo swap those copies with the chart's cells.
+// A row or column inserted or deleted is kept as what it did instead: the shift, whose
+// opposite undoes it, and the cells that fell off the chart.
 // The copies are whole records kept in the history's own memory, never records of
 // the chart's pool, so the history cannot take a record the chart needs.
 
@@ -17,6 +19,11 @@ void startHistory();
 // one that did drops the steps that could be redone.
 void beginStep();
 void endStep();
+
+// The command being recorded inserted (opened) or deleted (closed) the row or column
+// `line`, and did nothing else so far. The step keeps the shift where that explains
+// the change; otherwise the changed cells as for any command.
+void noteShift(bool rows, int line, bool opened);
 
 int undoableSteps();
 int redoableSteps();

@@ -2,6 +2,7 @@
 
 #include "chart/cursor.h"
 #include "chart/grid.h"
+#include "chart/history.h"
 #include "chart/lines_follow.h"
 #include "shell/services/key_input.h"
 #include "shell/services/messages.h"
@@ -41,18 +42,9 @@ int pivot(const Axis& a) {
     return a.rows ? chartCursor.row : chartCursor.column;
 }
 
-// Hands the slot `i` of line `from` to the same slot of line `to`.
-void moveAcross(const Axis& a, int from, int to, int i) {
-    moveCell(columnOf(a, from, i), rowOf(a, from, i), columnOf(a, to, i), rowOf(a, to, i));
-}
-
 void deleteLine(const Axis& a, int pivotLine) {
-    const int last = a.lines - 1;
-    for (int line = pivotLine; line < last; ++line)
-        for (int i = 0; i < a.across; ++i)
-            moveAcross(a, line + 1, line, i); // frees the pivot's records on the first line
-    for (int i = 0; i < a.across; ++i)
-        emptyCell(columnOf(a, last, i), rowOf(a, last, i));
+    closeLine(a.rows, pivotLine);
+    noteShift(a.rows, pivotLine, false);
 }
 
 int insertLine(const Axis& a, int pivotLine) {
@@ -64,9 +56,8 @@ int insertLine(const Axis& a, int pivotLine) {
             return 0;
         }
     }
-    for (int line = last; line > pivotLine; --line)
-        for (int i = 0; i < a.across; ++i)
-            moveAcross(a, line - 1, line, i);
+    openLine(a.rows, pivotLine);
+    noteShift(a.rows, pivotLine, true);
     if (settings.followLines) joinAcrossInsertedLine(a.rows, pivotLine);
     return 1;
 }

@@ -40,6 +40,7 @@ void markCurrentCell(int show) {
 void drawChart() {
     setAttribute(chartColours());
     setWindow(chartBackground());
+    setScrollArea(chartBackground());
     clearWindow();
     for (int j = 0; j < viewRows(); ++j) {
         for (int i = 0; i < viewColumns(); ++i) {

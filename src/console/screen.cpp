@@ -189,6 +189,10 @@ void setWindow(const ScreenRect& rect) {
     setWindow(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+void setScrollArea(const ScreenRect& rect) {
+    console.scrollArea = rect;
+}
+
 ConsoleState saveConsoleState() {
     return {console.window, console.cursorX, console.cursorY, console.cursorVisible,
             console.attribute};

@@ -69,6 +69,9 @@ struct Console {
     int cursorStart = 6, cursorEnd = 7;
     int directVideo = 0;
     int mode = 3;
+    // Where the contents move up and down as a whole (the chart area), so that a
+    // backend may move them by the terminal's own scrolling; empty for nowhere.
+    ScreenRect scrollArea{1, 1, 0, 0};
 };
 
 extern Console console;
@@ -120,6 +123,7 @@ void setWindow(const ScreenRect& rect);
 ConsoleState saveConsoleState();
 void restoreConsoleState(const ConsoleState& state);
 void insertLine();
+void setScrollArea(const ScreenRect& rect);
 void setColourTextMode();
 void setCursorShape(int start, int end);
 void setCursorOff();

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <iterator>
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 struct ScreenImpl {
@@ -111,7 +113,11 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         colours_ = true;
         colourCount_ = tigetnum(const_cast<char*>("colors"));
     }
-    output_.setUp();
+    // A line feed keeps its column where the output settings add no carriage return.
+    termios modes{};
+    const bool lineFeedKeepsColumn =
+        ::tcgetattr(outFd_, &modes) == 0 && (!(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR));
+    output_.setUp(lineFeedKeepsColumn);
     curs_set(0);
     if (!fits()) {
         std::fputs(kResizeRequest, out);
@@ -188,27 +194,148 @@ TerminalPen TerminalBackend::penFor(std::uint8_t attribute) const {
     return pen;
 }
 
-void TerminalBackend::drawCell(int x, int y, const ScreenCell& cell) {
-    output_.moveTo(y - 1, x - 1);
-    output_.setPen(penFor(cell.attr));
-    output_.put(glyphs_[cell.ch]);
-}
-
 // Cells that did not change, between the cursor and the next cell to draw on its line,
 // are written again when that is cheaper than moving over them: they must take the
-// pen the cursor writes with.
-void TerminalBackend::fillGapBefore(int x, int y, const Console& screen) {
-    const int from = output_.column();
-    if (output_.row() != y - 1 || from < 0 || from >= x - 1) return;
+// pen the cursor writes with. x and y are 0-based.
+void TerminalBackend::fillGapBefore(int x, int y, const Console& screen,
+                                    TerminalOutput& out) const {
+    const int from = out.column();
+    if (out.row() != y || from < 0 || from >= x) return;
     std::size_t bytes = 0;
-    for (int i = from; i < x - 1; ++i) {
-        const ScreenCell& cell = screen.cells[y - 1][i];
-        if (!output_.penIs(penFor(cell.attr))) return;
+    for (int i = from; i < x; ++i) {
+        const ScreenCell& cell = screen.cells[y][i];
+        const TerminalPen pen = penFor(cell.attr);
+        if (!out.penIs(pen) && !(cell.ch == ' ' && out.showsBlankAs(pen))) return;
         bytes += glyphs_[cell.ch].size();
     }
-    if (bytes >= output_.moveCost(y - 1, x - 1)) return;
-    for (int i = from; i < x - 1; ++i)
-        output_.put(glyphs_[screen.cells[y - 1][i].ch]);
+    if (bytes >= out.moveCost(y, x)) return;
+    for (int i = from; i < x; ++i)
+        out.put(glyphs_[screen.cells[y][i].ch]);
+}
+
+// A run of blanks of one look from (x, y) on, erased where that costs less than writing
+// the blanks that changed: to the end of the line, or so many cells. Gives the end of
+// the run, or -1 when it is to be written.
+int TerminalBackend::eraseRun(const Console& screen, int x, int y, TerminalOutput& out,
+                              Shown& shown, long& cells) const {
+    const ScreenCell& blank = screen.cells[y][x];
+    if (blank.ch != ' ') return -1;
+    const TerminalPen pen = penFor(blank.attr);
+    if (!out.canErase(pen)) return -1;
+    int end = x;
+    std::size_t changed = 0;
+    for (; end < columns_ && screen.cells[y][end] == blank; ++end)
+        changed += !shown.known[y][end] || !(shown.cells[y][end] == blank);
+    // The end of the line is the window's: erased to there only where the screen reaches it.
+    const bool toEnd = end == columns_ && columns_ == COLS;
+    const std::size_t cost = toEnd ? out.eraseLineCost() : out.eraseCharactersCost(end - x);
+    // Erasing leaves the cursor where it was: a move follows, where writing goes on.
+    constexpr std::size_t kMoveAfter = 4;
+    if (cost == TerminalOutput::kNoErase || cost + (toEnd ? 0 : kMoveAfter) >= changed) return -1;
+    out.moveTo(y, x);
+    out.setPen(pen);
+    if (toEnd) {
+        out.eraseLine();
+    } else {
+        out.eraseCharacters(end - x);
+    }
+    for (int i = x; i < end; ++i) {
+        shown.cells[y][i] = blank;
+        shown.known[y][i] = true;
+    }
+    cells += static_cast<long>(changed);
+    return end;
+}
+
+void TerminalBackend::drawLine(const Console& screen, int y, TerminalOutput& out, Shown& shown,
+                               long& cells) const {
+    for (int x = 0; x < columns_; ++x) {
+        const ScreenCell& cell = screen.cells[y][x];
+        if (shown.known[y][x] && shown.cells[y][x] == cell) continue;
+        if (const int end = eraseRun(screen, x, y, out, shown, cells); end > 0) {
+            x = end - 1;
+            continue;
+        }
+        fillGapBefore(x, y, screen, out);
+        out.moveTo(y, x);
+        // A blank shows only its background: the pen's text colour may stay.
+        const TerminalPen pen = penFor(cell.attr);
+        if (cell.ch != ' ') {
+            out.setPen(pen);
+        } else if (!out.showsBlankAs(pen)) {
+            out.setPen(out.blankPen(pen));
+        }
+        out.put(glyphs_[cell.ch]);
+        shown.cells[y][x] = cell;
+        shown.known[y][x] = true;
+        ++cells;
+    }
+}
+
+void TerminalBackend::drawChanges(const Console& screen, TerminalOutput& out, Shown& shown,
+                                  long& cells) const {
+    for (int y = 0; y < lines_; ++y)
+        drawLine(screen, y, out, shown, cells);
+}
+
+// The screen cleared in the look of its commonest blank, where the terminal can clear
+// in that look; what is not blank is drawn afterwards.
+void TerminalBackend::clearFirst(const Console& screen, TerminalOutput& out, Shown& shown) const {
+    int count[256] = {};
+    for (int y = 0; y < lines_; ++y)
+        for (int x = 0; x < columns_; ++x) {
+            const ScreenCell& cell = screen.cells[y][x];
+            if (cell.ch == ' ' && out.canErase(penFor(cell.attr))) ++count[cell.attr];
+        }
+    int commonest = 0;
+    for (int a = 1; a < 256; ++a)
+        if (count[a] > count[commonest]) commonest = a;
+    if (count[commonest] == 0) return;
+    out.setPen(penFor(static_cast<std::uint8_t>(commonest)));
+    out.clearScreen();
+    const ScreenCell blank{' ', static_cast<std::uint8_t>(commonest)};
+    for (int y = 0; y < lines_; ++y)
+        for (int x = 0; x < columns_; ++x) {
+            shown.cells[y][x] = blank;
+            shown.known[y][x] = true;
+        }
+}
+
+// How far the contents of the scroll area moved since they were shown: lines up (> 0)
+// or down (< 0), the shift that finds the most of its lines of more than one look on
+// the terminal, where it finds more than none does; 0 otherwise. Lines of one look
+// (blank ones) are cheap anywhere and do not count.
+int TerminalBackend::scrollFound(const Console& screen) const {
+    const ScreenRect& area = screen.scrollArea;
+    // Whole lines of the window scroll: only where the screen is as wide as the window.
+    if (!area.onScreen() || area.height() < 3 || area.bottom > lines_ || columns_ != COLS) return 0;
+    const int top = area.top - 1, bottom = area.bottom - 1;
+    const int left = area.left - 1, right = area.right - 1;
+    bool varied[kMaxScreenHeight] = {};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left + 1; x <= right && !varied[y]; ++x)
+            varied[y] = !(screen.cells[y][x] == screen.cells[y][left]);
+    auto same = [&](int y, int from) {
+        if (!varied[y]) return false;
+        for (int x = left; x <= right; ++x)
+            if (!shown_.known[from][x] || !(shown_.cells[from][x] == screen.cells[y][x]))
+                return false;
+        return true;
+    };
+    int unmoved = 0;
+    for (int y = top; y <= bottom; ++y)
+        unmoved += same(y, y);
+    int best = 0, bestFound = unmoved;
+    for (int n = 1; n < area.height(); ++n) {
+        int up = 0, down = 0;
+        for (int y = top; y + n <= bottom; ++y) {
+            up += same(y, y + n);
+            down += same(y + n, y);
+        }
+        if (up > bestFound) best = n, bestFound = up;
+        if (down > bestFound) best = -n, bestFound = down;
+    }
+    return best;
 }
 
 void TerminalBackend::send() {
@@ -282,18 +409,62 @@ void TerminalBackend::present(const Console& screen) {
     // Until the program has laid the screen out for a window that changed size, what
     // fits of the screen is shown.
     const int lines = std::min(screen.height, LINES), columns = std::min(screen.width, COLS);
+    lines_ = lines;
+    columns_ = columns;
     const bool cursorShown = screen.cursorVisible && cursorRow >= 0 && cursorRow < lines &&
                              cursorColumn >= 0 && cursorColumn < columns;
     if (!cursorShown) curs_set(0);
-    for (int y = 1; y <= lines; ++y)
-        for (int x = 1; x <= columns; ++x) {
-            const ScreenCell& cell = screen.cells[y - 1][x - 1];
-            if (!whole && shadow_[y - 1][x - 1] == cell) continue;
-            if (!whole) fillGapBefore(x, y, screen);
-            drawCell(x, y, cell);
-            shadow_[y - 1][x - 1] = cell;
-            if (tally_) ++tally_->cells;
+    if (whole)
+        for (auto& line : shown_.known)
+            for (bool& known : line)
+                known = false;
+    // The cheapest of the ways to the new screen: cell by cell; on a whole paint, from
+    // a cleared screen; where the scroll area's contents moved, the terminal scrolling
+    // them first.
+    struct Plan {
+        TerminalOutput out;
+        Shown shown;
+        long cells = 0;
+    };
+    Plan best{output_, shown_};
+    drawChanges(screen, best.out, best.shown, best.cells);
+    auto consider = [&](Plan& plan) {
+        drawChanges(screen, plan.out, plan.shown, plan.cells);
+        if (plan.out.pending() < best.out.pending()) best = plan;
+    };
+    // Clearing clears the whole window: only where the screen covers it.
+    if (whole && output_.canClear() && lines_ == LINES && columns_ == COLS) {
+        Plan cleared{output_, shown_};
+        clearFirst(screen, cleared.out, cleared.shown);
+        consider(cleared);
+    } else if (const int n = output_.canScroll() ? scrollFound(screen) : 0) {
+        const int top = screen.scrollArea.top - 1, bottom = screen.scrollArea.bottom - 1;
+        Plan scrolled{output_, shown_};
+        scrolled.out.scrollLines(top, bottom, n);
+        Shown& s = scrolled.shown;
+        // Whole lines move, whatever stands beside the area; the lines that come in
+        // are blank in a look not known here.
+        if (n > 0) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < columns_; ++x) {
+                    const bool from = y + n <= bottom;
+                    s.known[y][x] = from && s.known[y + n][x];
+                    if (from) s.cells[y][x] = s.cells[y + n][x];
+                }
+        } else {
+            for (int y = bottom; y >= top; --y)
+                for (int x = 0; x < columns_; ++x) {
+                    const bool from = y + n >= top;
+                    s.known[y][x] = from && s.known[y + n][x];
+                    if (from) s.cells[y][x] = s.cells[y + n][x];
+                }
         }
+        consider(scrolled);
+    }
+    output_ = best.out;
+    shown_ = best.shown;
+    // A whole paint draws every cell, cleared or written.
+    if (tally_) tally_->cells += whole ? long{lines_} * columns_ : best.cells;
     if (cursorShown) output_.moveTo(cursorRow, cursorColumn);
     send();
     if (cursorShown) curs_set(1);
@@ -357,6 +528,8 @@ bool TerminalBackend::decodePending(int firstTimeoutMs) {
         }
         if (pending_.empty()) {
             const int b = readByte(firstTimeoutMs);
+            // A resize is told to the program at once, not after the next byte.
+            if (b < 0 && resized_ && !tooSmall_) continue;
             if (b < 0) return false;
             pending_ += static_cast<char>(b);
         }
@@ -385,9 +558,38 @@ bool TerminalBackend::decodePending(int firstTimeoutMs) {
     return true;
 }
 
+namespace {
+
+// Holds every signal back while it lives, and keeps the mask they were let through by.
+struct SignalsHeld {
+    sigset_t before;
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+} // namespace
+
 KeyCode TerminalBackend::waitKey() {
     if (!screen_) throw InputEnded{InputEnded::KeysRanOut, 0};
-    while (!decodePending(200)) {
+    // No timer: the program sleeps until the terminal has input or a signal comes. The
+    // signals are held back from the last look at the input and at what they noted until
+    // the sleep, which lets them through, so that none arrives unseen in between.
+    if (idleTask_ && !decodePending(0)) {
+        void (*task)() = idleTask_;
+        idleTask_ = nullptr;
+        task();
+    }
+    for (;;) {
+        const SignalsHeld held;
+        if (decodePending(0)) break;
+        pollfd ready{inFd_, POLLIN, 0};
+        ::ppoll(&ready, 1, nullptr, &held.before);
     }
     const KeyCode k = ready_;
     ready_ = 0;

@@ -52,6 +52,7 @@ class TerminalBackend : public ConsoleBackend {
     KeyCode waitKey() override;
     bool keyWaiting() override;
     bool waitKeyFor(int ms) override;
+    void runWhenIdle(void (*task)()) override { idleTask_ = task; }
     void bell() override;
     int displayMode() override { return colours_ ? 3 : 7; }
     WindowSize windowSize() override;
@@ -74,8 +75,21 @@ class TerminalBackend : public ConsoleBackend {
     CutSequence cutStillExpected() const;
     bool fits() const;
     TerminalPen penFor(std::uint8_t attribute) const;
-    void drawCell(int x, int y, const ScreenCell& cell);
-    void fillGapBefore(int x, int y, const Console& screen);
+    // What the terminal shows, as far as it is known.
+    struct Shown {
+        ScreenCell cells[kMaxScreenHeight][kMaxScreenWidth];
+        bool known[kMaxScreenHeight][kMaxScreenWidth];
+    };
+    // Draws every cell of screen that shown does not hold; the cheaper of the ways
+    // there is what out gets.
+    void drawChanges(const Console& screen, TerminalOutput& out, Shown& shown, long& cells) const;
+    void drawLine(const Console& screen, int y, TerminalOutput& out, Shown& shown,
+                  long& cells) const;
+    void fillGapBefore(int x, int y, const Console& screen, TerminalOutput& out) const;
+    int eraseRun(const Console& screen, int x, int y, TerminalOutput& out, Shown& shown,
+                 long& cells) const;
+    void clearFirst(const Console& screen, TerminalOutput& out, Shown& shown) const;
+    int scrollFound(const Console& screen) const;
     void startAfresh();
     void releaseTerminal();
     void send();
@@ -91,7 +105,9 @@ class TerminalBackend : public ConsoleBackend {
     bool shadowValid_ = false;
     bool tooSmall_ = false;
     bool resized_ = false; // the window changed size; the program is told by a key
-    ScreenCell shadow_[kMaxScreenHeight][kMaxScreenWidth];
+    Shown shown_{};
+    // The part of the screen the terminal shows: the screen, as far as the window holds it.
+    int lines_ = kScreenHeight, columns_ = kScreenWidth;
     TerminalOutput output_;
     std::string glyphs_[256]; // each code's character as the terminal takes it
     int outFd_ = -1;
@@ -108,6 +124,7 @@ class TerminalBackend : public ConsoleBackend {
     std::chrono::steady_clock::time_point cutAt_;
     const Console* last_ = nullptr;
     OutputTally* tally_ = nullptr;
+    void (*idleTask_)() = nullptr;
     int (*pendingSignal_)() = nullptr;
     StopControl stops_;
     const char* failure_ = nullptr;

@@ -55,7 +55,7 @@ void TerminalOutput::setSize(int height, int width) {
     columns_ = width;
 }
 
-void TerminalOutput::setUp() {
+void TerminalOutput::setUp(bool lineFeedKeepsColumn) {
     cup_ = capability("cup");
     home_ = capability("home");
     hpa_ = capability("hpa");
@@ -68,9 +68,9 @@ void TerminalOutput::setUp() {
     cuu1_ = capability("cuu1");
     cuu_ = capability("cuu");
     cud_ = capability("cud");
-    // A line feed may come out as CR LF, so it is no way to move down.
+    // A line feed may come out as CR LF, and then it is no way to move down.
     cud1_ = capability("cud1");
-    if (cud1_ && cud1_[0] == '\n') cud1_ = nullptr;
+    if (cud1_ && cud1_[0] == '\n' && !lineFeedKeepsColumn) cud1_ = nullptr;
     clear_ = capability("clear");
     sgr0_ = capability("sgr0");
     op_ = capability("op");
@@ -85,6 +85,14 @@ void TerminalOutput::setUp() {
     }
     rmam_ = capability("rmam");
     smam_ = capability("smam");
+    el_ = capability("el");
+    ech_ = capability("ech");
+    bce_ = flag("bce");
+    csr_ = capability("csr");
+    ind_ = capability("ind");
+    indn_ = capability("indn");
+    ri_ = capability("ri");
+    rin_ = capability("rin");
     // Writing the last cell of a terminal that wraps at once scrolls its screen.
     lastCellScrolls_ = flag("am") && !flag("xenl");
     forget();
@@ -258,4 +266,57 @@ void TerminalOutput::resetPen() {
 void TerminalOutput::clearScreen() {
     emit(clear_);
     row_ = column_ = 0;
+}
+
+bool TerminalOutput::canErase(const TerminalPen& pen) const {
+    if (pen.bold || pen.reverse) return false;
+    return bce_ || (pen.fg < 0 && pen.bg < 0);
+}
+
+std::size_t TerminalOutput::eraseLineCost() const {
+    const std::size_t n = expand(el_).size();
+    return n ? n : kNoErase;
+}
+
+void TerminalOutput::eraseLine() {
+    emit(el_);
+}
+
+std::size_t TerminalOutput::eraseCharactersCost(int n) const {
+    const std::size_t bytes = withParameter(ech_, n).size();
+    return bytes ? bytes : kNoErase;
+}
+
+void TerminalOutput::eraseCharacters(int n) {
+    buffer_ += withParameter(ech_, n);
+    lastSgr_ = std::string::npos;
+}
+
+bool TerminalOutput::canScroll() const {
+    return csr_ && (ind_ || indn_) && (ri_ || rin_);
+}
+
+void TerminalOutput::scrollLines(int top, int bottom, int n) {
+    if (n == 0 || !canScroll()) return;
+    buffer_ += expand(tiparm(csr_, top, bottom));
+    lastSgr_ = std::string::npos;
+    row_ = column_ = -1; // the region moves the cursor on some terminals
+    const bool up = n > 0;
+    const int count = up ? n : -n;
+    // One sequence for all the lines, or the cursor to the region's edge and one a line.
+    const std::string many = withParameter(up ? indn_ : rin_, count);
+    std::string each;
+    if (const char* one = up ? ind_ : ri_) {
+        for (int i = 0; i < count; ++i)
+            each += expand(one);
+    }
+    if (!each.empty() &&
+        (many.empty() || moveCost(up ? bottom : top, 0) + each.size() < many.size())) {
+        moveTo(up ? bottom : top, 0);
+        buffer_ += each;
+    } else {
+        buffer_ += many;
+    }
+    buffer_ += expand(tiparm(csr_, 0, lines_ - 1));
+    row_ = column_ = -1;
 }

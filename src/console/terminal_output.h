@@ -19,8 +19,10 @@ struct TerminalPen {
 
 class TerminalOutput {
   public:
-    // Reads the capabilities of the terminal that ncurses has set up.
-    void setUp();
+    // Reads the capabilities of the terminal that ncurses has set up. lineFeedKeepsColumn:
+    // the terminal's output settings leave a line feed alone (no CR added), so that it
+    // moves one line down in the same column.
+    void setUp(bool lineFeedKeepsColumn = false);
     // The terminal's size, for what happens at its right margin.
     void setSize(int height, int width);
     // Where the cursor stands, -1 where that is not known.
@@ -31,6 +33,19 @@ class TerminalOutput {
     std::size_t moveCost(int row, int column) const;
     void moveTo(int row, int column);
     bool penIs(const TerminalPen& pen) const { return penKnown_ && pen_ == pen; }
+    // Whether a blank written now shows as one written with pen: the same background,
+    // whatever the colour and weight of its (absent) text.
+    bool showsBlankAs(const TerminalPen& pen) const {
+        return penKnown_ && pen_.bg == pen.bg && pen_.reverse == pen.reverse;
+    }
+    // The pen to write a blank of pen with at the least change: its background, and the
+    // text colour and weight the terminal writes with now.
+    TerminalPen blankPen(const TerminalPen& pen) const {
+        if (!penKnown_ || pen_.bold || !colourKnown_) return pen;
+        TerminalPen blank = pen;
+        blank.fg = pen_.fg;
+        return blank;
+    }
     void setPen(const TerminalPen& pen);
     // One cell's character at the cursor, which moves on by one.
     void put(std::string_view glyph);
@@ -38,12 +53,32 @@ class TerminalOutput {
     void resetPen();
     // A clear screen with the cursor at its top-left.
     void clearScreen();
+    bool canClear() const { return clear_ != nullptr; }
+
+    // Whether blanks written with pen can be erased instead: the terminal erases with
+    // the pen's background (bce), or the pen has the terminal's own colours; an erased
+    // cell keeps no bold or reverse.
+    bool canErase(const TerminalPen& pen) const;
+    // Erases from the cursor to the end of its line, or n cells from the cursor on; the
+    // cursor stays. The costs are in bytes, kNoErase where the terminal cannot.
+    static constexpr std::size_t kNoErase = static_cast<std::size_t>(-1);
+    std::size_t eraseLineCost() const;
+    void eraseLine();
+    std::size_t eraseCharactersCost(int n) const;
+    void eraseCharacters(int n);
+
+    // Moves the lines top..bottom (0-based, inclusive) of the screen up by n lines (down
+    // for n < 0) within a scroll region; the lines that come in are blank. False where
+    // the terminal has no scroll region. Where the cursor stands afterwards is not known.
+    bool canScroll() const;
+    void scrollLines(int top, int bottom, int n);
     // Something else wrote to the terminal: where the cursor is and how it writes is
     // no longer known.
     void forget();
 
     // The bytes made so far, handed over.
     std::string take();
+    std::size_t pending() const { return buffer_.size(); }
 
   private:
     struct Move {
@@ -87,4 +122,12 @@ class TerminalOutput {
     const char* setab_ = nullptr;
     const char* rmam_ = nullptr;
     const char* smam_ = nullptr;
+    const char* el_ = nullptr;
+    const char* ech_ = nullptr;
+    const char* csr_ = nullptr;
+    const char* ind_ = nullptr;
+    const char* indn_ = nullptr;
+    const char* ri_ = nullptr;
+    const char* rin_ = nullptr;
+    bool bce_ = false;
 };

@@ -71,23 +71,46 @@ OsFile openChartFile(const std::string& name) {
     return osOpen(info.path, OpenMode::Read);
 }
 
+namespace {
+
+// A whole chart and one record more, so that a chart file comes in one read; a longer
+// file (later records for a place replace earlier ones) takes more.
+constexpr std::size_t kReadRecords = kChartColumns * kChartRows + 1;
+unsigned char readBuffer[kReadRecords * kChartRecordSize];
+
+// Puts one record into the chart; false when no record memory was left for it.
+bool placeRecord(const unsigned char bytes[kChartRecordSize], int rowOffset) {
+    CellRecord scratch;
+    if (!decodeCellRecord(bytes, rowOffset, scratch)) return true;
+    CellRecord* cell = cellAt(scratch.column, scratch.row);
+    if (!cell) {
+        cell = allocateCellRecord();
+        if (!cell) return false;
+        putCell(scratch.column, scratch.row, cell);
+    }
+    // A later record for the same place replaces the earlier one whole.
+    *cell = scratch;
+    return true;
+}
+
+} // namespace
+
 ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
+    // A piece shorter than a record read at one time waits for the rest in the next.
+    std::size_t kept = 0;
     for (;;) {
-        unsigned char bytes[kChartRecordSize];
-        const long got = osRead(file, bytes, sizeof bytes);
+        const long got = osRead(file, readBuffer + kept, sizeof readBuffer - kept);
         if (got < 0) return ChartReadEnd::ReadError;
-        // A trailing piece shorter than a record is no record.
-        if (got < kChartRecordSize) return ChartReadEnd::EndOfFile;
-        CellRecord scratch;
-        if (!decodeCellRecord(bytes, rowOffset, scratch)) continue;
-        CellRecord* cell = cellAt(scratch.column, scratch.row);
-        if (!cell) {
-            cell = allocateCellRecord();
-            if (!cell) return ChartReadEnd::NoRoom;
-            putCell(scratch.column, scratch.row, cell);
-        }
-        // A later record for the same place replaces the earlier one whole.
-        *cell = scratch;
+        // Only a read that gives nothing is the end of the file (a short one may have
+        // stopped at an error that the next read meets); a trailing piece shorter than
+        // a record is no record.
+        if (got == 0) return ChartReadEnd::EndOfFile;
+        const std::size_t have = kept + static_cast<std::size_t>(got);
+        std::size_t at = 0;
+        for (; at + kChartRecordSize <= have; at += kChartRecordSize)
+            if (!placeRecord(readBuffer + at, rowOffset)) return ChartReadEnd::NoRoom;
+        kept = have - at;
+        std::memmove(readBuffer, readBuffer + at, kept);
     }
 }
 
@@ -100,39 +123,35 @@ int chartFilePermissions() {
     return static_cast<int>(info.permissions);
 }
 
+// The records are written with the place each cell stands in; the chart's own records
+// are left as they are, so that an undo gives back their bytes exactly.
 std::string chartFileBytes() {
     std::string bytes;
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
-            CellRecord* cell = cellAt(column, row);
+            const CellRecord* cell = cellAt(column, row);
             if (!cell) continue;
-            cell->column = static_cast<std::int16_t>(column);
-            cell->row = static_cast<std::int16_t>(row);
+            CellRecord placed = *cell;
+            placed.column = static_cast<std::int16_t>(column);
+            placed.row = static_cast<std::int16_t>(row);
             unsigned char record[kChartRecordSize];
-            encodeCellRecord(*cell, record);
+            encodeCellRecord(placed, record);
             bytes.append(reinterpret_cast<const char*>(record), sizeof record);
         }
     }
     return bytes;
 }
 
+// The whole file in one write: a write that stops short (a full disk) leaves the old file.
 bool writeChartFile(const std::string& path) {
+    const std::string bytes = chartFileBytes();
     OsReplacement out;
     const OsReplacementGuard guard{out};
     if (!osBeginReplace(path, out)) return false;
-    for (int column = 0; column < kChartColumns; ++column) {
-        for (int row = 0; row < kChartRows; ++row) {
-            CellRecord* cell = cellAt(column, row);
-            if (!cell) continue;
-            cell->column = static_cast<std::int16_t>(column);
-            cell->row = static_cast<std::int16_t>(row);
-            unsigned char bytes[kChartRecordSize];
-            encodeCellRecord(*cell, bytes);
-            if (osWrite(out.file, bytes, sizeof bytes) != kChartRecordSize) {
-                osAbandonReplace(out);
-                return false;
-            }
-        }
+    if (!bytes.empty() &&
+        osWrite(out.file, bytes.data(), bytes.size()) != static_cast<long>(bytes.size())) {
+        osAbandonReplace(out);
+        return false;
     }
     return osCommitReplace(out);
 }

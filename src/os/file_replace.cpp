@@ -1,5 +1,6 @@
 #include "os/file_replace.h"
 
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/link_rule.h"
 
@@ -28,7 +29,7 @@ std::string baseOf(const std::string& path) {
 }
 
 void removeQuietly(const std::string& path) {
-    if (!path.empty()) ::unlink(path.c_str());
+    if (!path.empty() && ::unlink(path.c_str()) == 0) os_detail::entryRemoved(path);
 }
 
 OsEntryId identityOf(const struct stat& st) {
@@ -70,18 +71,17 @@ long temporaryOwner(const std::string& name) {
 
 // A save, an autosave or a printout that was killed leaves its temporary file: before
 // each of them, those in the target's directory whose process no longer runs are
-// removed, whichever file they were to replace.
+// removed, whichever file they were to replace. They are found in the kept listing of
+// the directory, so that a directory of many files is not read at every save.
 void removeStaleTemporaries(const std::string& target) {
     const std::string directory = directoryOf(target);
-    DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
-        const long pid = temporaryOwner(e->d_name);
+    for (const std::string& name :
+         os_detail::namesStarting(directory.empty() ? "." : directory, ".")) {
+        const long pid = temporaryOwner(name);
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            removeQuietly(directory + e->d_name);
+            removeQuietly(directory + name);
     }
-    ::closedir(d);
 }
 
 // A file the user may not write is not replaced, although the rename could: the same
@@ -189,6 +189,7 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
             os_detail::fail(error, false);
             return kNoFile;
         }
+        os_detail::entryAdded(candidate);
         const OsFile file = os_detail::adoptDescriptor(fd, candidate);
         if (file == kNoFile) {
             ::close(fd);
@@ -230,6 +231,8 @@ bool osRename(const std::string& from, const std::string& to) {
         os_detail::fail(errno, false);
         return false;
     }
+    os_detail::entryRemoved(from);
+    os_detail::entryAdded(to);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "os/files.h"
 
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/retry.h"
 #include "os/signals.h"
@@ -45,6 +46,8 @@ int badHandle() {
 
 } // namespace
 
+// Exactly, in capitals and in small letters first: most names are found so without
+// reading the directory. The rest come from the one listing kept of it.
 std::string osResolveName(const std::string& name) {
     struct stat st {};
     if (name.empty() || ::lstat(name.c_str(), &st) == 0) return name;
@@ -52,22 +55,23 @@ std::string osResolveName(const std::string& name) {
     const std::string dir =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return name;
-    std::string found = name;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-            found = slash == std::string::npos ? std::string(e->d_name)
-                                               : name.substr(0, slash + 1) + e->d_name;
-            break;
-        }
+    const std::string head = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    for (const bool upper : {true, false}) {
+        std::string cased = base;
+        for (char& c : cased)
+            if ((upper && c >= 'a' && c <= 'z') || (!upper && c >= 'A' && c <= 'Z'))
+                c = static_cast<char>(c ^ 0x20);
+        if (cased != base && ::lstat((head + cased).c_str(), &st) == 0) return head + cased;
     }
-    ::closedir(d);
-    return found;
+    std::string found;
+    return os_detail::findCaseBlind(dir, base, found) ? head + found : name;
 }
 
 bool osRemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0) return true;
+    if (::unlink(path.c_str()) == 0) {
+        os_detail::entryRemoved(path);
+        return true;
+    }
     os_detail::fail(errno, false);
     return false;
 }
@@ -126,6 +130,7 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
+    if (mode != OpenMode::Read && statted && S_ISREG(st.st_mode)) os_detail::entryAdded(path);
     openFiles[index] = {fd, device, path};
     return index;
 }

@@ -17,7 +17,9 @@ ssize_t readFully(int fd, void* buffer, std::size_t size) {
     while (done < size) {
         const ssize_t n = ::read(fd, out + done, size - done);
         if (n < 0 && retryAfter(errno)) continue;
-        if (n < 0) return -1;
+        // What came before an error is given as a short read, as read itself would;
+        // the next read meets the error.
+        if (n < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }

@@ -16,6 +16,7 @@
 #include "os/background_task.h"
 #include "os/data_files.h"
 #include "os/directory.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/process.h"
 #include "output/print_range.h"
@@ -44,7 +45,11 @@ namespace {
 void showTitleScreen() {
     writeText("Welcome to QUILLOW ver " QUILLOW_VERSION "\r\n\n\n");
     writeText("\r\n\nPress any key to proceed after reading the message.");
+    // While the message is read, the names of the directory the data files and the
+    // chart are looked for in are read once, so that the key finds them at once.
+    consoleBackend().runWhenIdle([] { osReadDirectoryAhead("."); });
     readChar();
+    consoleBackend().runWhenIdle(nullptr);
 }
 
 bool chartHasChanges() {

@@ -16,6 +16,7 @@
 #include "os/background_task.h"
 #include "os/clock.h"
 #include "os/data_files.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
@@ -32,6 +33,7 @@
 
 void resetProgramState() {
     osCloseAll();
+    os_detail::forgetDirectoryListing();
     osNoteTerminationSignal(0);
     osClearFaults();
     osResetError();

@@ -246,21 +246,45 @@ TEST_F(UndoRedoTest, TheHistoryKeepsAThousandStepsAndDropsTheOldestForRoom) {
     EXPECT_EQ(undoableSteps(), 1200);
     EXPECT_FALSE(historyTrimmed());
 
+    // A row inserted or deleted is a small step: 1,200 of them on a chart of 97 full
+    // rows are all kept, and undone they give back every byte.
     freshChart();
     fillRows(1, 97);
+    press({key::Down, key::Down});
     const std::string start = chartBytes();
     Keys shifts;
-    for (int i = 0; i < 200; ++i)
-        shifts = shifts + Keys{key::AltI, 'r', key::AltD, 'r'};
+    for (int i = 0; i < 300; ++i)
+        shifts = shifts + Keys{key::AltI, 'r', key::AltD, 'r', key::AltD, 'r', key::AltI, 'r'};
     press(shifts);
+    const std::string end = chartBytes();
+    EXPECT_EQ(undoableSteps(), 1200);
+    EXPECT_FALSE(historyTrimmed());
+    press(times(1200, U));
+    EXPECT_EQ(chartBytes(), start);
+    press(times(1200, E));
+    EXPECT_EQ(chartBytes(), end);
+
+    // Steps that change every cell fill the history: the oldest go.
+    freshChart();
+    std::string one, other;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row) {
+            one += fileRecord(1, "one", column, row);
+            other += fileRecord(2, "other", column, row);
+        }
+    writeFile("ONE.FLW", one);
+    writeFile("OTHER.FLW", other);
+    Keys merges;
+    for (int i = 0; i < 150; ++i)
+        merges = merges + Keys{key::F7, key::Enter, key::F7, key::Down, key::Enter};
+    press(merges);
     EXPECT_TRUE(historyTrimmed());
     const int kept = undoableSteps();
-    EXPECT_LT(kept, 400);
+    EXPECT_LT(kept, 300);
     EXPECT_GT(kept, 100);
     press(times(kept + 1, U));
-    // Each insert and delete pair gives back the start.
-    EXPECT_EQ(chartBytes() == start, kept % 2 == 0);
-    EXPECT_EQ(listing().substr(0, 5), kept % 2 == 0 ? "A1:A1" : "A2:A1");
+    EXPECT_EQ(undoableSteps(), 0);
+    EXPECT_EQ(std::string(cellAt(0, 0)->text), kept % 2 == 0 ? "other" : "one");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -200,6 +201,23 @@ int notedSignal() {
     return noted.load();
 }
 
+// The program sleeps without a timer until input or a signal comes: a fake signal is
+// noted as the real handlers note one and then delivered to the thread that sleeps, as
+// the kernel would, through a signal whose handler does nothing else.
+void nothing(int) {}
+struct SignalDelivery {
+    pthread_t sleeper = pthread_self();
+    struct sigaction before {};
+    SignalDelivery() {
+        struct sigaction wake {};
+        wake.sa_handler = nothing;
+        sigemptyset(&wake.sa_mask);
+        sigaction(SIGURG, &wake, &before);
+    }
+    ~SignalDelivery() { sigaction(SIGURG, &before, nullptr); }
+    void deliver() const { pthread_kill(sleeper, SIGURG); }
+};
+
 TEST_F(TerminalBackendTest, ASignalEndsTheRunWithItsNumber) {
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     TerminalBackend terminal(out_, in_, "xterm-256color");
@@ -208,9 +226,11 @@ TEST_F(TerminalBackendTest, ASignalEndsTheRunWithItsNumber) {
     setConsoleBackend(&terminal);
     noted = 0;
     type(" ");
-    std::thread later([] {
+    const SignalDelivery signal;
+    std::thread later([&signal] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         noted = SIGQUIT;
+        signal.deliver();
     });
     EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 128 + SIGQUIT);
     later.join();
@@ -238,7 +258,8 @@ TEST_F(TerminalBackendTest, TheTerminalGoingAwayIsAHangUpThatKeepsTheChanges) {
     setConsoleBackend(&terminal);
     type(" 1"); // title, then a change
     std::atomic<bool> done{false};
-    std::thread closer([this, &done] {
+    const SignalDelivery signal;
+    std::thread closer([this, &done, &signal] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stop_ = true;
         drainer_.join();
@@ -246,7 +267,10 @@ TEST_F(TerminalBackendTest, TheTerminalGoingAwayIsAHangUpThatKeepsTheChanges) {
         master_ = ::open("/dev/null", O_RDONLY); // for TearDown
         for (int i = 0; i < 50 && !done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!done) noted = SIGTERM;
+        if (!done) {
+            noted = SIGTERM;
+            signal.deliver();
+        }
     });
     EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 129);
     done = true;
@@ -301,11 +325,15 @@ TEST_F(TerminalBackendTest, AStopGivesTheTerminalBackAndTheContinueRepaintsEvery
         setConsoleBackend(&terminal);
         type(" ");
         std::atomic<long> cellsBefore{-1}, cellsAfter{-1};
+        const SignalDelivery signal;
         std::thread user([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             cellsBefore = tally.cells;
             type(c.keys);
-            if (c.signal) FakeStops::asked = 1;
+            if (c.signal) {
+                FakeStops::asked = 1;
+                signal.deliver();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             cellsAfter = tally.cells;
             type("\x1bx");

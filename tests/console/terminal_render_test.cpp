@@ -311,7 +311,10 @@ int differences(const Emulator& emulator, const Console& shown, const RenderCase
             const ScreenCell& cell = shown.cells[y - 1][x - 1];
             const Look want = expectedLook(cell, c.kind);
             const Look got = emulator.look(x, y);
-            if (got == want || ++wrong > 4) continue;
+            // A blank shows only its background: its text colour and weight do not show.
+            const bool blankAlike = want.glyph == U' ' && got.glyph == U' ' && want.bg == got.bg &&
+                                    want.reverse == got.reverse;
+            if (got == want || blankAlike || ++wrong > 4) continue;
             char where[64];
             std::snprintf(where, sizeof where, "\n  (%d,%d) code 0x%02X attr 0x%02X: ", x, y,
                           cell.ch, cell.attr);
@@ -552,6 +555,111 @@ TEST_F(TerminalRenderTest, ScatteredChangesAreShownExactly) {
     }
 }
 
+// A chart of text in every cell, moved through so that the view scrolls a row at a time
+// both ways and by pages, rows deleted and inserted under the view, a vertical line laid
+// down a column, cells cleared and the chart emptied: whatever the terminal is made to
+// scroll, erase or feed, it ends showing what the buffer holds, on a terminal without a
+// scroll region (ansi) and one that erases without the background colour (vt100) too.
+TEST_F(TerminalRenderTest, ScrollsErasesAndLineFeedsShowTheSameScreen) {
+    std::string chart;
+    std::mt19937 random(11);
+    for (int row = 0; row < 99; ++row)
+        for (int column = 0; column < 6; ++column) {
+            if (column == 3 && row > 0) continue;
+            std::string text;
+            for (int n = static_cast<int>(random() % 60) + 60; n > 0; --n)
+                text += static_cast<char>('a' + random() % 26);
+            chart += fileRecord(1 + (row + column) % 7, text, column, row);
+        }
+    const std::vector<std::string> steps = {" ",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[A",
+                                            "\x1b[6~",
+                                            "\x1b[5~",
+                                            "\x1b[C",
+                                            "\x1b[C",
+                                            "\x1b[C",
+                                            "\x1b[1;5H",
+                                            "\x1bj",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\x1b[B",
+                                            "\r",
+                                            "\x1b[D",
+                                            "\x1b[3~",
+                                            "\x1b[D",
+                                            "\x1b[3~",
+                                            "\x1b"
+                                            "d",
+                                            "r",
+                                            "\x1bi",
+                                            "r",
+                                            "\x1b[F",
+                                            "\x1b[3~",
+                                            "\x1b[1;5F",
+                                            "\x1bOS",
+                                            "n"};
+    for (const RenderCase& c : kRenderCases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        writeFile("QLW.CNF", c.config);
+        writeFile("TEXT.FLW", chart);
+        ::setenv("LC_ALL", c.locale, 1);
+        Pty pty;
+        ASSERT_TRUE(pty.ok);
+        Emulator emulator(c.kind.utf8);
+        TerminalBackend terminal(pty.out, pty.in, c.term);
+        ASSERT_TRUE(terminal.ok());
+        WatchedTerminal watched(terminal);
+        int wrongScreens = 0;
+        std::string firstWrong;
+        std::vector<std::string> sent;
+        watched.beforeEachKey = [&](int wait) {
+            sent.push_back(pty.takeSent());
+            emulator.feed(sent.back());
+            std::string report;
+            const int wrong = differences(emulator, watched.shown, c, report);
+            if (wrong && !wrongScreens++)
+                firstWrong = "screen " + std::to_string(wait) + ": " + std::to_string(wrong) +
+                             " differences" + report;
+            if (wait >= static_cast<int>(steps.size())) throw InputEnded{};
+            pty.type(steps[static_cast<std::size_t>(wait)]);
+        };
+        setConsoleBackend(&watched);
+        EXPECT_EQ(runQuillow(2, std::vector<const char*>{"quillow", "TEXT.FLW", nullptr}.data()),
+                  kInputEnded);
+        setConsoleBackend(&keys);
+        EXPECT_EQ(wrongScreens, 0)
+            << "of " << watched.waits << " screens; the first, " << firstWrong;
+        ASSERT_EQ(sent.size(), steps.size() + 1);
+        // The fourth and fifth Down scroll the view a row each, the fourth and fifth Up
+        // back: where the terminal has a scroll region, it moves the chart area's lines.
+        const bool region = std::string_view(c.term) != "ansi";
+        // The line laid down column D goes from line to line by line feeds.
+        const std::string& line = sent[25];
+        EXPECT_EQ(line.find('\n') != std::string::npos, region) << line.size();
+        for (const std::size_t step : {5u, 6u, 10u, 11u}) {
+            SCOPED_TRACE(step);
+            const bool scrolled = sent[step].find("\x1b[1;24r") != std::string::npos;
+            EXPECT_EQ(scrolled, region);
+            if (region) {
+                EXPECT_NE(sent[step].find("\x1b[1;25r"), std::string::npos);
+            }
+        }
+    }
+}
+
 struct EscCase {
     const char* escDelay; // nullptr for the default
     std::chrono::milliseconds gap;
@@ -630,6 +738,7 @@ TEST_F(TerminalRenderTest, ABurstOfKeysIsDrawnOnceAndEndsOnTheSameScreen) {
         terminal.countSentInto(&tally);
         WatchedTerminal watched(terminal);
         long before = 0, burstBytes = -1;
+        Console afterBurst{};
         std::string wrong;
         watched.beforeEachKey = [&](int wait) {
             if (wait == 0) pty.type(" ");
@@ -642,6 +751,7 @@ TEST_F(TerminalRenderTest, ABurstOfKeysIsDrawnOnceAndEndsOnTheSameScreen) {
             }
             if (wait == 201) {
                 burstBytes = tally.bytes - before;
+                afterBurst = watched.shown;
                 emulator.feed(pty.takeSent());
                 differences(emulator, watched.shown, c, wrong);
                 // The library's box must reach the screen although the key that closes
@@ -657,14 +767,14 @@ TEST_F(TerminalRenderTest, ABurstOfKeysIsDrawnOnceAndEndsOnTheSameScreen) {
         EXPECT_EQ(wrong, "");
         EXPECT_NE(pty.takeSent().find("Symbol file"), std::string::npos);
 
-        // One full screen of the final picture, drawn on a fresh terminal.
+        // One full screen of the picture after the burst, drawn on a fresh terminal.
         Pty fresh;
         ASSERT_TRUE(fresh.ok);
         TerminalBackend whole(fresh.out, fresh.in, c.term);
         ASSERT_TRUE(whole.ok());
         OutputTally screenful;
         whole.countSentInto(&screenful);
-        whole.present(watched.shown);
+        whole.present(afterBurst);
         ASSERT_GT(burstBytes, 0);
         EXPECT_LE(burstBytes, 2 * screenful.bytes) << "one screen is " << screenful.bytes;
     }

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,11 +262,25 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
 
     restart();
     startAtRest();
-    osInjectFault(OsCall::Read, EACCES, "THREE", 1);
-    EXPECT_EQ(load("THREE.FLW"), std::vector<std::string>{messageText(msg::ReadError)});
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(osRecordsInUse(), 1);
+    // The file comes in one read; a chart longer than that (later records for a place
+    // replace earlier ones) in more, and a failure keeps what the reads before it gave.
+    std::string longer;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row)
+            longer += fileRecord(1, "first", column, row);
+    longer += kA1 + kA3 + kC2;
+    writeFile("LONGER.FLW", longer);
+    EXPECT_TRUE(load("LONGER.FLW").empty());
     EXPECT_EQ(textAt(0, 0), "start");
+    EXPECT_EQ(textAt(0, 1), "first");
+    restart();
+    startAtRest();
+    osInjectFault(OsCall::Read, EACCES, "LONGER", 1);
+    EXPECT_EQ(load("LONGER.FLW"), std::vector<std::string>{messageText(msg::ReadError)});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(osRecordsInUse(), kPoolRecords);
+    EXPECT_EQ(textAt(0, 0), "start"); // the first read's last record
+    EXPECT_EQ(textAt(0, 2), "first");
     EXPECT_EQ(currentFileName, kUnnamedChart);
     EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(osErrorIndicator(), 0);
@@ -274,10 +290,12 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
     restart();
     startAtRest();
     place(4, 4, 1, "gone");
-    osInjectFault(OsCall::Read, EIO, "THREE", 2);
+    osInjectFault(OsCall::Read, EIO, "THREE");
     EXPECT_EQ(load("THREE.FLW"), (std::vector<std::string>{messageText(msg::GeneralFailure),
                                                            messageText(msg::ReadError)}));
-    EXPECT_EQ(osRecordsInUse(), 2);
+    EXPECT_EQ(osRecordsInUse(), 0);
+    EXPECT_EQ(currentFileName, kUnnamedChart);
+    EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(osErrorIndicator(), 0);
 
     // The same from the disk itself: a real EIO is a read error, never the file's end.
@@ -291,7 +309,9 @@ TEST_F(ChartFileTest, ALoadThatStopsKeepsWhatItRead) {
     failingInode = 0;
     EXPECT_EQ(shown, (std::vector<std::string>{messageText(msg::GeneralFailure),
                                                messageText(msg::ReadError)}));
-    EXPECT_EQ(osRecordsInUse(), 1);
+    // The part read: every record the disk gave before its error (the first read took
+    // the whole file, the read that would have found its end failed).
+    EXPECT_EQ(osRecordsInUse(), 3);
     EXPECT_EQ(currentFileName, kUnnamedChart);
     EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(osErrorIndicator(), 0);
@@ -333,9 +353,8 @@ TEST_F(ChartFileTest, ASaveThatFailsLeavesTheOldFileAndTheChangesMark) {
     const SaveFailure cases[] = {
         {"new file cannot be made", OsCall::Open, EACCES, 0, {msg::CannotSave}},
         {"write protected", OsCall::Open, EROFS, 0, {msg::WriteProtected, msg::CannotSave}},
-        {"disk full at the first record", OsCall::Write, ENOSPC, 0, {msg::CannotSave}},
-        {"disk full at the third record", OsCall::Write, ENOSPC, 2, {msg::CannotSave}},
-        {"disk fails while writing", OsCall::Write, EIO, 1, {msg::GeneralFailure, msg::CannotSave}},
+        {"disk full", OsCall::Write, ENOSPC, 0, {msg::CannotSave}},
+        {"disk fails while writing", OsCall::Write, EIO, 0, {msg::GeneralFailure, msg::CannotSave}},
         {"flush fails", OsCall::Flush, EIO, 0, {msg::GeneralFailure, msg::CannotSave}},
         {"flush finds the disk full", OsCall::Flush, ENOSPC, 0, {msg::CannotSave}},
         {"close fails", OsCall::Close, ENOSPC, 0, {msg::CannotSave}},
@@ -381,6 +400,40 @@ TEST_F(ChartFileTest, AFailedDirectoryFlushIsNoSave) {
     EXPECT_EQ(chartModified, 1);
     EXPECT_EQ(osErrorIndicator(), 0);
     EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
+}
+
+// The chart goes out in one write; the disk filling up at any byte of it (here the
+// file size limit, which stops a write short as a full disk does) leaves the old file.
+TEST_F(ChartFileTest, AWriteThatStopsShortAnywhereLeavesTheOldFile) {
+    const std::string old = kA1 + kA3;
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    for (const rlim_t limit :
+         {0, 1, kChartRecordSize, 2 * kChartRecordSize + 5, 3 * kChartRecordSize - 1}) {
+        SCOPED_TRACE(limit);
+        restart();
+        startNamed();
+        writeFile("PLAN.FLW", old);
+        place(0, 0, 1, "new");
+        place(0, 1, 1, "new");
+        place(1, 1, 1, "new");
+        chartModified = 1;
+        rlimit small = before;
+        small.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::vector<std::string> shown = messagesShownBy([] { saveChart(); });
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_EQ(shown, std::vector<std::string>{messageText(msg::CannotSave)});
+        EXPECT_EQ(readFile("PLAN.FLW"), old);
+        EXPECT_EQ(chartModified, 1);
+        EXPECT_EQ(osOpenFileCount(), 0);
+        EXPECT_EQ(entries(), std::vector<std::string>{"PLAN.FLW"});
+    }
+    std::signal(SIGXFSZ, ignored);
+    // With room, the same save goes through.
+    saveChart();
+    EXPECT_EQ(readFile("PLAN.FLW").size(), 3u * kChartRecordSize);
 }
 
 TEST_F(ChartFileTest, ReplacingKeepsTheEntryItsNameAndItsPermissions) {

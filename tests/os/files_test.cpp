@@ -4,7 +4,9 @@
 
 #include "os/data_files.h"
 #include "os/directory.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
+#include "os/file_replace.h"
 #include "os/files.h"
 #include "os/process.h"
 #include "os/record_pool.h"
@@ -25,6 +27,39 @@
 namespace {
 
 class OsTest : public ProgramTest {};
+
+// A name in neither capitals nor small letters comes from the one listing kept of the
+// directory; whatever changes the directory afterwards, the program or another, the
+// next look finds the directory as it is.
+TEST_F(OsTest, TheKeptListingFollowsEveryChangeToTheDirectory) {
+    for (int i = 0; i < 300; ++i)
+        writeFile("F" + std::to_string(i) + ".flw", "");
+    writeFile("Plan.Flw", "mixed");
+    writeFile("qlw.sym", "small");
+    osReadDirectoryAhead(".");
+    const struct {
+        const char* name;
+        const char* found;
+    } lookups[] = {{"PLAN.FLW", "Plan.Flw"}, {"plan.flw", "Plan.Flw"}, {"QLW.SYM", "qlw.sym"},
+                   {"F7.FLW", "F7.flw"},     {"NONE.FLW", "NONE.FLW"}, {"Plan.Flw", "Plan.Flw"}};
+    for (const auto& l : lookups)
+        EXPECT_EQ(osResolveName(l.name), l.found) << l.name;
+
+    // Another process adds and renames entries.
+    writeFile("Other.Sav", "");
+    EXPECT_EQ(osResolveName("OTHER.SAV"), "Other.Sav");
+    std::filesystem::rename("Plan.Flw", "pLAN.fLW");
+    EXPECT_EQ(osResolveName("PLAN.FLW"), "pLAN.fLW");
+
+    // The program itself saves and removes.
+    OsReplacement r;
+    ASSERT_TRUE(osBeginReplace("Saved.Flw", r));
+    ASSERT_TRUE(osCommitReplace(r));
+    EXPECT_EQ(osResolveName("SAVED.FLW"), "Saved.Flw");
+    EXPECT_TRUE(osRemoveFile("Other.Sav"));
+    EXPECT_FALSE(osFileExists("OTHER.SAV"));
+    EXPECT_EQ(osResolveName("OTHER.SAV"), "OTHER.SAV");
+}
 
 TEST_F(OsTest, NamesAreFoundCaseBlindAndCreatedAsWritten) {
     writeFile("plan.flw", "abc");

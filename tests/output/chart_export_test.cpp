@@ -72,7 +72,7 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
 
     restart();
     writeFile("two.flw", fileRecord(1, "one", 0, 0) + fileRecord(1, "two", 0, 1));
-    osInjectFault(OsCall::Read, EIO, "two.flw", 1);
+    osInjectFault(OsCall::Read, EIO, "two.flw");
     EXPECT_FALSE(readCommandLineChart("two.flw"));
     EXPECT_EQ(osErrorIndicator(), EIO);
     EXPECT_EQ(osOpenFileCount(), 0);
