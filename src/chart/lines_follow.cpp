@@ -16,23 +16,6 @@
 
 namespace {
 
-FlowCell step(FlowCell c, Ports side) {
-    switch (side) {
-    case kNorth:
-        return {c.column, c.row - 1};
-    case kSouth:
-        return {c.column, c.row + 1};
-    case kWest:
-        return {c.column - 1, c.row};
-    default:
-        return {c.column + 1, c.row};
-    }
-}
-
-bool onChart(FlowCell c) {
-    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
-}
-
 Ports sideTowards(FlowCell from, FlowCell to) {
     if (to.row > from.row) return kSouth;
     if (to.row < from.row) return kNorth;

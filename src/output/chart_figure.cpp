@@ -165,54 +165,6 @@ std::string titleText(const std::string& name) {
     return xmlText(plain);
 }
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (const char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            out.push_back(word);
-            word.clear();
-        }
-    }
-    return out;
-}
-
-std::string trimmed(const std::string& s) {
-    const auto from = s.find_first_not_of(' ');
-    if (from == std::string::npos) return "";
-    return s.substr(from, s.find_last_not_of(' ') - from + 1);
-}
-
-// The typed text in lines for the figure: its words, as they follow each other through
-// the field, set again into lines as wide as the field's, or the field's own lines where
-// they do not fit that way.
-std::vector<std::string> textLines(const CellReading& r) {
-    std::string stream;
-    for (const std::string& line : r.typedLines)
-        stream += line;
-    std::vector<std::string> lines;
-    for (const std::string& word : words(stream)) {
-        std::string rest = word;
-        while (!rest.empty()) {
-            if (!lines.empty() &&
-                lines.back().size() + 1 + rest.size() <= static_cast<std::size_t>(r.fieldWidth)) {
-                lines.back() += " " + rest;
-                break;
-            }
-            const std::size_t take = std::min(rest.size(), static_cast<std::size_t>(r.fieldWidth));
-            lines.push_back(rest.substr(0, take));
-            rest.erase(0, take);
-        }
-    }
-    if (static_cast<int>(lines.size()) <= r.fieldLines) return lines;
-    lines.clear();
-    for (const std::string& line : r.typedLines)
-        if (!trimmed(line).empty()) lines.push_back(trimmed(line));
-    return lines;
-}
-
 struct Figure {
     int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
     std::string ink;
@@ -227,7 +179,7 @@ struct Figure {
 // shape it stands in was centred there.
 void addTypedText(Figure& f, const CellReading& r, int column, int row, double centre) {
     if (r.fieldWidth <= 0) return;
-    const std::vector<std::string> lines = textLines(r);
+    const std::vector<std::string> lines = reflowedText(r);
     const double centreX =
         column * kWindowWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
     const double firstLine =
@@ -244,7 +196,7 @@ void addTypedText(Figure& f, const CellReading& r, int column, int row, double c
 // right of the line; over one running across, it starts (or ends) a character from the
 // border it comes in by.
 void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry) {
-    const std::vector<std::string> lines = textLines(r);
+    const std::vector<std::string> lines = reflowedText(r);
     const int n = static_cast<int>(lines.size());
     const char* anchor = entry == kEast ? "end" : "start";
     for (int i = 0; i < n; ++i) {
@@ -355,7 +307,7 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
     for (int i = 0; i < kWindowCells; ++i)
         if (chart.role[column][row][i] == Role::Text) put(i, reading.glyph[i]);
     const Ports entry = flow.entry[column][row];
-    if (!node && entry && !textLines(reading).empty())
+    if (!node && entry && !reflowedText(reading).empty())
         addLabel(f, reading, column, row, entry);
     else
         addTypedText(f, reading, column, row,
