@@ -42,7 +42,6 @@ Ports nodePorts(int symbol) {
 
 namespace {
 
-
 // Earlier in reading order: higher up, then further left.
 bool readsBefore(FlowCell a, FlowCell b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
