@@ -1,7 +1,7 @@
 #include "output/chart_export.h"
 
 #include "chart/grid.h"
-#include "console/cp437.h"
+#include "output/glyph_text.h"
 #include "output/print_text.h"
 #include "output/stubs.h"
 
@@ -87,23 +87,11 @@ std::vector<std::string> exportLines() {
     return lines;
 }
 
-std::string glyphs(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 32 && code <= 126)
-            out += c;
-        else
-            out += cp437::toUtf8(code);
-    }
-    return out;
-}
-
 } // namespace
 
 std::string chartText() {
     std::string out;
     for (const std::string& line : exportLines())
-        out += glyphs(line) + "\n";
+        out += glyphText(line) + "\n";
     return out;
 }

@@ -3,8 +3,8 @@
 #include "chart/flow_graph.h"
 #include "chart/flow_shapes.h"
 #include "chart/grid.h"
-#include "console/cp437.h"
 #include "output/cell_reading.h"
+#include "output/glyph_text.h"
 
 #include <string_view>
 #include <vector>
@@ -53,22 +53,11 @@ std::string cellName(FlowCell c) {
     return std::string(1, static_cast<char>('A' + c.column)) + std::to_string(c.row + 1);
 }
 
-// Bytes beyond ASCII, which only a chart written elsewhere holds, as their code page
-// 437 glyphs in UTF-8, as the screen shows them.
-std::string glyphs(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        const auto code = static_cast<unsigned char>(ch);
-        out += code >= 32 && code <= 126 ? std::string(1, ch) : cp437::toUtf8(code);
-    }
-    return out;
-}
-
 // The node's text lines, set as the figure sets them.
 std::vector<std::string> nodeLines(FlowCell c) {
     std::vector<std::string> lines;
     for (const std::string& line : reflowedText(readCell(*cellAt(c.column, c.row))))
-        lines.push_back(glyphs(line));
+        lines.push_back(glyphText(line));
     return lines;
 }
 
@@ -145,7 +134,7 @@ std::string mermaidFlowchart() {
     }
     for (const FlowEdge& e : g.edges) {
         out += "    " + cellName(g.nodes[static_cast<std::size_t>(e.from)].cell) + " -->";
-        if (!e.label.empty()) out += "|" + mermaidQuoted({glyphs(e.label)}) + "|";
+        if (!e.label.empty()) out += "|" + mermaidQuoted({glyphText(e.label)}) + "|";
         out += " " + cellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\n";
     }
     return out;
@@ -153,7 +142,7 @@ std::string mermaidFlowchart() {
 
 std::string dotGraph(const std::string& name) {
     const FlowGraph g = buildFlowGraph();
-    std::string out = "digraph " + dotQuoted({glyphs(name)}) + " {\n";
+    std::string out = "digraph " + dotQuoted({glyphText(name)}) + " {\n";
     out += "    node [fontname=\"sans-serif\"];\n";
     out += "    edge [fontname=\"sans-serif\"];\n";
     for (const FlowNode& n : g.nodes)
@@ -162,7 +151,7 @@ std::string dotGraph(const std::string& name) {
     for (const FlowEdge& e : g.edges) {
         out += "    \"" + cellName(g.nodes[static_cast<std::size_t>(e.from)].cell) + "\" -> \"" +
                cellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\"";
-        if (!e.label.empty()) out += " [label=" + dotQuoted({glyphs(e.label)}) + "]";
+        if (!e.label.empty()) out += " [label=" + dotQuoted({glyphText(e.label)}) + "]";
         out += ";\n";
     }
     return out + "}\n";
