@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kDrawing = "-_=~|/\\+.'`()<>^Vv";
-
 // A copy of a node's record without the stubs of sides no line crosses: a stub's
 // characters become blanks, and a + where the stub met the top or bottom of the outline
 // becomes the outline's - again.
@@ -24,7 +22,7 @@ CellRecord withoutStubs(const CellRecord& cell, Ports open) {
     bool art[kWindowCells];
     for (int i = 0; i < kWindowCells; ++i) {
         glyph[i] = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : ' ';
-        art[i] = glyph[i] != ' ' && glyph[i] != 0 && std::strchr(kDrawing, glyph[i]);
+        art[i] = isDrawingChar(glyph[i]);
     }
     for (const FlowPort& port : kFlowPorts) {
         if (open & port.side) continue;

@@ -42,9 +42,6 @@ constexpr double kPortLine = 2; // the line, counted from 0
 constexpr int kColumnsWide = kChartColumns * kWindowWidth;
 constexpr int kLinesHigh = kChartRows * kWindowLines;
 
-// The characters a picture draws with; any other is text.
-constexpr const char* kArtCharacters = "-_=~|/\\+.'`()<>^Vv";
-
 // Symbols that are lines themselves: their lines are what the user drew, all of them.
 bool isLineSymbol(int symbol) {
     return portsOf(symbol) != 0;
@@ -69,10 +66,6 @@ struct ChartCells {
     bool used[kChartColumns][kChartRows] = {};
 };
 
-bool isArtChar(unsigned char c) {
-    return c != 0 && std::strchr(kArtCharacters, c) != nullptr;
-}
-
 // What each character stands for: typed text is the field's; of the rest, a run of
 // characters that holds a letter, a digit or any other character that draws nothing is
 // a word, shown as text, and every other drawing character is line art, whether or
@@ -82,7 +75,7 @@ bool isArtChar(unsigned char c) {
 void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
     bool foreign = false;
     for (int i = 0; i < kWindowCells; ++i)
-        foreign = foreign || (r.kind[i] == CellChar::Other && isArtChar(r.glyph[i]));
+        foreign = foreign || (r.kind[i] == CellChar::Other && isDrawingChar(r.glyph[i]));
     auto blank = [&](int i) {
         return r.kind[i] == CellChar::Blank || (!foreign && r.kind[i] == CellChar::Typed);
     };
@@ -98,14 +91,14 @@ void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
             bool word = false;
             while (end < kWindowWidth && !blank(at(end, line))) {
                 word = word || std::isalnum(r.glyph[at(end, line)]) ||
-                       !isArtChar(r.glyph[at(end, line)]);
+                       !isDrawingChar(r.glyph[at(end, line)]);
                 ++end;
             }
             // A lone V or v is an arrow head, not a word.
             if (end - x == 1 && (r.glyph[i] == 'V' || r.glyph[i] == 'v')) word = false;
             for (; x < end; ++x) {
                 const int k = at(x, line);
-                const bool art = !word && isArtChar(r.glyph[k]);
+                const bool art = !word && isDrawingChar(r.glyph[k]);
                 role[k] = art ? Role::Art : r.kind[k] == CellChar::Typed ? Role::None : Role::Text;
                 if (!art || r.kind[k] != CellChar::Typed) continue;
                 const int fieldLine = line - (r.fieldY - 1), p = x - (r.fieldX - 1);
