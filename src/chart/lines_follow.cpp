@@ -108,7 +108,7 @@ std::vector<OwnLine> linesOf(const FlowGraph& g, int n) {
         lines.push_back(std::move(line));
     }
     const FlowNode& node = g.nodes[static_cast<std::size_t>(n)];
-    for (Ports side : {kNorth, kSouth, kWest, kEast}) {
+    for (Ports side : kSides) {
         OwnLine line;
         if ((node.ports & side) && lineToAnEmptyCell(g, node, side, line))
             lines.push_back(std::move(line));
