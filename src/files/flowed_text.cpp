@@ -15,8 +15,8 @@ std::string flowedText(std::string_view text, int symbol, bool& cut) {
         cut = !text.empty();
         return {};
     }
-    const int width = length >= 22 ? length / 3 : length;
-    const int lines = length >= 22 ? 3 : 1;
+    const int width = fieldLineWidth(length);
+    const int lines = fieldWraps(length) ? 3 : 1;
     const auto w = static_cast<std::size_t>(width);
     std::vector<std::string> out;
     std::string current;

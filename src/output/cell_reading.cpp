@@ -20,7 +20,7 @@ CellReading readCell(const CellRecord& cell) {
         const int length = symbol->textLength;
         r.fieldX = symbol->textX;
         r.fieldY = symbol->textY;
-        r.fieldWidth = length >= 22 ? length / 3 : length;
+        r.fieldWidth = fieldLineWidth(length);
         r.fieldLines = 0;
         for (int p = 0; p < length; ++p) {
             const int line = p / r.fieldWidth, x = r.fieldX + p % r.fieldWidth;
