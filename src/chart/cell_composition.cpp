@@ -86,7 +86,7 @@ std::string placedPicture(int symbol) {
 int fieldWindowIndex(const SymbolRecord& s, int p) {
     const int width = s.textLength / 3;
     int line = s.textY - 1, column = s.textX - 1 + p;
-    if (s.textLength >= 22 && width > 0) {
+    if (fieldWraps(s.textLength)) {
         line += p / width;
         column = s.textX - 1 + p % width;
     }

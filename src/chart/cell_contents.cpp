@@ -188,7 +188,7 @@ void editCellText(int n) {
     // A damaged chart file can give a symbol outside the library: it takes no text.
     if (!symbol || symbol->textLength < 1) return;
     const TextField field{symbol->textLength, symbol->textX, symbol->textY, symbol->textLength / 3,
-                          symbol->textLength >= 22};
+                          fieldWraps(symbol->textLength)};
     Caret caret{0, field.top, 0, field.lineWidth};
     moveTo(field.left, field.top);
     showCursor();

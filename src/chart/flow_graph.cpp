@@ -42,29 +42,6 @@ Ports nodePorts(int symbol) {
 
 namespace {
 
-constexpr Ports kSides[] = {kNorth, kSouth, kWest, kEast};
-
-int sideIndex(Ports side) {
-    return side == kNorth ? 0 : side == kSouth ? 1 : side == kWest ? 2 : 3;
-}
-
-FlowCell step(FlowCell c, Ports side) {
-    switch (side) {
-    case kNorth:
-        return {c.column, c.row - 1};
-    case kSouth:
-        return {c.column, c.row + 1};
-    case kWest:
-        return {c.column - 1, c.row};
-    default:
-        return {c.column + 1, c.row};
-    }
-}
-
-bool onChart(FlowCell c) {
-    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
-}
-
 // Earlier in reading order: higher up, then further left.
 bool readsBefore(FlowCell a, FlowCell b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;

@@ -6,18 +6,12 @@
 // cells, downwards. The line tool, lines that follow their symbols, the exports and the
 // figure all read the chart through this one graph.
 
+#include "chart/flow_cells.h"
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 
 #include <string>
 #include <vector>
-
-// A cell of the chart, counted from 0: column 0 is A, row 0 is row 1.
-struct FlowCell {
-    int column = 0;
-    int row = 0;
-    friend bool operator==(FlowCell, FlowCell) = default;
-};
 
 struct FlowNode {
     FlowCell cell;

@@ -1,11 +1,10 @@
 #pragma once
 // The symbols as the node shapes of the text description: the bracket pair around a
 // node's text, or the shape name of the `@{ shape: ... }` form where no bracket pair
-// exists. The first table holds the forms the --mermaid export writes (its own table in
-// output/ adds the Graphviz shapes; a test holds the two together), so that a chart
-// written and read back gives its symbols again; the second the other forms people
-// write by hand. The loop limit end is written in the loop start's form, which reads
-// back as a loop start.
+// exists. The first table holds the forms the --mermaid export writes and the reader
+// reads, so that a chart written and read back gives its symbols again; the second the
+// other forms people write by hand. The loop limit end is written in the loop start's
+// form, which reads back as a loop start.
 
 #include <string_view>
 
@@ -79,8 +78,11 @@ inline constexpr FlowShape kFlowShapeSpellings[] = {
     {20, "", "", "braces"},
 };
 
-// The row the writer uses for symbol n, or nullptr for a symbol that is no node.
+inline constexpr int kLoopLimitStart = 14, kLoopLimitEnd = 16;
+
+// The row the writer uses for symbol n, or nullptr for a symbol the table lacks.
 constexpr const FlowShape* flowShapeOf(int symbol) {
+    if (symbol == kLoopLimitEnd) symbol = kLoopLimitStart;
     for (const FlowShape& s : kFlowShapes)
         if (s.symbol == symbol) return &s;
     return nullptr;

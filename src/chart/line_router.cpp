@@ -12,32 +12,10 @@
 
 namespace {
 
-constexpr Ports kSides[] = {kNorth, kSouth, kWest, kEast};
 // Among routes as good, the one that first goes along the row, as a line always has.
 constexpr Ports kPreferred[] = {kEast, kWest, kSouth, kNorth};
 constexpr int kCorner = 1000; // a corner weighs more than any number of cells
 constexpr int kUnreached = 1 << 30;
-
-int sideIndex(Ports side) {
-    return side == kNorth ? 0 : side == kSouth ? 1 : side == kWest ? 2 : 3;
-}
-
-FlowCell step(FlowCell c, Ports side) {
-    switch (side) {
-    case kNorth:
-        return {c.column, c.row - 1};
-    case kSouth:
-        return {c.column, c.row + 1};
-    case kWest:
-        return {c.column - 1, c.row};
-    default:
-        return {c.column + 1, c.row};
-    }
-}
-
-bool onChart(FlowCell c) {
-    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
-}
 
 bool neighbours(FlowCell a, FlowCell b) {
     const int dc = a.column - b.column, dr = a.row - b.row;

@@ -16,23 +16,6 @@
 
 namespace {
 
-FlowCell step(FlowCell c, Ports side) {
-    switch (side) {
-    case kNorth:
-        return {c.column, c.row - 1};
-    case kSouth:
-        return {c.column, c.row + 1};
-    case kWest:
-        return {c.column - 1, c.row};
-    default:
-        return {c.column + 1, c.row};
-    }
-}
-
-bool onChart(FlowCell c) {
-    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
-}
-
 Ports sideTowards(FlowCell from, FlowCell to) {
     if (to.row > from.row) return kSouth;
     if (to.row < from.row) return kNorth;
@@ -125,7 +108,7 @@ std::vector<OwnLine> linesOf(const FlowGraph& g, int n) {
         lines.push_back(std::move(line));
     }
     const FlowNode& node = g.nodes[static_cast<std::size_t>(n)];
-    for (Ports side : {kNorth, kSouth, kWest, kEast}) {
+    for (Ports side : kSides) {
         OwnLine line;
         if ((node.ports & side) && lineToAnEmptyCell(g, node, side, line))
             lines.push_back(std::move(line));

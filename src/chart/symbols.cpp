@@ -32,7 +32,7 @@ constexpr int kLongestUsefulField = 3 * (kCellWidth * kCellHeight) - 1;
 // field or blanking in it never takes the cursor further than typing does.
 bool fieldReachesLastCell(int length, int x, int y) {
     const int width = length / 3;
-    const bool wrapping = length >= 22;
+    const bool wrapping = fieldWraps(length);
     int cx = x, cy = y, line = y, lineEnd = width;
     for (int p = 0; p < length;) {
         if ((cy - 1) * kCellWidth + cx - 1 == kLastCell) return true;

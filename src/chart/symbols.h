@@ -20,6 +20,16 @@ struct SymbolRecord {
 static_assert(sizeof(SymbolRecord) == 135, "a symbol record is 135 bytes, as in QLW.SYM");
 static_assert(std::endian::native == std::endian::little, "QLW.SYM words are little-endian");
 
+// A field of 22 positions or more wraps: it is typed in three lines of length / 3
+// positions, each starting at the field's column. A shorter one is a single line.
+constexpr bool fieldWraps(int textLength) {
+    return textLength >= 22;
+}
+// The positions of one line of a field.
+constexpr int fieldLineWidth(int textLength) {
+    return fieldWraps(textLength) ? textLength / 3 : textLength;
+}
+
 struct SymbolTable {
     SymbolRecord symbols[kSymbolCount];
 };

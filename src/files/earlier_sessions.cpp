@@ -20,14 +20,13 @@ std::string extensionOf(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(dot);
 }
 
-// Tells of the first file another run holds; true when there was one.
-bool tellOfHolder(const std::vector<EarlierRecoveryFile>& files) {
+// Tells of the first file another run holds, if any.
+void tellOfHolder(const std::vector<EarlierRecoveryFile>& files) {
     for (const EarlierRecoveryFile& file : files) {
         if (file.holder == 0) continue;
         showMessageNaming(msg::OpenElsewhere, currentFileName, file.holder);
-        return true;
+        return;
     }
-    return false;
 }
 
 } // namespace

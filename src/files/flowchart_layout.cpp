@@ -1,6 +1,7 @@
 #include "files/flowchart_layout.h"
 
 #include "chart/cell_composition.h"
+#include "chart/flow_cells.h"
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 #include "chart/line_router.h"
@@ -78,13 +79,10 @@ struct ChartSnapshot {
 // The side of the node at `at` that a line just laid (in cells empty before) meets, and
 // the piece there; {0, 0} when none does.
 std::pair<Ports, int> newLineAt(const ChartSnapshot& before, FlowCell at) {
-    for (Ports side : {kNorth, kSouth, kWest, kEast}) {
-        const int column = at.column + (side == kEast) - (side == kWest);
-        const int row = at.row + (side == kSouth) - (side == kNorth);
-        if (column < 0 || column >= kChartColumns || row < 0 || row >= kChartRows ||
-            before.occupied[column][row])
-            continue;
-        const CellRecord* cell = cellAt(column, row);
+    for (Ports side : kSides) {
+        const FlowCell next = step(at, side);
+        if (!onChart(next) || before.occupied[next.column][next.row]) continue;
+        const CellRecord* cell = cellAt(next.column, next.row);
         if (cell && (portsOf(cell->symbol) & oppositeSide(side))) return {side, cell->symbol};
     }
     return {0, 0};

@@ -336,13 +336,7 @@ class Reader {
         std::size_t textEnd = std::string_view::npos;
         std::size_t closeAt = std::string_view::npos;
         if (peek() == '"') {
-            const std::size_t quoteEnd = line_.find('"', p_ + 1);
-            if (quoteEnd == std::string_view::npos) {
-                p_ = line_.size();
-                return fail("expected a closing \"");
-            }
-            written = std::string(line_.substr(p_ + 1, quoteEnd - p_ - 1));
-            p_ = quoteEnd + 1;
+            if (!readQuoted(written)) return false;
             textEnd = p_;
         }
         const FlowShape* shape = nullptr;
@@ -374,19 +368,22 @@ class Reader {
         return true;
     }
 
+    // The text between the " at the cursor and the next ", the cursor after it.
+    bool readQuoted(std::string& text) {
+        const std::size_t quoteEnd = line_.find('"', p_ + 1);
+        if (quoteEnd == std::string_view::npos) {
+            p_ = line_.size();
+            return fail("expected a closing \"");
+        }
+        text = std::string(line_.substr(p_ + 1, quoteEnd - p_ - 1));
+        p_ = quoteEnd + 1;
+        return true;
+    }
+
     // A quoted value or one up to the next , or }.
     bool readPropertyValue(std::string& value) {
         skipBlanks();
-        if (peek() == '"') {
-            const std::size_t quoteEnd = line_.find('"', p_ + 1);
-            if (quoteEnd == std::string_view::npos) {
-                p_ = line_.size();
-                return fail("expected a closing \"");
-            }
-            value = std::string(line_.substr(p_ + 1, quoteEnd - p_ - 1));
-            p_ = quoteEnd + 1;
-            return true;
-        }
+        if (peek() == '"') return readQuoted(value);
         const std::size_t start = p_;
         while (!atEnd() && peek() != ',' && peek() != '}')
             ++p_;

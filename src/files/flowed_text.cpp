@@ -1,8 +1,8 @@
 #include "files/flowed_text.h"
 
 #include "chart/symbols.h"
+#include "chart/word_lines.h"
 
-#include <algorithm>
 #include <vector>
 
 // The text in the symbol's field: its lines broken at blanks and centred, cut where
@@ -15,36 +15,10 @@ std::string flowedText(std::string_view text, int symbol, bool& cut) {
         cut = !text.empty();
         return {};
     }
-    const int width = length >= 22 ? length / 3 : length;
-    const int lines = length >= 22 ? 3 : 1;
+    const int width = fieldLineWidth(length);
+    const int lines = fieldWraps(length) ? 3 : 1;
     const auto w = static_cast<std::size_t>(width);
-    std::vector<std::string> out;
-    std::string current;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(text.find(' ', i), text.size());
-        std::string_view word = text.substr(i, end - i);
-        i = end + 1;
-        while (!word.empty()) {
-            if (current.empty()) {
-                const std::size_t take = std::min(word.size(), w);
-                current = word.substr(0, take);
-                word.remove_prefix(take);
-                if (!word.empty()) {
-                    out.push_back(current);
-                    current.clear();
-                }
-            } else if (current.size() + 1 + word.size() <= w) {
-                current += ' ';
-                current += word;
-                word = {};
-            } else {
-                out.push_back(current);
-                current.clear();
-            }
-        }
-    }
-    if (!current.empty()) out.push_back(current);
+    std::vector<std::string> out = wordLines(text, w);
     if (static_cast<int>(out.size()) > lines) {
         out.resize(lines);
         cut = true;

@@ -2,8 +2,8 @@
 
 #include "chart/cell_composition.h"
 #include "chart/symbols.h"
+#include "chart/word_lines.h"
 
-#include <algorithm>
 #include <cstring>
 
 CellReading readCell(const CellRecord& cell) {
@@ -20,7 +20,7 @@ CellReading readCell(const CellRecord& cell) {
         const int length = symbol->textLength;
         r.fieldX = symbol->textX;
         r.fieldY = symbol->textY;
-        r.fieldWidth = length >= 22 ? length / 3 : length;
+        r.fieldWidth = fieldLineWidth(length);
         r.fieldLines = 0;
         for (int p = 0; p < length; ++p) {
             const int line = p / r.fieldWidth, x = r.fieldX + p % r.fieldWidth;
@@ -59,20 +59,6 @@ CellReading readCell(const CellRecord& cell) {
 
 namespace {
 
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (const char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            out.push_back(word);
-            word.clear();
-        }
-    }
-    return out;
-}
-
 std::string trimmedLine(const std::string& s) {
     const auto from = s.find_first_not_of(' ');
     if (from == std::string::npos) return "";
@@ -85,20 +71,7 @@ std::vector<std::string> reflowedText(const CellReading& r) {
     std::string stream;
     for (const std::string& line : r.typedLines)
         stream += line;
-    std::vector<std::string> lines;
-    const auto width = static_cast<std::size_t>(r.fieldWidth);
-    for (const std::string& word : wordsOf(stream)) {
-        std::string rest = word;
-        while (!rest.empty()) {
-            if (!lines.empty() && lines.back().size() + 1 + rest.size() <= width) {
-                lines.back() += " " + rest;
-                break;
-            }
-            const std::size_t take = std::min(rest.size(), width);
-            lines.push_back(rest.substr(0, take));
-            rest.erase(0, take);
-        }
-    }
+    std::vector<std::string> lines = wordLines(stream, static_cast<std::size_t>(r.fieldWidth));
     if (static_cast<int>(lines.size()) <= r.fieldLines) return lines;
     lines.clear();
     for (const std::string& line : r.typedLines)

@@ -1,7 +1,7 @@
 #include "output/chart_export.h"
 
 #include "chart/grid.h"
-#include "console/cp437.h"
+#include "output/glyph_text.h"
 #include "output/print_text.h"
 #include "output/stubs.h"
 
@@ -11,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kDrawing = "-_=~|/\\+.'`()<>^Vv";
 
 // A copy of a node's record without the stubs of sides no line crosses: a stub's
 // characters become blanks, and a + where the stub met the top or bottom of the outline
@@ -24,7 +22,7 @@ CellRecord withoutStubs(const CellRecord& cell, Ports open) {
     bool art[kWindowCells];
     for (int i = 0; i < kWindowCells; ++i) {
         glyph[i] = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : ' ';
-        art[i] = glyph[i] != ' ' && glyph[i] != 0 && std::strchr(kDrawing, glyph[i]);
+        art[i] = isDrawingChar(glyph[i]);
     }
     for (const FlowPort& port : kFlowPorts) {
         if (open & port.side) continue;
@@ -87,23 +85,11 @@ std::vector<std::string> exportLines() {
     return lines;
 }
 
-std::string glyphs(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 32 && code <= 126)
-            out += c;
-        else
-            out += cp437::toUtf8(code);
-    }
-    return out;
-}
-
 } // namespace
 
 std::string chartText() {
     std::string out;
     for (const std::string& line : exportLines())
-        out += glyphs(line) + "\n";
+        out += glyphText(line) + "\n";
     return out;
 }

@@ -42,9 +42,6 @@ constexpr double kPortLine = 2; // the line, counted from 0
 constexpr int kColumnsWide = kChartColumns * kWindowWidth;
 constexpr int kLinesHigh = kChartRows * kWindowLines;
 
-// The characters a picture draws with; any other is text.
-constexpr const char* kArtCharacters = "-_=~|/\\+.'`()<>^Vv";
-
 // Symbols that are lines themselves: their lines are what the user drew, all of them.
 bool isLineSymbol(int symbol) {
     return portsOf(symbol) != 0;
@@ -69,10 +66,6 @@ struct ChartCells {
     bool used[kChartColumns][kChartRows] = {};
 };
 
-bool isArtChar(unsigned char c) {
-    return c != 0 && std::strchr(kArtCharacters, c) != nullptr;
-}
-
 // What each character stands for: typed text is the field's; of the rest, a run of
 // characters that holds a letter, a digit or any other character that draws nothing is
 // a word, shown as text, and every other drawing character is line art, whether or
@@ -82,7 +75,7 @@ bool isArtChar(unsigned char c) {
 void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
     bool foreign = false;
     for (int i = 0; i < kWindowCells; ++i)
-        foreign = foreign || (r.kind[i] == CellChar::Other && isArtChar(r.glyph[i]));
+        foreign = foreign || (r.kind[i] == CellChar::Other && isDrawingChar(r.glyph[i]));
     auto blank = [&](int i) {
         return r.kind[i] == CellChar::Blank || (!foreign && r.kind[i] == CellChar::Typed);
     };
@@ -98,14 +91,14 @@ void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
             bool word = false;
             while (end < kWindowWidth && !blank(at(end, line))) {
                 word = word || std::isalnum(r.glyph[at(end, line)]) ||
-                       !isArtChar(r.glyph[at(end, line)]);
+                       !isDrawingChar(r.glyph[at(end, line)]);
                 ++end;
             }
             // A lone V or v is an arrow head, not a word.
             if (end - x == 1 && (r.glyph[i] == 'V' || r.glyph[i] == 'v')) word = false;
             for (; x < end; ++x) {
                 const int k = at(x, line);
-                const bool art = !word && isArtChar(r.glyph[k]);
+                const bool art = !word && isDrawingChar(r.glyph[k]);
                 role[k] = art ? Role::Art : r.kind[k] == CellChar::Typed ? Role::None : Role::Text;
                 if (!art || r.kind[k] != CellChar::Typed) continue;
                 const int fieldLine = line - (r.fieldY - 1), p = x - (r.fieldX - 1);
@@ -165,54 +158,6 @@ std::string titleText(const std::string& name) {
     return xmlText(plain);
 }
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (const char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            out.push_back(word);
-            word.clear();
-        }
-    }
-    return out;
-}
-
-std::string trimmed(const std::string& s) {
-    const auto from = s.find_first_not_of(' ');
-    if (from == std::string::npos) return "";
-    return s.substr(from, s.find_last_not_of(' ') - from + 1);
-}
-
-// The typed text in lines for the figure: its words, as they follow each other through
-// the field, set again into lines as wide as the field's, or the field's own lines where
-// they do not fit that way.
-std::vector<std::string> textLines(const CellReading& r) {
-    std::string stream;
-    for (const std::string& line : r.typedLines)
-        stream += line;
-    std::vector<std::string> lines;
-    for (const std::string& word : words(stream)) {
-        std::string rest = word;
-        while (!rest.empty()) {
-            if (!lines.empty() &&
-                lines.back().size() + 1 + rest.size() <= static_cast<std::size_t>(r.fieldWidth)) {
-                lines.back() += " " + rest;
-                break;
-            }
-            const std::size_t take = std::min(rest.size(), static_cast<std::size_t>(r.fieldWidth));
-            lines.push_back(rest.substr(0, take));
-            rest.erase(0, take);
-        }
-    }
-    if (static_cast<int>(lines.size()) <= r.fieldLines) return lines;
-    lines.clear();
-    for (const std::string& line : r.typedLines)
-        if (!trimmed(line).empty()) lines.push_back(trimmed(line));
-    return lines;
-}
-
 struct Figure {
     int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
     std::string ink;
@@ -227,7 +172,7 @@ struct Figure {
 // shape it stands in was centred there.
 void addTypedText(Figure& f, const CellReading& r, int column, int row, double centre) {
     if (r.fieldWidth <= 0) return;
-    const std::vector<std::string> lines = textLines(r);
+    const std::vector<std::string> lines = reflowedText(r);
     const double centreX =
         column * kWindowWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
     const double firstLine =
@@ -244,7 +189,7 @@ void addTypedText(Figure& f, const CellReading& r, int column, int row, double c
 // right of the line; over one running across, it starts (or ends) a character from the
 // border it comes in by.
 void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry) {
-    const std::vector<std::string> lines = textLines(r);
+    const std::vector<std::string> lines = reflowedText(r);
     const int n = static_cast<int>(lines.size());
     const char* anchor = entry == kEast ? "end" : "start";
     for (int i = 0; i < n; ++i) {
@@ -355,7 +300,7 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
     for (int i = 0; i < kWindowCells; ++i)
         if (chart.role[column][row][i] == Role::Text) put(i, reading.glyph[i]);
     const Ports entry = flow.entry[column][row];
-    if (!node && entry && !textLines(reading).empty())
+    if (!node && entry && !reflowedText(reading).empty())
         addLabel(f, reading, column, row, entry);
     else
         addTypedText(f, reading, column, row,

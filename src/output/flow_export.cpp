@@ -1,69 +1,63 @@
 #include "output/flow_export.h"
 
 #include "chart/flow_graph.h"
+#include "chart/flow_shapes.h"
 #include "chart/grid.h"
-#include "console/cp437.h"
 #include "output/cell_reading.h"
+#include "output/glyph_text.h"
 
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// How each format draws a symbol, by its number in the shipped library.
-struct Shape {
+// The Graphviz node attributes of each symbol, by its number in the shipped library.
+struct DotShape {
     int symbol;
-    const char* mermaidOpen; // the bracket form, or "@" for Mermaid's shape name
-    const char* mermaidClose;
-    const char* dot; // node attributes
+    const char* attributes;
 };
 
-constexpr Shape kShapes[] = {
-    {1, "[", "]", "shape=box"},
-    {2, "{", "}", "shape=diamond"},
-    {3, "([", "])", "shape=box, style=rounded"},
-    {4, "[/", "/]", "shape=parallelogram"},
-    {5, "[[", "]]", "shape=box, peripheries=2"},
-    {6, "@", "doc", "shape=note"},
-    {7, "((", "))", "shape=circle"},
-    {12, "{{", "}}", "shape=hexagon"},
-    {13, "@", "sl-rect", "shape=invtrapezium"},
-    {14, "@", "notch-pent", "shape=house"},
-    {15, "@", "flip-tri", "shape=invtriangle"},
-    {16, "@", "notch-pent", "shape=invhouse"},
-    {17, "@", "bow-rect", "shape=oval"},
-    {18, "[(", ")]", "shape=cylinder"},
-    {20, "@", "brace", "shape=plaintext"},
-    {31, "@", "text", "shape=plaintext"},
+constexpr DotShape kDotShapes[] = {
+    {1, "shape=box"},
+    {2, "shape=diamond"},
+    {3, "shape=box, style=rounded"},
+    {4, "shape=parallelogram"},
+    {5, "shape=box, peripheries=2"},
+    {6, "shape=note"},
+    {7, "shape=circle"},
+    {12, "shape=hexagon"},
+    {13, "shape=invtrapezium"},
+    {14, "shape=house"},
+    {15, "shape=invtriangle"},
+    {16, "shape=invhouse"},
+    {17, "shape=oval"},
+    {18, "shape=cylinder"},
+    {20, "shape=plaintext"},
+    {31, "shape=plaintext"},
 };
-constexpr Shape kOtherShape{0, "[", "]", "shape=box"};
 
-const Shape& shapeOf(int symbol) {
-    for (const Shape& s : kShapes)
-        if (s.symbol == symbol) return s;
-    return kOtherShape;
+const char* dotShapeOf(int symbol) {
+    for (const DotShape& s : kDotShapes)
+        if (s.symbol == symbol) return s.attributes;
+    return "shape=box";
+}
+
+// A symbol the shape table lacks is written as a process box.
+const FlowShape& mermaidShapeOf(int symbol) {
+    static constexpr FlowShape kOtherShape{0, "[", "]", "rect"};
+    const FlowShape* shape = flowShapeOf(symbol);
+    return shape ? *shape : kOtherShape;
 }
 
 std::string cellName(FlowCell c) {
     return std::string(1, static_cast<char>('A' + c.column)) + std::to_string(c.row + 1);
 }
 
-// Bytes beyond ASCII, which only a chart written elsewhere holds, as their code page
-// 437 glyphs in UTF-8, as the screen shows them.
-std::string glyphs(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        const auto code = static_cast<unsigned char>(ch);
-        out += code >= 32 && code <= 126 ? std::string(1, ch) : cp437::toUtf8(code);
-    }
-    return out;
-}
-
 // The node's text lines, set as the figure sets them.
 std::vector<std::string> nodeLines(FlowCell c) {
     std::vector<std::string> lines;
     for (const std::string& line : reflowedText(readCell(*cellAt(c.column, c.row))))
-        lines.push_back(glyphs(line));
+        lines.push_back(glyphText(line));
     return lines;
 }
 
@@ -130,17 +124,17 @@ std::string mermaidFlowchart() {
     const FlowGraph g = buildFlowGraph();
     std::string out = "flowchart TD\n";
     for (const FlowNode& n : g.nodes) {
-        const Shape& s = shapeOf(n.symbol);
+        const FlowShape& s = mermaidShapeOf(n.symbol);
         const std::string text = mermaidQuoted(nodeLines(n.cell));
         out += "    " + cellName(n.cell);
-        if (std::string_view(s.mermaidOpen) == "@")
-            out += "@{ shape: " + std::string(s.mermaidClose) + ", label: " + text + " }\n";
+        if (s.open.empty())
+            out += "@{ shape: " + std::string(s.name) + ", label: " + text + " }\n";
         else
-            out += s.mermaidOpen + text + s.mermaidClose + "\n";
+            out += std::string(s.open) + text + std::string(s.close) + "\n";
     }
     for (const FlowEdge& e : g.edges) {
         out += "    " + cellName(g.nodes[static_cast<std::size_t>(e.from)].cell) + " -->";
-        if (!e.label.empty()) out += "|" + mermaidQuoted({glyphs(e.label)}) + "|";
+        if (!e.label.empty()) out += "|" + mermaidQuoted({glyphText(e.label)}) + "|";
         out += " " + cellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\n";
     }
     return out;
@@ -148,16 +142,16 @@ std::string mermaidFlowchart() {
 
 std::string dotGraph(const std::string& name) {
     const FlowGraph g = buildFlowGraph();
-    std::string out = "digraph " + dotQuoted({glyphs(name)}) + " {\n";
+    std::string out = "digraph " + dotQuoted({glyphText(name)}) + " {\n";
     out += "    node [fontname=\"sans-serif\"];\n";
     out += "    edge [fontname=\"sans-serif\"];\n";
     for (const FlowNode& n : g.nodes)
         out += "    \"" + cellName(n.cell) + "\" [label=" + dotQuoted(nodeLines(n.cell)) + ", " +
-               shapeOf(n.symbol).dot + "];\n";
+               dotShapeOf(n.symbol) + "];\n";
     for (const FlowEdge& e : g.edges) {
         out += "    \"" + cellName(g.nodes[static_cast<std::size_t>(e.from)].cell) + "\" -> \"" +
                cellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\"";
-        if (!e.label.empty()) out += " [label=" + dotQuoted({glyphs(e.label)}) + "]";
+        if (!e.label.empty()) out += " [label=" + dotQuoted({glyphText(e.label)}) + "]";
         out += ";\n";
     }
     return out + "}\n";

@@ -23,11 +23,11 @@ void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows])
         for (int r = 0; r < kChartRows; ++r) {
             if (graph.nodeAt[c][r] < 0) continue;
             for (const FlowPort& port : kFlowPorts) {
-                const int nc = c + port.dx, nr = r + port.dy;
-                if (nc < 0 || nr < 0 || nc >= kChartColumns || nr >= kChartRows ||
-                    graph.nodeAt[nc][nr] >= 0 || !cellAt(nc, nr))
+                const FlowCell next = step({c, r}, port.side);
+                if (!onChart(next) || graph.nodeAt[next.column][next.row] >= 0 ||
+                    !cellAt(next.column, next.row))
                     continue;
-                if (open[nc][nr] & oppositeSide(port.side)) open[c][r] |= port.side;
+                if (open[next.column][next.row] & oppositeSide(port.side)) open[c][r] |= port.side;
             }
         }
 }

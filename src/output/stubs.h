@@ -7,6 +7,8 @@
 #include "chart/flow_graph.h"
 #include "chart/line_pieces.h"
 
+#include <cstring>
+
 struct FlowPort {
     Ports side;
     int x, y;          // in the window, from 0
@@ -20,6 +22,12 @@ inline constexpr FlowPort kFlowPorts[] = {
     {kWest, 0, 2, -1, 0, "-|+<>()=~", "-=~"},
     {kEast, 21, 2, 1, 0, "-|+<>()=~", "-=~"},
 };
+
+// Whether a character is one pictures draw with: the characters of an outline, a stub
+// or a line; any other is text.
+inline bool isDrawingChar(unsigned char c) {
+    return c != 0 && std::strchr("-_=~|/\\+.'`()<>^Vv", c) != nullptr;
+}
 
 // The sides of each cell where a flow line crosses its border: a node's sides where an
 // edge leaves or enters it or a line drawn up to it meets it, a piece's sides that lead

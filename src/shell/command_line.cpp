@@ -9,9 +9,9 @@
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
-#include "shell/services/settings.h"
 #include "output/flow_export.h"
 #include "shell/import_command.h"
+#include "shell/services/settings.h"
 
 #include <string>
 #include <string_view>
@@ -91,13 +91,12 @@ std::string dotText(const FigureOptions& options) {
 struct ExportOption {
     std::string_view name;
     std::string (*render)(const FigureOptions&);
-    bool themed;  // takes --theme=
-    bool symbols; // reads the symbol library
+    bool themed; // takes --theme=
 };
-constexpr ExportOption kExports[] = {{"--print", plainText, false, true},
-                                     {"--svg", chartFigure, true, true},
-                                     {"--mermaid", mermaidText, false, true},
-                                     {"--dot", dotText, false, true}};
+constexpr ExportOption kExports[] = {{"--print", plainText, false},
+                                     {"--svg", chartFigure, true},
+                                     {"--mermaid", mermaidText, false},
+                                     {"--dot", dotText, false}};
 
 struct Theme {
     std::string_view name;
@@ -138,7 +137,7 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
     // Each reads the chart's flow by the symbol library, and the figure tells drawing from
     // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
-    if (option.symbols) loadSymbolTable();
+    loadSymbolTable();
     return show(option.render({chartName(chart), theme}));
 }
 

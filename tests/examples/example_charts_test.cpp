@@ -23,11 +23,19 @@ struct Put {
     const char* text;
 };
 
+// A line of chartText that differs from the printed one: its number, counted from 1,
+// and its text.
+struct LineChange {
+    int line;
+    const char* text;
+};
+
 struct Example {
     const char* name; // typed into Save as
     std::vector<Put> cells;
-    const char* printed;  // the print file's lines of the chart, after a first line feed
-    const char* exported; // chartText: the same without stubs that lead nowhere
+    const char* printed; // the print file's lines of the chart, after a first line feed
+    // chartText: the printed lines without stubs that lead nowhere, so these lines differ
+    std::vector<LineChange> exported;
 };
 
 const Example kExamples[] = {
@@ -89,50 +97,11 @@ const Example kExamples[] = {
   '-------+--------'
           |
 )",
-     R"(
-  .----------------.
- /       Start      \
-(                    )
- \                  /
-  '-------+--------'
-          |
-    +-----+----------+
-   /  Read order    /
-  /                /
- /                /
-+---------+------+
-          |
-       __.+.__                              +--------------------+
- .----'       '----.           yes          |    Pack and ship   |
-<     In stock?     >---------------------->|                    |
- '----.__   __.----'                        |                    |
-         '+'                                +---------+----------+
-          |                                           |
-          |                                           |
-          |                                           |
-          | no                                        |
-          |                                           |
-          |                                           |
-          V                                           |
-+---------+----------+                                |
-|     Order from     |                                |
-|      supplier      |                                |
-|                    |                                |
-+---------+----------+                                |
-          |                                           |
-          |                                           |
-          |                                           |
-          +-------------------------------------------+
-          |
-          |
-          |
-  .-------+--------.
- /        End       \
-(                    )
- \                  /
-  '----------------'
-
-)"},
+     {{1, "  .----------------."},
+      {9, "  /                /"},
+      {13, "       __.+.__                              +--------------------+"},
+      {41, "  '----------------'"},
+      {42, ""}}},
     {"loop",
      {{"A1", '3', "      Start"},
       {"A2", '1', "     Set n to 1"},
@@ -190,50 +159,10 @@ const Example kExamples[] = {
   '-------+--------'
           |
 )",
-     R"(
-  .----------------.
- /       Start      \
-(                    )
- \                  /
-  '-------+--------'
-          |
-+---------+----------+
-|      Set n to 1    |
-|                    |
-|                    |
-+---------+----------+
-          |
-    +-----+----------+
-   /   Print n      /
-  /                /--<-------------------------------+
- /                /                                   |
-+---------+------+                                    |
-          |                                           |
-+---------+----------+                                |
-|     Add 1 to n     |                                |
-|                    |                                |
-|                    |                                |
-+---------+----------+                                |
-          |                                           |
-       __.+.__                                        |
- .----'       '----.           yes                    |
-<      n < 10?      >---------------------------------+
- '----.__   __.----'
-         '+'
-          |
-          |
-          |
-          | no
-          |
-          |
-          V
-  .-------+--------.
- /        End       \
-(                    )
- \                  /
-  '----------------'
-
-)"},
+     {{1, "  .----------------."},
+      {15, "  /                /--<-------------------------------+"},
+      {41, "  '----------------'"},
+      {42, ""}}},
     {"merge",
      {{"B1", '3', "      Start"},
       {"A2", key::altDigit(1), ""},
@@ -292,50 +221,12 @@ const Example kExamples[] = {
                         '-------+--------'
                                 |
 )",
-     R"(
-                        .----------------.
-                       /       Start      \
-                      (                    )
-                       \                  /
-                        '-------+--------'
-                                |
-                             __.+.__
-                       .----'       '----.
-          +-----------<      Member?      >-----------+
-          |            '----.__   __.----'            |
-          |                    '-'                    |
-          |                                           |
-          |                                           |
-          |                                           |
-          | no                                        | yes
-          |                                           |
-          |                                           |
-          V                                           V
-+---------+----------+                      +---------+----------+
-|     Full price     |                      |    10% discount    |
-|                    |                      |                    |
-|                    |                      |                    |
-+---------+----------+                      +---------+----------+
-          |                                           |
-          |                                           |
-          |                                           |
-          +---------------------+---------------------+
-                                |
-                                |
-                                |
-                          +-----+----------+
-                         /  Print bill    /
-                        /                /
-                       /                /
-                      +---------+------+
-                                |
-                        .-------+--------.
-                       /        End       \
-                      (                    )
-                       \                  /
-                        '----------------'
-
-)"},
+     {{1, "                        .----------------."},
+      {11, "          |                    '-'                    |"},
+      {12, "          |                                           |"},
+      {33, "                        /                /"},
+      {41, "                        '----------------'"},
+      {42, ""}}},
 };
 
 // The keys that draw the example from A1, save it under its name and print it to its
@@ -404,6 +295,17 @@ std::vector<std::string> linesOf(const std::string& text, const std::string& end
     return lines;
 }
 
+// The printed lines of the example with its export's changes made.
+std::string exportedText(const Example& example) {
+    std::vector<std::string> lines = linesOf(std::string(example.printed).substr(1), "\n");
+    for (const LineChange& change : example.exported)
+        lines.at(static_cast<std::size_t>(change.line - 1)) = change.text;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 class ExampleChartsTest : public ProgramTest {};
 
 TEST_F(ExampleChartsTest, KeysDrawTheCommittedChartsAndTheyPrintAsShown) {
@@ -450,7 +352,7 @@ TEST_F(ExampleChartsTest, TheCommittedChartsExportAsShown) {
         restart();
         ASSERT_TRUE(loadSymbolTable());
         ASSERT_TRUE(readCommandLineChart(examplePath(example)));
-        EXPECT_EQ(chartText(), std::string(example.exported).substr(1));
+        EXPECT_EQ(chartText(), exportedText(example));
         const std::string svg = chartFigure({upper(example.name) + ".FLW", FigureTheme::Light});
         EXPECT_NE(svg.find("<title>" + upper(example.name) + ".FLW</title>"), std::string::npos);
         std::string texts;

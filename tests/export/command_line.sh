@@ -10,14 +10,7 @@ program=$(realpath "$1")
 examples=$(realpath "$2")
 xmllint=${3:-}
 rsvg=${4:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+source "$(dirname "$0")/program_lib.sh"
 if [ -z "$xmllint" ] || [ ! -x "$xmllint" ]; then
     fail "xmllint not found: install libxml2-utils (it checks the SVG export)"
 fi
@@ -28,15 +21,6 @@ fi
 # The width and height a PNG's header gives.
 png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d %d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
-}
-
-# Runs the program with stdin from /dev/null; its exit code lands in $rc, its
-# standard output in out and its standard error in err.
-run() {
-    set +e
-    "$program" "$@" < /dev/null > out 2> err
-    rc=$?
-    set -e
 }
 expect() { # rc, what
     [ "$rc" -eq "$1" ] || fail "$2: exit code $rc, not $1 (stderr: $(cat err))"

@@ -12,14 +12,7 @@ edges=$(realpath "$4")
 dot=${5:-}
 mmdc=${6:-}
 chromium=${7:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+source "$(dirname "$0")/program_lib.sh"
 [ -n "$dot" ] && [ -x "$dot" ] || fail "dot not found: install graphviz"
 [ -n "$mmdc" ] && [ -x "$mmdc" ] ||
     fail "Mermaid's mmdc not found: run .ci/run, or PUPPETEER_SKIP_DOWNLOAD=1 npm i @mermaid-js/mermaid-cli in .cache/mermaid"

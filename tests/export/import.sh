@@ -8,21 +8,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 examples=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-run() {
-    set +e
-    "$program" "$@" < /dev/null > out 2> err
-    rc=$?
-    set -e
-}
+source "$(dirname "$0")/program_lib.sh"
 
 cat > order.mmd <<'MMD'
 %% an order, checked until it is right

@@ -34,8 +34,8 @@ inline constexpr int NoWayForLine = 23;
 inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
 inline constexpr int NoRecoveryName = 25;  // names the recovery file
 inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
-inline constexpr int SettingSkipped = 30; // names "LINE of FILE"
-inline constexpr int NewChart = 31;       // names the chart
+inline constexpr int SettingSkipped = 30;  // names "LINE of FILE"
+inline constexpr int NewChart = 31;        // names the chart
 } // namespace msg
 
 // The text of message n (1 to kMessageCount), or "" where there is none.

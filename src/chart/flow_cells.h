@@ -1,0 +1,37 @@
+#pragma once
+// Cells of the chart as the flow graph, the router and lines that follow walk them.
+
+#include "chart/grid.h"
+#include "chart/line_pieces.h"
+
+// A cell of the chart, counted from 0: column 0 is A, row 0 is row 1.
+struct FlowCell {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(FlowCell, FlowCell) = default;
+};
+
+inline constexpr Ports kSides[] = {kNorth, kSouth, kWest, kEast};
+
+// The place of a side in kSides.
+inline int sideIndex(Ports side) {
+    return side == kNorth ? 0 : side == kSouth ? 1 : side == kWest ? 2 : 3;
+}
+
+// The neighbouring cell across a side; it may lie off the chart.
+inline FlowCell step(FlowCell c, Ports side) {
+    switch (side) {
+    case kNorth:
+        return {c.column, c.row - 1};
+    case kSouth:
+        return {c.column, c.row + 1};
+    case kWest:
+        return {c.column - 1, c.row};
+    default:
+        return {c.column + 1, c.row};
+    }
+}
+
+inline bool onChart(FlowCell c) {
+    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
+}

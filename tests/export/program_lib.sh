@@ -1,0 +1,21 @@
+# Shared by the scripts that run the built program without a terminal. The caller sets
+# `program` (and resolves any other paths it was given) before sourcing; sourcing makes
+# a temporary directory `work`, removed at the end, and enters it.
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Runs the program with stdin from /dev/null; its exit code lands in $rc, its
+# standard output in out and its standard error in err.
+run() {
+    set +e
+    "$program" "$@" < /dev/null > out 2> err
+    rc=$?
+    set -e
+}
