@@ -184,15 +184,15 @@ ScreenChange idealChangeWithScroll(const Snapshot& before, const Snapshot& after
     unknown.chars[0] = 0xFFFF; // looks like nothing a program draws
     for (int row = top; row <= bottom; ++row) {
         const int from = row + n;
-        for (int column = 0; column < kColumns; ++column)
-            moved.cells[std::size_t(row * kColumns + column)] =
+        for (int column = 0; column < before.columns; ++column)
+            moved.cells[std::size_t(row * before.columns + column)] =
                 from >= top && from <= bottom ? before.at(from, column) : unknown;
     }
-    // "ESC [ top ; bottom r", "ESC [ n S" (or T), "ESC [ 1 ; 25 r"; the cursor is then
-    // at the top-left.
+    // "ESC [ top ; bottom r", "ESC [ n S" (or T), "ESC [ 1 ; LINES r"; the cursor is
+    // then at the top-left.
     const std::size_t region = 4 + digits(top + 1) + digits(bottom + 1);
     const std::size_t scroll = csiWithCount(n > 0 ? n : -n);
-    const std::size_t back = 4 + 1 + digits(kRows);
+    const std::size_t back = 4 + 1 + digits(before.rows);
     moved.cursorRow = moved.cursorColumn = 0;
     ScreenChange change = idealChange(moved, after);
     change.cells = idealChange(before, after).cells;

@@ -260,11 +260,12 @@ struct Count {
 
 // The scroll of the view by one cell row (6 lines of the chart area, lines 1-24), held
 // to its ideal with a scroll region where that is cheaper than the ideal without.
-Step measureScroll(PtySession& session, const std::string& name, const std::string& key,
-                   int lines) {
+// The ideal with a scroll region over the chart area, lines 0 to bottom.
+Step measureScroll(PtySession& session, const std::string& name, const std::string& key, int lines,
+                   int bottom = 23) {
     Snapshot before;
     Step s = measure(session, "quillow", name, key, &before);
-    const ScreenChange region = idealChangeWithScroll(before, session.screen(), 0, 23, lines);
+    const ScreenChange region = idealChangeWithScroll(before, session.screen(), 0, bottom, lines);
     if (region.ideal < s.change.ideal) s.change.ideal = region.ideal;
     s.ratio = kTargetScrollRatio;
     return s;
@@ -432,6 +433,12 @@ std::vector<Step> wholeWindowSteps(const std::string& quillow, const std::string
         measure(session, me, "marker step inside the view (Right) at 160 x 50", keys::Right);
     marker.maxBytes = kTargetMarkerBytes;
     steps.push_back(marker);
+    // Eight rows of cells show: the eighth Down scrolls the chart area, lines 1 to 49.
+    for (int i = 0; i < 7; ++i)
+        press(session, keys::Down);
+    steps.push_back(
+        measureScroll(session, "step that scrolls the view (Down) at 160 x 50", keys::Down, 6, 48));
+    press(session, keys::CtrlHome);
     steps.push_back(measure(session, me, "PgDn at 160 x 50", keys::PgDn));
 
     session.watchFor(mark);
