@@ -225,7 +225,7 @@ int TerminalBackend::eraseRun(const Console& screen, int x, int y, TerminalOutpu
     int end = x;
     std::size_t changed = 0;
     for (; end < columns_ && screen.cells[y][end] == blank; ++end)
-        changed += !shown.known[y][end] || !(shown.cells[y][end] == blank);
+        changed += !shown.isKnown(y, end) || !(shown.cell(y, end) == blank);
     // The end of the line is the window's: erased to there only where the screen reaches it.
     const bool toEnd = end == columns_ && columns_ == COLS;
     const std::size_t cost = toEnd ? out.eraseLineCost() : out.eraseCharactersCost(end - x);
@@ -240,8 +240,8 @@ int TerminalBackend::eraseRun(const Console& screen, int x, int y, TerminalOutpu
         out.eraseCharacters(end - x);
     }
     for (int i = x; i < end; ++i) {
-        shown.cells[y][i] = blank;
-        shown.known[y][i] = true;
+        shown.cell(y, i) = blank;
+        shown.isKnown(y, i) = true;
     }
     cells += static_cast<long>(changed);
     return end;
@@ -251,7 +251,7 @@ void TerminalBackend::drawLine(const Console& screen, int y, TerminalOutput& out
                                long& cells) const {
     for (int x = 0; x < columns_; ++x) {
         const ScreenCell& cell = screen.cells[y][x];
-        if (shown.known[y][x] && shown.cells[y][x] == cell) continue;
+        if (shown.isKnown(y, x) && shown.cell(y, x) == cell) continue;
         if (const int end = eraseRun(screen, x, y, out, shown, cells); end > 0) {
             x = end - 1;
             continue;
@@ -266,8 +266,8 @@ void TerminalBackend::drawLine(const Console& screen, int y, TerminalOutput& out
             out.setPen(out.blankPen(pen));
         }
         out.put(glyphs_[cell.ch]);
-        shown.cells[y][x] = cell;
-        shown.known[y][x] = true;
+        shown.cell(y, x) = cell;
+        shown.isKnown(y, x) = true;
         ++cells;
     }
 }
@@ -296,8 +296,8 @@ void TerminalBackend::clearFirst(const Console& screen, TerminalOutput& out, Sho
     const ScreenCell blank{' ', static_cast<std::uint8_t>(commonest)};
     for (int y = 0; y < lines_; ++y)
         for (int x = 0; x < columns_; ++x) {
-            shown.cells[y][x] = blank;
-            shown.known[y][x] = true;
+            shown.cell(y, x) = blank;
+            shown.isKnown(y, x) = true;
         }
 }
 
@@ -318,7 +318,7 @@ int TerminalBackend::scrollFound(const Console& screen) const {
     auto same = [&](int y, int from) {
         if (!varied[y]) return false;
         for (int x = left; x <= right; ++x)
-            if (!shown_.known[from][x] || !(shown_.cells[from][x] == screen.cells[y][x]))
+            if (!shown_.isKnown(from, x) || !(shown_.cell(from, x) == screen.cells[y][x]))
                 return false;
         return true;
     };
@@ -414,10 +414,7 @@ void TerminalBackend::present(const Console& screen) {
     const bool cursorShown = screen.cursorVisible && cursorRow >= 0 && cursorRow < lines &&
                              cursorColumn >= 0 && cursorColumn < columns;
     if (!cursorShown) curs_set(0);
-    if (whole)
-        for (auto& line : shown_.known)
-            for (bool& known : line)
-                known = false;
+    if (whole || shown_.lines != lines || shown_.columns != columns) shown_.forget(lines, columns);
     // The cheapest of the ways to the new screen: cell by cell; on a whole paint, from
     // a cleared screen; where the scroll area's contents moved, the terminal scrolling
     // them first.
@@ -448,15 +445,15 @@ void TerminalBackend::present(const Console& screen) {
             for (int y = top; y <= bottom; ++y)
                 for (int x = 0; x < columns_; ++x) {
                     const bool from = y + n <= bottom;
-                    s.known[y][x] = from && s.known[y + n][x];
-                    if (from) s.cells[y][x] = s.cells[y + n][x];
+                    s.isKnown(y, x) = from && s.isKnown(y + n, x);
+                    if (from) s.cell(y, x) = s.cell(y + n, x);
                 }
         } else {
             for (int y = bottom; y >= top; --y)
                 for (int x = 0; x < columns_; ++x) {
                     const bool from = y + n >= top;
-                    s.known[y][x] = from && s.known[y + n][x];
-                    if (from) s.cells[y][x] = s.cells[y + n][x];
+                    s.isKnown(y, x) = from && s.isKnown(y + n, x);
+                    if (from) s.cell(y, x) = s.cell(y + n, x);
                 }
         }
         consider(scrolled);

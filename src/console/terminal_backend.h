@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Changed cells sent to the terminal, and the bytes that drew them.
 struct OutputTally {
@@ -76,9 +77,23 @@ class TerminalBackend : public ConsoleBackend {
     bool fits() const;
     TerminalPen penFor(std::uint8_t attribute) const;
     // What the terminal shows, as far as it is known.
+    // It is as large as the part of the screen shown, so that the ways to the next
+    // screen, each drawn on its own copy, cost no more than that part.
     struct Shown {
-        ScreenCell cells[kMaxScreenHeight][kMaxScreenWidth];
-        bool known[kMaxScreenHeight][kMaxScreenWidth];
+        int lines = 0, columns = 0;
+        std::vector<ScreenCell> cells;
+        std::vector<char> known;
+        ScreenCell& cell(int y, int x) { return cells[std::size_t(y * columns + x)]; }
+        const ScreenCell& cell(int y, int x) const { return cells[std::size_t(y * columns + x)]; }
+        char& isKnown(int y, int x) { return known[std::size_t(y * columns + x)]; }
+        char isKnown(int y, int x) const { return known[std::size_t(y * columns + x)]; }
+        // Nothing is known of a terminal of this many lines and columns.
+        void forget(int l, int c) {
+            lines = l;
+            columns = c;
+            cells.assign(std::size_t(l * c), ScreenCell{});
+            known.assign(std::size_t(l * c), 0);
+        }
     };
     // Draws every cell of screen that shown does not hold; the cheaper of the ways
     // there is what out gets.
