@@ -234,6 +234,14 @@ ChangedCell firstInReadingOrder(const HistoryStep& s) {
 
 } // namespace
 
+int historyStepLimit() {
+    return kMaxSteps;
+}
+
+std::size_t historyCellLimit() {
+    return kRingCells;
+}
+
 void startHistory() {
     state = HistoryState{};
     markSavedPoint();

@@ -11,6 +11,9 @@
 
 // How much the history keeps: the oldest steps go first when either runs out.
 inline constexpr std::size_t kHistoryBytes = std::size_t{16} << 20;
+// What that memory holds: the most steps, and the most cell copies of all steps together.
+int historyStepLimit();
+std::size_t historyCellLimit();
 
 // A new, empty history for the chart as it now stands (start-up, Load, New file).
 void startHistory();

@@ -287,4 +287,54 @@ TEST_F(UndoRedoTest, TheHistoryKeepsAThousandStepsAndDropsTheOldestForRoom) {
     EXPECT_EQ(std::string(cellAt(0, 0)->text), kept % 2 == 0 ? "other" : "one");
 }
 
+TEST_F(UndoRedoTest, TheHistoryHoldsExactlyItsStepsAndItsCells) {
+    // As many one-cell steps as the limit are all kept; one more drops only the first.
+    const int stepLimit = historyStepLimit();
+    Keys symbols;
+    for (int i = 0; i < stepLimit; ++i)
+        symbols.push_back(i % 2 ? '1' : '2');
+    press({symbols[0]});
+    const std::string afterFirst = chartBytes();
+    press(Keys(symbols.begin() + 1, symbols.end()));
+    EXPECT_EQ(undoableSteps(), stepLimit);
+    EXPECT_FALSE(historyTrimmed());
+    press({'2'});
+    EXPECT_EQ(undoableSteps(), stepLimit);
+    EXPECT_TRUE(historyTrimmed());
+    press(times(stepLimit + 1, U));
+    EXPECT_EQ(undoableSteps(), 0);
+    EXPECT_EQ(chartBytes(), afterFirst);
+
+    // Merges that change every cell, then one-cell steps, exactly fill the cell memory:
+    // nothing is dropped until one cell more, which drops the oldest merge.
+    freshChart();
+    std::string one, other;
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row) {
+            one += fileRecord(1, "one", column, row);
+            other += fileRecord(2, "other", column, row);
+        }
+    writeFile("ONE.FLW", one);
+    writeFile("OTHER.FLW", other);
+    const std::size_t chartCells = kChartColumns * kChartRows;
+    const int merges = static_cast<int>(historyCellLimit() / chartCells);
+    const int singles = static_cast<int>(historyCellLimit() % chartCells);
+    ASSERT_LT(merges + singles, stepLimit);
+    press({key::F7, key::Enter});
+    const std::string afterFirstMerge = chartBytes();
+    Keys fill;
+    for (int i = 1; i < merges; ++i)
+        fill = fill + (i % 2 ? Keys{key::F7, key::Down, key::Enter} : Keys{key::F7, key::Enter});
+    for (int i = 0; i < singles; ++i)
+        fill.push_back(i % 2 ? '4' : '3');
+    press(fill);
+    EXPECT_EQ(undoableSteps(), merges + singles);
+    EXPECT_FALSE(historyTrimmed());
+    press({static_cast<KeyCode>(singles % 2 ? '4' : '3')});
+    EXPECT_EQ(undoableSteps(), merges + singles);
+    EXPECT_TRUE(historyTrimmed());
+    press(times(merges + singles + 1, U));
+    EXPECT_EQ(chartBytes(), afterFirstMerge);
+}
+
 } // namespace
