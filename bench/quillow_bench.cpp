@@ -271,6 +271,24 @@ Step measureScroll(PtySession& session, const std::string& name, const std::stri
     return s;
 }
 
+// The whole screen again once the command interpreter is done: what follows the mark
+// the interpreter prints as it ends.
+Step measureRedrawAfterShell(PtySession& session, const std::string& name,
+                             const std::string& mark) {
+    session.watchFor(mark);
+    session.type(keys::F8);
+    Step redraw = named("quillow", name);
+    Snapshot atMark;
+    std::size_t offset = 0;
+    if (session.watched(atMark, offset, kLimit)) {
+        session.settle(kQuiet, kLimit);
+        redraw.measured = true;
+        redraw.bytes = session.receivedSince(offset).size();
+        redraw.change = idealChange(atMark, session.screen());
+    }
+    return redraw;
+}
+
 std::vector<Step> quillowSteps(const std::string& quillow, const std::string& dir,
                                std::vector<Timing>& timings, std::vector<Count>& counts,
                                long& peakKb, int runs) {
@@ -328,19 +346,8 @@ std::vector<Step> quillowSteps(const std::string& quillow, const std::string& di
         steps.push_back(named(me, "menu (F10)"));
     }
 
-    // The whole screen again once the command interpreter is done: what follows the
-    // mark the interpreter prints as it ends.
-    session.watchFor(mark);
-    session.type(keys::F8);
-    Step redraw = named(me, "full redraw after the command interpreter (F8)");
-    Snapshot atMark;
-    std::size_t offset = 0;
-    if (session.watched(atMark, offset, kLimit)) {
-        session.settle(kQuiet, kLimit);
-        redraw.measured = true;
-        redraw.bytes = session.receivedSince(offset).size();
-        redraw.change = idealChange(atMark, session.screen());
-    }
+    const Step redraw =
+        measureRedrawAfterShell(session, "full redraw after the command interpreter (F8)", mark);
     steps.push_back(redraw);
 
     // Held keys from the top of the chart: at most two full redraws' bytes in all.
@@ -441,17 +448,8 @@ std::vector<Step> wholeWindowSteps(const std::string& quillow, const std::string
     press(session, keys::CtrlHome);
     steps.push_back(measure(session, me, "PgDn at 160 x 50", keys::PgDn));
 
-    session.watchFor(mark);
-    session.type(keys::F8);
-    Step redraw = named(me, "full redraw after the command interpreter (F8) at 160 x 50");
-    Snapshot atMark;
-    std::size_t offset = 0;
-    if (session.watched(atMark, offset, kLimit)) {
-        session.settle(kQuiet, kLimit);
-        redraw.measured = true;
-        redraw.bytes = session.receivedSince(offset).size();
-        redraw.change = idealChange(atMark, session.screen());
-    }
+    const Step redraw = measureRedrawAfterShell(
+        session, "full redraw after the command interpreter (F8) at 160 x 50", mark);
     steps.push_back(redraw);
     for (const auto& [name, key] :
          {std::pair{"200 Down in one burst (held key) at 160 x 50", keys::Down},
