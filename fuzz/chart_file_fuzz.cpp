@@ -9,9 +9,9 @@
 #include "fuzz_support.h"
 #include "testing/record_pool_limits.h"
 
-#include "chart/cursor.h"
 #include "chart/grid.h"
-#include "chart/view.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "os/files.h"

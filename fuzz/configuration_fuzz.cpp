@@ -7,8 +7,8 @@
 
 #include "os/files.h"
 #include "os/printer_device.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/configuration.h"
+#include "services/colour_scheme.h"
+#include "services/configuration.h"
 
 #include <cstring>
 

@@ -5,6 +5,7 @@
 // Descriptions of more than 60 edges (the benchmark's size) are read but not laid out, so that
 // every input runs in a moment.
 
+#include "editing/cursor.h"
 #include "fuzz_support.h"
 
 #include "chart/flow_graph.h"
@@ -12,8 +13,8 @@
 #include "chart/symbols.h"
 #include "files/chart_file.h"
 #include "files/command_line_chart.h"
-#include "files/flowchart_layout.h"
-#include "files/flowchart_reader.h"
+#include "flowchart/layout.h"
+#include "flowchart/reader.h"
 #include "os/data_files.h"
 
 #include <algorithm>

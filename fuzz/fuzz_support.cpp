@@ -1,10 +1,10 @@
 #include "fuzz_support.h"
 
-#include "chart/cursor.h"
 #include "chart/flow_graph.h"
 #include "chart/grid.h"
 #include "console/backend.h"
 #include "console/screen.h"
+#include "editing/cursor.h"
 #include "os/record_pool.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"

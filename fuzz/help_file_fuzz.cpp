@@ -6,11 +6,11 @@
 
 #include "fuzz_support.h"
 
-#include "chart/cursor.h"
 #include "console/screen.h"
+#include "editing/cursor.h"
 #include "os/files.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/key_input.h"
+#include "services/colour_scheme.h"
+#include "services/key_input.h"
 #include "testing/key_dispatch.h"
 #include "ui/help_viewer.h"
 

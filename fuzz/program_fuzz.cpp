@@ -26,7 +26,7 @@
 #include "os/files.h"
 #include "os/printer_device.h"
 #include "os/record_pool.h"
-#include "shell/services/configuration.h"
+#include "services/configuration.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"
 

@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 #include <string>
 #include <string_view>

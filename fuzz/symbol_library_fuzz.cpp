@@ -8,8 +8,8 @@
 
 #include "fuzz_support.h"
 
-#include "chart/cursor.h"
 #include "chart/grid.h"
+#include "editing/cursor.h"
 #include "os/files.h"
 #include "shell/startup.h"
 

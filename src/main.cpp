@@ -3,8 +3,8 @@
 #include "os/data_files.h"
 #include "os/process.h"
 #include "os/signals.h"
+#include "services/settings.h"
 #include "shell/command_line.h"
-#include "shell/services/settings.h"
 #include "shell/startup.h"
 
 #include <csignal>

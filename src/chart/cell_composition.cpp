@@ -19,17 +19,17 @@ void CellWindow::put(unsigned char c) {
     case 10:
         break;
     default:
-        cells[y * kWindowWidth + x] = c;
-        if (++x < kWindowWidth) return;
+        cells[y * kCellWidth + x] = c;
+        if (++x < kCellWidth) return;
         x = 0;
         break;
     }
-    if (y < kWindowLines - 1) {
+    if (y < kCellHeight - 1) {
         ++y;
         return;
     }
-    std::memmove(cells, cells + kWindowWidth, kWindowCells - kWindowWidth);
-    std::memset(cells + kWindowCells - kWindowWidth, ' ', kWindowWidth);
+    std::memmove(cells, cells + kCellWidth, kCellWindowSize - kCellWidth);
+    std::memset(cells + kCellWindowSize - kCellWidth, ' ', kCellWidth);
 }
 
 void CellWindow::write(std::string_view text) {
@@ -90,7 +90,7 @@ int fieldWindowIndex(const SymbolRecord& s, int p) {
         line += p / width;
         column = s.textX - 1 + p % width;
     }
-    const int at = line * kWindowWidth + column;
+    const int at = line * kCellWidth + column;
     return at >= 0 && at < kCellTextLength ? at : -1;
 }
 

@@ -9,16 +9,10 @@
 #include <string>
 #include <string_view>
 
-// A cell window: 22 columns by 6 lines. A record keeps its first 121 cells (line 6 to
-// column 11), and of those only the characters 32 to 126.
-inline constexpr int kWindowWidth = 22;
-inline constexpr int kWindowLines = 6;
-inline constexpr int kWindowCells = kWindowWidth * kWindowLines;
-
 // Characters written into a cell window as the console writes them: Bel is passed over,
 // Backspace and Cr move the cursor, Lf goes down a line, and the window wraps and scrolls.
 struct CellWindow {
-    unsigned char cells[kWindowCells];
+    unsigned char cells[kCellWindowSize];
     int x = 0, y = 0; // the cursor, from 0
 
     CellWindow();

@@ -4,6 +4,8 @@
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 
+#include <string>
+
 // A cell of the chart, counted from 0: column 0 is A, row 0 is row 1.
 struct FlowCell {
     int column = 0;
@@ -34,4 +36,9 @@ inline FlowCell step(FlowCell c, Ports side) {
 
 inline bool onChart(FlowCell c) {
     return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
+}
+
+// The cell's name as the marker shows it: its column's letter and its row, "B12".
+inline std::string flowCellName(FlowCell c) {
+    return std::string(1, static_cast<char>('A' + c.column)) + std::to_string(c.row + 1);
 }

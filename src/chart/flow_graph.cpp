@@ -28,9 +28,9 @@ Ports nodePorts(int symbol) {
     };
     static constexpr Port kPorts[] = {
         {kNorth, 10, "|+^V"},
-        {kSouth, 5 * kWindowWidth + 10, "|+^V"},
-        {kWest, 2 * kWindowWidth, "-|+<>()"},
-        {kEast, 2 * kWindowWidth + kWindowWidth - 1, "-|+<>()"},
+        {kSouth, 5 * kCellWidth + 10, "|+^V"},
+        {kWest, 2 * kCellWidth, "-|+<>()"},
+        {kEast, 2 * kCellWidth + kCellWidth - 1, "-|+<>()"},
     };
     Ports ports = 0;
     for (const Port& p : kPorts) {

@@ -1,6 +1,5 @@
 #include "chart/grid.h"
 
-#include "chart/cursor.h"
 #include "os/record_pool.h"
 
 #include <cstring>
@@ -88,21 +87,8 @@ void openLine(bool rows, int line) {
         moveLine(rows, l - 1, l);
 }
 
-void clearChart() {
+void emptyChart() {
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
             emptyCell(column, row);
-    resetChartCursor();
-}
-
-CellRecord* currentCell() {
-    return cellAt(chartCursor.column, chartCursor.row);
-}
-
-int ensureCurrentCell() {
-    if (currentCell()) return 1;
-    CellRecord* record = allocateCellRecord();
-    if (!record) return 0;
-    putCell(chartCursor.column, chartCursor.row, record);
-    return 1;
 }

@@ -10,6 +10,11 @@ inline constexpr int kChartColumns = 6;
 inline constexpr int kChartRows = 99;
 inline constexpr int kCellTextSize = 122; // at most 121 characters and a NUL
 inline constexpr int kCellTextLength = kCellTextSize - 1;
+// A cell's window on the screen: 22 columns by 6 lines. A record keeps its first 121
+// characters (line 6 up to column 11), and of those only the characters 32 to 126.
+inline constexpr int kCellWidth = 22;
+inline constexpr int kCellHeight = 6;
+inline constexpr int kCellWindowSize = kCellWidth * kCellHeight;
 
 struct CellRecord {
     std::int16_t symbol;      // 1..31, the symbol placed in the cell
@@ -52,10 +57,5 @@ void moveCell(int fromColumn, int fromRow, int toColumn, int toRow);
 // line's cells, moves every line from `line` on by one and leaves `line` empty.
 void closeLine(bool rows, int line);
 void openLine(bool rows, int line);
-// Empties the whole chart and puts the cursor on A1 with the view at its origin.
-void clearChart();
-// Makes sure the current cell has a record: 1 when it has one afterwards, 0 when no
-// memory could be had (the command that asked tells the user).
-int ensureCurrentCell();
-// The current cell's record, or nullptr.
-CellRecord* currentCell();
+// Empties every slot of the chart.
+void emptyChart();

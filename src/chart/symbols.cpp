@@ -1,6 +1,6 @@
 #include "chart/symbols.h"
 
-#include "chart/cursor.h"
+#include "chart/grid.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
@@ -21,9 +21,9 @@ namespace {
 
 // Writing into the window's last cell scrolls the whole window up: the marker's line
 // then moves into the cells a cell keeps, and its colour bytes into the cell's text.
-constexpr int kLastCell = kCellWidth * kCellHeight - 1;
+constexpr int kLastCell = kCellWindowSize - 1;
 // From this length on a wrapped field's first line alone runs over the whole window.
-constexpr int kLongestUsefulField = 3 * (kCellWidth * kCellHeight) - 1;
+constexpr int kLongestUsefulField = 3 * (kCellWindowSize)-1;
 
 // Whether typing into a field of `length` positions at (x, y) writes into the last
 // cell. The field is laid out as the text entry lays it: from (x, y) the cursor runs

@@ -69,4 +69,16 @@ char asciiLookAlike(unsigned char code) {
     return kLookAlikeTable[code];
 }
 
+std::string glyphText(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code <= 126)
+            out += c;
+        else
+            out += toUtf8(code);
+    }
+    return out;
+}
+
 } // namespace cp437

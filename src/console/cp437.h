@@ -96,6 +96,9 @@ template <std::size_t N> struct Literal {
 std::string fromUtf8(std::string_view utf8);
 // The UTF-8 form of one CP437 code's glyph.
 std::string toUtf8(unsigned char code);
+// Chart text for other programs: bytes outside 32 to 126, which only a chart written
+// elsewhere holds, as their glyphs in UTF-8, as the screen shows them.
+std::string glyphText(std::string_view bytes);
 // An ASCII look-alike for terminals without UTF-8 (box characters as + - |).
 char asciiLookAlike(unsigned char code);
 

@@ -4,9 +4,9 @@
 #include "files/current_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
-#include "shell/services/text_cursor.h"
+#include "services/messages.h"
+#include "services/status_line.h"
+#include "services/text_cursor.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_field.h"
 

@@ -1,11 +1,11 @@
 #include "files/chart_file.h"
 
-#include "chart/cursor.h"
 #include "chart/history.h"
 #include "chart/modified.h"
 #include "chart/saved_point.h"
-#include "chart/view.h"
 #include "console/screen.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
 #include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
@@ -13,9 +13,9 @@
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
+#include "services/colour_scheme.h"
+#include "services/messages.h"
+#include "services/status_line.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,18 +2,19 @@
 
 #include "chart/modified.h"
 #include "chart/saved_point.h"
-#include "chart/view.h"
 #include "console/screen.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
-#include "files/flowchart_import.h"
+#include "flowchart/import.h"
 #include "os/directory.h"
 #include "os/dos_name.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
+#include "services/colour_scheme.h"
+#include "services/messages.h"
+#include "services/status_line.h"
 
 #include <cerrno>
 
@@ -49,6 +50,7 @@ void refuse() {
 // A description laid out as a chart with changes, named after it unless that is no
 // DOS name or a chart of that name exists (which a save must not replace).
 void openDescription(const std::string& description, const std::string& name) {
+    clearChart();
     if (!importFlowchart(description).ok) {
         clearChart();
         refuse();

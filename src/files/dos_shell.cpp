@@ -1,15 +1,15 @@
 #include "files/dos_shell.h"
 
-#include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
+#include "editing/view.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "os/process.h"
-#include "shell/services/messages.h"
-#include "shell/services/screen_handback.h"
-#include "shell/services/status_line.h"
-#include "shell/services/text_cursor.h"
+#include "services/messages.h"
+#include "services/screen_handback.h"
+#include "services/status_line.h"
+#include "services/text_cursor.h"
 #include "ui/side_panel.h"
 
 #include <string>

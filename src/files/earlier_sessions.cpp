@@ -3,7 +3,7 @@
 #include "files/autosave.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
-#include "shell/services/messages.h"
+#include "services/messages.h"
 
 #include <algorithm>
 

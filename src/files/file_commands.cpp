@@ -3,12 +3,13 @@
 #include "chart/grid.h"
 #include "chart/history.h"
 #include "chart/modified.h"
-#include "chart/view.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
 #include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/file_picker.h"
 #include "files/recovery_file.h"
-#include "shell/services/status_line.h"
+#include "services/status_line.h"
 
 void loadCommand() {
     mergeMode = 0;

@@ -9,7 +9,7 @@
 #include "os/file_replace.h"
 #include "os/files.h"
 #include "os/printable_name.h"
-#include "shell/services/status_line.h"
+#include "services/status_line.h"
 
 #include <algorithm>
 #include <cerrno>

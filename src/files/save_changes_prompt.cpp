@@ -3,7 +3,7 @@
 #include "chart/modified.h"
 #include "files/recovery_file.h"
 #include "files/save_command.h"
-#include "shell/services/key_input.h"
+#include "services/key_input.h"
 #include "ui/dialogs.h"
 #include "ui/modal.h"
 #include "ui/side_panel.h"

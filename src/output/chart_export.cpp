@@ -1,7 +1,7 @@
 #include "output/chart_export.h"
 
 #include "chart/grid.h"
-#include "output/glyph_text.h"
+#include "console/cp437.h"
 #include "output/print_text.h"
 #include "output/stubs.h"
 
@@ -18,31 +18,31 @@ namespace {
 CellRecord withoutStubs(const CellRecord& cell, Ports open) {
     CellRecord copy = cell;
     const std::string_view text = cellText(cell);
-    unsigned char glyph[kWindowCells];
-    bool art[kWindowCells];
-    for (int i = 0; i < kWindowCells; ++i) {
+    unsigned char glyph[kCellWindowSize];
+    bool art[kCellWindowSize];
+    for (int i = 0; i < kCellWindowSize; ++i) {
         glyph[i] = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : ' ';
         art[i] = isDrawingChar(glyph[i]);
     }
     for (const FlowPort& port : kFlowPorts) {
         if (open & port.side) continue;
-        bool stub[kWindowCells] = {};
+        bool stub[kCellWindowSize] = {};
         stubCells(glyph, art, port, stub);
-        int inner = port.y * kWindowWidth + port.x;
-        for (int i = 0; i < kWindowCells; ++i)
+        int inner = port.y * kCellWidth + port.x;
+        for (int i = 0; i < kCellWindowSize; ++i)
             if (stub[i]) {
                 copy.text[i] = ' ';
                 inner = -1;
             }
         if (port.dx == 0 && inner < 0) {
             // The joint at the stub's inner end: the first character that is not stub.
-            inner = (port.dy < 0 ? 1 : 4) * kWindowWidth + port.x;
-            while (inner >= 0 && inner < kWindowCells && copy.text[inner] == ' ')
-                inner += port.dy < 0 ? kWindowWidth : -kWindowWidth;
+            inner = (port.dy < 0 ? 1 : 4) * kCellWidth + port.x;
+            while (inner >= 0 && inner < kCellWindowSize && copy.text[inner] == ' ')
+                inner += port.dy < 0 ? kCellWidth : -kCellWidth;
         }
         if (port.dx == 0 && inner >= 0 && inner < static_cast<int>(text.size()) &&
-            copy.text[inner] == '+' && inner % kWindowWidth > 0 &&
-            inner % kWindowWidth < kWindowWidth - 1 && std::strchr("-_.'", copy.text[inner - 1]) &&
+            copy.text[inner] == '+' && inner % kCellWidth > 0 &&
+            inner % kCellWidth < kCellWidth - 1 && std::strchr("-_.'", copy.text[inner - 1]) &&
             std::strchr("-_.'", copy.text[inner + 1]))
             copy.text[inner] = '-';
     }
@@ -90,6 +90,6 @@ std::vector<std::string> exportLines() {
 std::string chartText() {
     std::string out;
     for (const std::string& line : exportLines())
-        out += glyphText(line) + "\n";
+        out += cp437::glyphText(line) + "\n";
     return out;
 }

@@ -1,13 +1,13 @@
 #include "output/chart_figure.h"
 
+#include "chart/cell_reading.h"
 #include "chart/flow_graph.h"
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 #include "console/cp437.h"
-#include "output/cell_reading.h"
 #include "output/line_art.h"
 #include "output/stubs.h"
-#include "shell/services/colour_scheme.h"
+#include "services/colour_scheme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,8 +27,8 @@ constexpr const char* kPaper = "#FFFFFF";
 constexpr const char* kInk = "#222222";
 
 // Pixels: a character cell is twice as high as it is wide, as on the screen.
-constexpr double kCellWidth = 10;
-constexpr double kLineHeight = 20;
+constexpr double kPixelsPerColumn = 10;
+constexpr double kPixelsPerLine = 20;
 constexpr int kMargin = 20;
 constexpr int kTextSize = 14;      // the typed text
 constexpr int kPlaceTextSize = 16; // text in place, one monospace character per cell
@@ -39,8 +39,8 @@ constexpr double kDotRadius = 3.5; // where lines join
 constexpr double kAxisColumn = 10.5;
 constexpr double kPortLine = 2; // the line, counted from 0
 
-constexpr int kColumnsWide = kChartColumns * kWindowWidth;
-constexpr int kLinesHigh = kChartRows * kWindowLines;
+constexpr int kColumnsWide = kChartColumns * kCellWidth;
+constexpr int kLinesHigh = kChartRows * kCellHeight;
 
 // Symbols that are lines themselves: their lines are what the user drew, all of them.
 bool isLineSymbol(int symbol) {
@@ -48,7 +48,7 @@ bool isLineSymbol(int symbol) {
 }
 
 int at(int x, int y) {
-    return y * kWindowWidth + x;
+    return y * kCellWidth + x;
 }
 
 enum class Role : unsigned char { None, Art, Text };
@@ -62,7 +62,7 @@ struct FigureFlow {
 
 struct ChartCells {
     CellReading cells[kChartColumns][kChartRows];
-    Role role[kChartColumns][kChartRows][kWindowCells] = {};
+    Role role[kChartColumns][kChartRows][kCellWindowSize] = {};
     bool used[kChartColumns][kChartRows] = {};
 };
 
@@ -72,15 +72,15 @@ struct ChartCells {
 // not the library's picture has it there. In a cell whose picture is not the library's
 // (placed with another library), what looks typed is only typed where it forms words:
 // the rest is that picture's drawing, and leaves the typed text.
-void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
+void assignRoles(CellReading& r, Role (&role)[kCellWindowSize]) {
     bool foreign = false;
-    for (int i = 0; i < kWindowCells; ++i)
+    for (int i = 0; i < kCellWindowSize; ++i)
         foreign = foreign || (r.kind[i] == CellChar::Other && isDrawingChar(r.glyph[i]));
     auto blank = [&](int i) {
         return r.kind[i] == CellChar::Blank || (!foreign && r.kind[i] == CellChar::Typed);
     };
-    for (int line = 0; line < kWindowLines; ++line)
-        for (int x = 0; x < kWindowWidth;) {
+    for (int line = 0; line < kCellHeight; ++line)
+        for (int x = 0; x < kCellWidth;) {
             const int i = at(x, line);
             if (blank(i)) {
                 role[i] = Role::None;
@@ -89,7 +89,7 @@ void assignRoles(CellReading& r, Role (&role)[kWindowCells]) {
             }
             int end = x;
             bool word = false;
-            while (end < kWindowWidth && !blank(at(end, line))) {
+            while (end < kCellWidth && !blank(at(end, line))) {
                 word = word || std::isalnum(r.glyph[at(end, line)]) ||
                        !isDrawingChar(r.glyph[at(end, line)]);
                 ++end;
@@ -116,9 +116,9 @@ bool isArt(const ChartCells& chart, int column, int row, int i) {
 
 // A stub of a side no line crosses, left out: see stubCells.
 void leaveOutStub(const ChartCells& chart, int column, int row, const FlowPort& port,
-                  bool (&drop)[kWindowCells]) {
-    bool art[kWindowCells];
-    for (int i = 0; i < kWindowCells; ++i)
+                  bool (&drop)[kCellWindowSize]) {
+    bool art[kCellWindowSize];
+    for (int i = 0; i < kCellWindowSize; ++i)
         art[i] = isArt(chart, column, row, i);
     stubCells(chart.cells[column][row].glyph, art, port, drop);
 }
@@ -164,8 +164,10 @@ struct Figure {
     std::string paths, heads, dots, texts, placed;
 
     // Pixels of a point in character cells of the whole chart.
-    double px(double x) const { return kMargin + (x - firstColumn * kWindowWidth) * kCellWidth; }
-    double py(double y) const { return kMargin + (y - firstRow * kWindowLines) * kLineHeight; }
+    double px(double x) const {
+        return kMargin + (x - firstColumn * kCellWidth) * kPixelsPerColumn;
+    }
+    double py(double y) const { return kMargin + (y - firstRow * kCellHeight) * kPixelsPerLine; }
 };
 
 // The typed text centred on its field, or on `centre` (a column of the window) when the
@@ -174,9 +176,9 @@ void addTypedText(Figure& f, const CellReading& r, int column, int row, double c
     if (r.fieldWidth <= 0) return;
     const std::vector<std::string> lines = reflowedText(r);
     const double centreX =
-        column * kWindowWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
+        column * kCellWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
     const double firstLine =
-        row * kWindowLines + r.fieldY - 1 + (r.fieldLines - static_cast<int>(lines.size())) / 2.0;
+        row * kCellHeight + r.fieldY - 1 + (r.fieldLines - static_cast<int>(lines.size())) / 2.0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double baseline = f.py(firstLine + static_cast<double>(i) + 0.5) + 0.36 * kTextSize;
         f.texts += "<text x=\"" + number(f.px(centreX)) + "\" y=\"" + number(baseline) + "\">" +
@@ -201,19 +203,19 @@ void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry)
             break;
         case kSouth:
             x = kAxisColumn + 1;
-            line = kWindowLines - n + i;
+            line = kCellHeight - n + i;
             break;
         case kWest:
             x = 1;
             line = kPortLine - n + i;
             break;
         default:
-            x = kWindowWidth - 1;
+            x = kCellWidth - 1;
             line = kPortLine - n + i;
             break;
         }
-        const double baseline = f.py(row * kWindowLines + line + 0.5) + 0.36 * kTextSize;
-        f.texts += "<text x=\"" + number(f.px(column * kWindowWidth + x)) + "\" y=\"" +
+        const double baseline = f.py(row * kCellHeight + line + 0.5) + 0.36 * kTextSize;
+        f.texts += "<text x=\"" + number(f.px(column * kCellWidth + x)) + "\" y=\"" +
                    number(baseline) + "\" text-anchor=\"" + anchor + "\">" + xmlText(lines[i]) +
                    "</text>\n";
     }
@@ -221,27 +223,27 @@ void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry)
 
 // The window of a cell with a border of one character all round, which holds the
 // neighbour's character only where a flow line crosses into it.
-constexpr int kFrameWidth = kWindowWidth + 2, kFrameLines = kWindowLines + 2;
+constexpr int kFrameWidth = kCellWidth + 2, kFrameLines = kCellHeight + 2;
 
 // The cell's line art in its frame: its own drawing characters but the stubs of sides
 // no line crosses, and across each side a line crosses, the neighbour's character there.
 void frameArt(const ChartCells& chart, const FigureFlow& flow, int column, int row, bool outline,
               ArtGrid& grid) {
     const bool node = !isLineSymbol(cellAt(column, row)->symbol);
-    bool drop[kWindowCells] = {};
+    bool drop[kCellWindowSize] = {};
     if (node)
         for (const FlowPort& port : kFlowPorts)
             if (outline || !(flow.open[column][row] & port.side))
                 leaveOutStub(chart, column, row, port, drop);
-    for (int i = 0; i < kWindowCells; ++i)
+    for (int i = 0; i < kCellWindowSize; ++i)
         if (isArt(chart, column, row, i) && !drop[i])
-            grid.put(i % kWindowWidth + 1, i / kWindowWidth + 1, chart.cells[column][row].glyph[i]);
+            grid.put(i % kCellWidth + 1, i / kCellWidth + 1, chart.cells[column][row].glyph[i]);
     if (outline) return;
     for (const FlowPort& port : kFlowPorts) {
         if (!(flow.open[column][row] & port.side)) continue;
         const int c = column + port.dx, r = row + port.dy;
-        const int x = port.dx ? kWindowWidth - 1 - port.x : port.x;
-        const int y = port.dy ? kWindowLines - 1 - port.y : port.y;
+        const int x = port.dx ? kCellWidth - 1 - port.x : port.x;
+        const int y = port.dy ? kCellHeight - 1 - port.y : port.y;
         if (isArt(chart, c, r, at(x, y)))
             grid.put(port.x + 1 + port.dx, port.y + 1 + port.dy, chart.cells[c][r].glyph[at(x, y)]);
     }
@@ -253,15 +255,15 @@ constexpr double kMostOffAxis = 1.5; // characters wider on one side than on the
 
 void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int column, int row,
              std::vector<std::vector<unsigned char>>& placed) {
-    const double left = column * kWindowWidth - 1, top = row * kWindowLines - 1;
-    ArtScale scale{kCellWidth, kLineHeight, f.px(left), f.py(top), {}};
+    const double left = column * kCellWidth - 1, top = row * kCellHeight - 1;
+    ArtScale scale{kPixelsPerColumn, kPixelsPerLine, f.px(left), f.py(top), {}};
     // A symbol is made symmetric about the flow line through its ports: each side of the
     // outline (its stubs left out) is scaled to the narrower one.
     const bool node = !isLineSymbol(cellAt(column, row)->symbol);
     if (node) {
         ArtGrid bare(kFrameWidth, kFrameLines);
         frameArt(chart, flow, column, row, true, bare);
-        const ArtDrawing shape = drawArt(bare, 1, 1, kWindowWidth, kWindowLines, scale);
+        const ArtDrawing shape = drawArt(bare, 1, 1, kCellWidth, kCellHeight, scale);
         // Only a shape drawn a little off its flow line: another is left as it is drawn.
         if (shape.left < kAxis && shape.right > kAxis &&
             std::fabs((kAxis - shape.left) - (shape.right - kAxis)) <= kMostOffAxis) {
@@ -271,12 +273,12 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
     }
     ArtGrid grid(kFrameWidth, kFrameLines);
     frameArt(chart, flow, column, row, false, grid);
-    const ArtDrawing art = drawArt(grid, 1, 1, kWindowWidth, kWindowLines, scale);
+    const ArtDrawing art = drawArt(grid, 1, 1, kCellWidth, kCellHeight, scale);
     f.paths += art.path;
     // A side whose outline the stretch moved in is joined to the border again.
     for (const FlowPort& port : kFlowPorts) {
         if (!port.dx || !(flow.open[column][row] & port.side)) continue;
-        const double border = port.dx < 0 ? 1 : kWindowWidth + 1;
+        const double border = port.dx < 0 ? 1 : kCellWidth + 1;
         const double moved = scale.stretch.apply(border);
         if (std::fabs(moved - border) < 0.01) continue;
         const double y = f.py(top + port.y + 1.5);
@@ -291,13 +293,13 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
     }
     const CellReading& reading = chart.cells[column][row];
     auto put = [&](int i, unsigned char c) {
-        const int x = column * kWindowWidth + i % kWindowWidth;
-        const int y = row * kWindowLines + i / kWindowWidth;
+        const int x = column * kCellWidth + i % kCellWidth;
+        const int y = row * kCellHeight + i / kCellWidth;
         placed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
     };
     for (auto [x, y] : art.leftOver)
         put(at(x - 1, y - 1), grid.at(x, y));
-    for (int i = 0; i < kWindowCells; ++i)
+    for (int i = 0; i < kCellWindowSize; ++i)
         if (chart.role[column][row][i] == Role::Text) put(i, reading.glyph[i]);
     const Ports entry = flow.entry[column][row];
     if (!node && entry && !reflowedText(reading).empty())
@@ -321,7 +323,7 @@ void addPlacedText(Figure& f, const std::vector<unsigned char>& line, int y) {
             run += static_cast<char>(line[static_cast<std::size_t>(end++)]);
         f.placed += "<text x=\"" + number(f.px(x)) + "\" y=\"" +
                     number(f.py(y + 0.5) + 0.35 * kPlaceTextSize) + "\" textLength=\"" +
-                    number((end - x) * kCellWidth) + "\" lengthAdjust=\"spacingAndGlyphs\">" +
+                    number((end - x) * kPixelsPerColumn) + "\" lengthAdjust=\"spacingAndGlyphs\">" +
                     xmlText(run) + "</text>\n";
         x = end;
     }
@@ -378,14 +380,14 @@ std::string chartFigure(const FigureOptions& options) {
         for (int r = 0; r < kChartRows; ++r)
             if (chart.used[c][r]) addCell(f, chart, flow, c, r, placed);
     for (const FlowCell& join : flow.joins)
-        f.dots += "<circle cx=\"" + number(f.px(join.column * kWindowWidth + kAxisColumn)) +
-                  "\" cy=\"" + number(f.py(join.row * kWindowLines + kPortLine + 0.5)) + "\" r=\"" +
+        f.dots += "<circle cx=\"" + number(f.px(join.column * kCellWidth + kAxisColumn)) +
+                  "\" cy=\"" + number(f.py(join.row * kCellHeight + kPortLine + 0.5)) + "\" r=\"" +
                   number(kDotRadius) + "\"/>\n";
     for (int y = 0; y < kLinesHigh; ++y)
         addPlacedText(f, placed[static_cast<std::size_t>(y)], y);
 
-    const int width = 2 * kMargin + static_cast<int>(f.columns * kWindowWidth * kCellWidth);
-    const int height = 2 * kMargin + static_cast<int>(f.rows * kWindowLines * kLineHeight);
+    const int width = 2 * kMargin + static_cast<int>(f.columns * kCellWidth * kPixelsPerColumn);
+    const int height = 2 * kMargin + static_cast<int>(f.rows * kCellHeight * kPixelsPerLine);
     const std::string size =
         "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

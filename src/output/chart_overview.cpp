@@ -2,10 +2,10 @@
 
 #include "chart/grid.h"
 #include "chart/symbols.h"
-#include "chart/view.h"
+#include "editing/view.h"
 #include "output/print_range.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/key_input.h"
+#include "services/colour_scheme.h"
+#include "services/key_input.h"
 #include "ui/help_viewer.h"
 
 #include <string_view>

@@ -32,20 +32,20 @@ void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows])
         }
 }
 
-void stubCells(const unsigned char (&glyph)[kWindowCells], const bool (&art)[kWindowCells],
-               const FlowPort& port, bool (&stub)[kWindowCells]) {
+void stubCells(const unsigned char (&glyph)[kCellWindowSize], const bool (&art)[kCellWindowSize],
+               const FlowPort& port, bool (&stub)[kCellWindowSize]) {
     auto inside = [](int x, int y) {
-        return x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowLines;
+        return x >= 0 && y >= 0 && x < kCellWidth && y < kCellHeight;
     };
     auto inRun = [&](int x, int y) {
-        const int i = y * kWindowWidth + x;
+        const int i = y * kCellWidth + x;
         return art[i] && std::strchr(port.run, glyph[i]);
     };
     const int stepX = -port.dx, stepY = -port.dy;
     std::vector<int> run;
     int x = port.x, y = port.y;
     for (; inside(x, y); x += stepX, y += stepY) {
-        const int i = y * kWindowWidth + x;
+        const int i = y * kCellWidth + x;
         if (inRun(x, y)) {
             run.push_back(i);
             continue;
@@ -55,7 +55,7 @@ void stubCells(const unsigned char (&glyph)[kWindowCells], const bool (&art)[kWi
                          inRun(x + stepX, y + stepY);
         if (!gap) break;
     }
-    if (!inside(x, y) || !art[y * kWindowWidth + x]) return;
+    if (!inside(x, y) || !art[y * kCellWidth + x]) return;
     for (int i : run)
         stub[i] = true;
 }

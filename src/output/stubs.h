@@ -38,5 +38,5 @@ void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows])
 // from the port (dashes with single blanks between them included) up to the outline,
 // which is the first other drawing character (`art`). A line that meets no outline is
 // no stub, and marks nothing.
-void stubCells(const unsigned char (&glyph)[kWindowCells], const bool (&art)[kWindowCells],
-               const FlowPort& port, bool (&stub)[kWindowCells]);
+void stubCells(const unsigned char (&glyph)[kCellWindowSize], const bool (&art)[kCellWindowSize],
+               const FlowPort& port, bool (&stub)[kCellWindowSize]);

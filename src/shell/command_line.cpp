@@ -2,16 +2,17 @@
 
 #include "chart/symbols.h"
 #include "files/command_line_chart.h"
-#include "files/flowchart_import.h"
+#include "flowchart/import.h"
+#include "flowchart/mermaid_writer.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/printable_name.h"
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
-#include "output/flow_export.h"
+#include "output/dot_export.h"
+#include "services/settings.h"
 #include "shell/import_command.h"
-#include "shell/services/settings.h"
 
 #include <string>
 #include <string_view>

@@ -4,9 +4,9 @@
 #include "files/autosave.h"
 #include "files/earlier_sessions.h"
 #include "files/save_changes_prompt.h"
+#include "services/key_input.h"
 #include "shell/key_map.h"
 #include "shell/screen_layout.h"
-#include "shell/services/key_input.h"
 
 bool unsavedChangesGuard() {
     if (chartModified == 0) return true;

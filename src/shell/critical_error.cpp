@@ -2,7 +2,7 @@
 
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/services/messages.h"
+#include "services/messages.h"
 #include "ui/side_panel.h"
 
 void criticalErrorHandler(int errorCode, int deviceInfo) {

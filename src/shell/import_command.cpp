@@ -2,7 +2,7 @@
 
 #include "files/chart_file.h"
 #include "files/command_line_chart.h"
-#include "files/flowchart_import.h"
+#include "flowchart/import.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"

@@ -1,12 +1,12 @@
 #include "shell/screen_layout.h"
 
-#include "chart/cursor.h"
-#include "chart/view.h"
 #include "console/backend.h"
 #include "console/screen.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/settings.h"
-#include "shell/services/status_line.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
+#include "services/colour_scheme.h"
+#include "services/settings.h"
+#include "services/status_line.h"
 #include "ui/side_panel.h"
 
 #include <algorithm>

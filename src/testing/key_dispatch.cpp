@@ -1,7 +1,7 @@
 #include "testing/key_dispatch.h"
 
+#include "services/key_input.h"
 #include "shell/key_map.h"
-#include "shell/services/key_input.h"
 
 bool dispatchKey() {
     const KeyBinding* b = findBinding(lastKey);

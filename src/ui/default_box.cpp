@@ -1,6 +1,6 @@
 #include "ui/default_box.h"
 
-#include "shell/services/key_input.h"
+#include "services/key_input.h"
 #include "ui/dialogs.h"
 #include "ui/help_pages.h"
 #include "ui/modal.h"

@@ -2,7 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/services/colour_scheme.h"
+#include "services/colour_scheme.h"
 #include "ui/side_panel.h"
 
 #include <array>

@@ -4,10 +4,10 @@
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/key_input.h"
-#include "shell/services/messages.h"
-#include "shell/services/text_cursor.h"
+#include "services/colour_scheme.h"
+#include "services/key_input.h"
+#include "services/messages.h"
+#include "services/text_cursor.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/key_input.h"
+#include "services/colour_scheme.h"
+#include "services/key_input.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_items.h"

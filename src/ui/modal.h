@@ -6,7 +6,7 @@
 // boxes that take it); every other key goes to the box itself.
 
 #include "console/keys.h"
-#include "shell/services/key_input.h"
+#include "services/key_input.h"
 
 inline constexpr int kNoHelpPage = -1;
 

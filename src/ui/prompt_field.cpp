@@ -3,8 +3,8 @@
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "os/dos_name.h"
-#include "shell/services/key_input.h"
-#include "shell/services/text_cursor.h"
+#include "services/key_input.h"
+#include "services/text_cursor.h"
 #include "ui/modal.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/resting_state.h"
+#include "services/colour_scheme.h"
+#include "services/resting_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "chart/editing_fixture.h"
+#include "editing/editing_fixture.h"
 #include "symbol_fixture.h"
 
 #include "chart/cell_composition.h"
-#include "chart/cell_contents.h"
 #include "chart/symbols.h"
+#include "editing/cell_contents.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Charts drawn from rows of cells, and the flow graph and the chart listed as text.
 
-#include "chart/editing_fixture.h"
+#include "editing/editing_fixture.h"
 
 #include "chart/cell_composition.h"
 #include "chart/flow_graph.h"

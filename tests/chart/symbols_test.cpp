@@ -1,13 +1,13 @@
 #include "harness.h"
 #include "symbol_fixture.h"
 
-#include "chart/cursor.h"
 #include "chart/grid.h"
 #include "chart/symbols.h"
+#include "editing/cursor.h"
 #include "os/data_files.h"
 #include "os/errors.h"
+#include "services/key_input.h"
 #include "shell/command_loop.h"
-#include "shell/services/key_input.h"
 #include "testing/key_dispatch.h"
 
 #include <cstring>

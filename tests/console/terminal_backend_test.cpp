@@ -3,8 +3,8 @@
 
 #include "harness.h"
 
-#include "chart/cursor.h"
 #include "console/terminal_backend.h"
+#include "editing/cursor.h"
 #include "shell/startup.h"
 
 #include <atomic>

@@ -5,9 +5,9 @@
 
 #include "harness.h"
 
-#include "chart/cursor.h"
 #include "console/cp437.h"
 #include "console/terminal_backend.h"
+#include "editing/cursor.h"
 #include "files/chart_file_fixture.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"

@@ -11,8 +11,8 @@
 #include "files/recovery_file.h"
 #include "os/errors.h"
 #include "os/file_hold.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
+#include "services/messages.h"
+#include "services/status_line.h"
 
 #include <atomic>
 #include <chrono>

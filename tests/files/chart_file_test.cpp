@@ -2,9 +2,9 @@
 #include "testing/fault_injection.h"
 #include "testing/record_pool_limits.h"
 
-#include "chart/cursor.h"
 #include "chart/modified.h"
-#include "chart/view.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
@@ -12,8 +12,8 @@
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/record_pool.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
+#include "services/messages.h"
+#include "services/status_line.h"
 
 #include <algorithm>
 #include <cerrno>

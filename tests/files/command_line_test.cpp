@@ -4,8 +4,8 @@
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
 #include "os/errors.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
+#include "services/messages.h"
+#include "services/status_line.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "files/current_file.h"
 #include "os/errors.h"
-#include "shell/services/status_line.h"
+#include "services/status_line.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,13 +1,13 @@
 #include "files/chart_file_fixture.h"
 #include "testing/fault_injection.h"
 
-#include "chart/cursor.h"
 #include "chart/modified.h"
+#include "editing/cursor.h"
 #include "files/current_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
-#include "shell/services/key_input.h"
-#include "shell/services/status_line.h"
+#include "services/key_input.h"
+#include "services/status_line.h"
 #include "testing/key_dispatch.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "chart/modified.h"
 #include "files/current_file.h"
+#include "services/key_input.h"
+#include "services/status_line.h"
 #include "shell/command_loop.h"
-#include "shell/services/key_input.h"
-#include "shell/services/status_line.h"
 #include "testing/key_dispatch.h"
 
 #include <functional>

@@ -1,32 +1,28 @@
 #!/usr/bin/env bash
 # Refuses an include that climbs with "../" anywhere in the sources, and an include in
-# src/ of a floor above the including file's own. The floors, bottom up: console and os
-# (side by side, neither sees the other), shell/services, ui, chart, files, output, and
-# the top of shell. src/testing and src/main.cpp may include every floor.
+# src/ of a floor the including file's floor does not see. The floors and what each
+# sees are read from the build's own list (QUILLOW_FLOORS in CMakeLists.txt, bottom up,
+# and any QUILLOW_FLOOR_BELOW_<floor> that narrows what a floor sees); src/testing and
+# src/main.cpp may include every floor.
 # usage: check_floors.sh SOURCE_ROOT
 set -euo pipefail
 cd "$1"
 
-floor_of_folder() { # folder below src/ -> rank; nothing for a folder that is no floor
-    case "$1" in
-        console | os) echo 0 ;;
-        shell/services) echo 1 ;;
-        ui) echo 2 ;;
-        chart) echo 3 ;;
-        files) echo 4 ;;
-        output) echo 5 ;;
-        shell) echo 6 ;;
-        testing | .) echo 7 ;;
-    esac
-}
-
-# The floor folder an included path lies in: shell/services before shell.
-folder_of_include() {
-    case "$1" in
-        shell/services/*) echo shell/services ;;
-        */*) echo "${1%%/*}" ;;
-    esac
-}
+read -r -a floors < <(sed -nE 's/^set\(QUILLOW_FLOORS (.*)\)$/\1/p' CMakeLists.txt)
+[ ${#floors[@]} -gt 0 ] || { echo "FAIL: no QUILLOW_FLOORS in CMakeLists.txt" >&2; exit 1; }
+declare -A sees
+below=()
+for floor in "${floors[@]}"; do
+    narrowed=$(sed -nE "s/^set\\(QUILLOW_FLOOR_BELOW_$floor( (.*))?\\)$/\\2/p" CMakeLists.txt)
+    if grep -qE "^set\\(QUILLOW_FLOOR_BELOW_$floor[ )]" CMakeLists.txt; then
+        sees[$floor]=" $floor ${narrowed//\"/} "
+    else
+        sees[$floor]=" $floor ${below[*]} "
+    fi
+    below+=("$floor")
+done
+sees[testing]=" ${floors[*]} testing "
+sees[.]=" ${floors[*]} testing "
 
 failures=0
 refuse() {
@@ -47,19 +43,15 @@ for file in "${sources[@]}"; do
             continue
         fi
         [ -n "$own" ] || continue
-        own_rank=$(floor_of_folder "$own")
-        if [ -z "$own_rank" ]; then
+        if [ -z "${sees[$own]:-}" ]; then
             refuse "$file:$line" "src/$own is not a floor of the build"
             continue
         fi
-        folder=$(folder_of_include "$target")
-        rank=$(floor_of_folder "${folder:-none}")
-        if [ -z "$folder" ] || [ -z "$rank" ] || [ "$folder" = . ]; then
+        folder=${target%%/*}
+        if [ "$folder" = "$target" ] || [ -z "${sees[$folder]:-}" ]; then
             refuse "$file:$line" "#include \"$target\" names no floor of src/"
-        elif [ "$rank" -gt "$own_rank" ]; then
-            refuse "$file:$line" "#include \"$target\": $folder is a floor above $own"
-        elif [ "$rank" -eq 0 ] && [ "$own_rank" -eq 0 ] && [ "$folder" != "$own" ]; then
-            refuse "$file:$line" "#include \"$target\": console and os do not include each other"
+        elif [[ ${sees[$own]} != *" $folder "* ]]; then
+            refuse "$file:$line" "#include \"$target\": src/$own does not see $folder"
         fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
 done
@@ -68,4 +60,4 @@ if [ "$failures" -gt 0 ]; then
     echo "FAIL: $failures include(s) against the floors" >&2
     exit 1
 fi
-echo "floor check: ${#sources[@]} files, no include climbs or reaches a floor above"
+echo "floor check: ${#sources[@]} files, no include climbs or reaches a floor it does not see"

@@ -2,6 +2,7 @@
 // arrow heads as triangles, the texts with their places. A chart cell is 220 x 120
 // pixels (22 x 6 characters of 10 x 20), and the figure has a margin of 20.
 
+#include "editing/cursor.h"
 #include "files/chart_file_fixture.h"
 
 #include "chart/symbols.h"

@@ -1,8 +1,8 @@
 #include "output_fixture.h"
 #include "symbol_fixture.h"
 
-#include "chart/cursor.h"
-#include "chart/view.h"
+#include "editing/cursor.h"
+#include "editing/view.h"
 #include "output/chart_overview.h"
 #include "output/print_range.h"
 

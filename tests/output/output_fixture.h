@@ -7,7 +7,7 @@
 
 #include "chart/grid.h"
 #include "console/backend.h"
-#include "shell/services/key_input.h"
+#include "services/key_input.h"
 #include "testing/key_dispatch.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "output_fixture.h"
 #include "testing/fault_injection.h"
 
-#include "chart/cursor.h"
+#include "editing/cursor.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "os/files.h"

@@ -1,13 +1,13 @@
 #include "output_fixture.h"
 #include "testing/fault_injection.h"
 
-#include "chart/cursor.h"
+#include "editing/cursor.h"
 #include "files/command_line_chart.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/printer_device.h"
 #include "os/signals.h"
-#include "shell/services/configuration.h"
+#include "services/configuration.h"
 
 #include <atomic>
 #include <cerrno>

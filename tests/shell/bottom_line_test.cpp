@@ -1,13 +1,13 @@
 #include "harness.h"
 #include "testing/fault_injection.h"
 
-#include "chart/cursor.h"
+#include "editing/cursor.h"
 #include "os/errors.h"
 #include "os/files.h"
-#include "shell/services/configuration.h"
-#include "shell/services/key_input.h"
-#include "shell/services/messages.h"
-#include "shell/services/status_line.h"
+#include "services/configuration.h"
+#include "services/key_input.h"
+#include "services/messages.h"
+#include "services/status_line.h"
 #include "shell/startup.h"
 #include "testing/key_dispatch.h"
 

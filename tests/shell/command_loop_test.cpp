@@ -1,9 +1,9 @@
 #include "harness.h"
 
-#include "chart/cursor.h"
 #include "chart/modified.h"
-#include "chart/transfer_mode.h"
-#include "shell/services/key_input.h"
+#include "editing/cursor.h"
+#include "editing/transfer_mode.h"
+#include "services/key_input.h"
 #include "shell/startup.h"
 #include "testing/key_dispatch.h"
 

@@ -1,9 +1,9 @@
 #include "harness.h"
 
+#include "services/colour_scheme.h"
+#include "services/configuration.h"
+#include "services/settings.h"
 #include "shell/command_line.h"
-#include "shell/services/colour_scheme.h"
-#include "shell/services/configuration.h"
-#include "shell/services/settings.h"
 
 #include <cstdlib>
 #include <filesystem>

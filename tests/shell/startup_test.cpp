@@ -4,7 +4,7 @@
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "output/print_range.h"
-#include "shell/services/configuration.h"
+#include "services/configuration.h"
 #include "shell/startup.h"
 
 namespace {

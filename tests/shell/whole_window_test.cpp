@@ -1,9 +1,9 @@
 #include "files/chart_file_fixture.h"
 
-#include "chart/cursor.h"
-#include "shell/services/key_input.h"
-#include "shell/services/settings.h"
-#include "shell/services/status_line.h"
+#include "editing/cursor.h"
+#include "services/key_input.h"
+#include "services/settings.h"
+#include "services/status_line.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 
-#include "chart/cursor.h"
-#include "shell/services/key_input.h"
+#include "editing/cursor.h"
+#include "services/key_input.h"
 #include "testing/key_dispatch.h"
 #include "ui/default_box.h"
 #include "ui/dialogs.h"

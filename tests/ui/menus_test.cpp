@@ -1,6 +1,6 @@
-#include "chart/editing_fixture.h"
+#include "editing/editing_fixture.h"
 
-#include "chart/transfer_mode.h"
+#include "editing/transfer_mode.h"
 #include "ui/menus.h"
 
 #include <cstring>

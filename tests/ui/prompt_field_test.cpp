@@ -2,7 +2,7 @@
 
 #include "files/command_line_chart.h"
 
-#include "shell/services/key_input.h"
+#include "services/key_input.h"
 #include "testing/key_dispatch.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_field.h"

@@ -1,7 +1,7 @@
 #include "harness.h"
 
-#include "chart/cursor.h"
 #include "console/cp437.h"
+#include "editing/cursor.h"
 #include "ui/side_panel.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "chart/transfer_mode.h"
-
-TransferMode transferMode;

@@ -1,0 +1,3 @@
+#include "editing/transfer_mode.h"
+
+TransferMode transferMode;

@@ -1,0 +1,96 @@
+#include "flowchart/import.h"
+
+#include "chart/grid.h"
+#include "chart/symbols.h"
+#include "flowchart/layout.h"
+#include "flowchart/reader.h"
+#include "os/errors.h"
+#include "os/files.h"
+#include "os/printable_name.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr std::string_view kExtension = ".mmd";
+// Far more than any chart of 594 cells needs; a larger file is refused unread.
+constexpr std::size_t kLargestDescription = 4 << 20;
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The whole file, or false with the indicator set.
+bool readWhole(const std::string& path, std::string& text) {
+    if (!osRegularFileExists(path)) {
+        if (!osErrorIndicator()) osSetError(osFileExists(path) ? EISDIR : ENOENT);
+        return false;
+    }
+    const OsFile file = osOpen(path, OpenMode::Read);
+    if (file == kNoFile) return false;
+    char buffer[8192];
+    long got;
+    while ((got = osRead(file, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kLargestDescription) {
+            osClose(file);
+            osSetError(EFBIG);
+            return false;
+        }
+    }
+    osClose(file);
+    return got == 0;
+}
+
+} // namespace
+
+bool isFlowchartDescription(const std::string& argument) {
+    if (argument.size() <= kExtension.size()) return false;
+    const std::string_view end =
+        std::string_view(argument).substr(argument.size() - kExtension.size());
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (upper(end[i]) != upper(kExtension[i])) return false;
+    return argument[argument.size() - kExtension.size() - 1] != '/';
+}
+
+std::string chartNameForDescription(const std::string& argument) {
+    const std::size_t slash = argument.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t nameEnd = argument.find_last_of('.');
+    if (nameEnd == std::string::npos || nameEnd <= nameStart) nameEnd = argument.size();
+    std::string out = argument.substr(0, nameStart);
+    for (std::size_t i = nameStart; i < nameEnd; ++i)
+        out += upper(argument[i]);
+    return out + ".FLW";
+}
+
+FlowchartImport importFlowchart(const std::string& path) {
+    FlowchartImport out;
+    const std::string shown = printableName(path);
+    std::string text;
+    osResetError();
+    if (!readWhole(path, text)) {
+        out.notes.push_back("cannot read " + shown + ": " + osErrorText(osErrorIndicator()));
+        osResetError();
+        return out;
+    }
+    const DescriptionReading reading = readFlowDescription(text);
+    if (!reading.ok) {
+        out.notes.push_back(shown + ":" + std::to_string(reading.error.line) + ":" +
+                            std::to_string(reading.error.column) + ": " +
+                            printableName(reading.error.expected));
+        return out;
+    }
+    for (const DescriptionWarning& w : reading.description.warnings)
+        out.notes.push_back(shown + ":" + std::to_string(w.line) + ": " + printableName(w.what));
+    // The symbols' fields and sides come from the library: without one nothing is laid.
+    const SymbolRecord* process = symbolRecord(1);
+    if ((!process || process->picture[0] == '\0') && !loadSymbolTable()) {
+        out.notes.push_back("cannot lay out " + shown + ": no symbol library (QLW.SYM)");
+        return out;
+    }
+    for (const std::string& problem : layOutFlowchart(reading.description).problems)
+        out.notes.push_back(shown + ": " + printableName(problem));
+    out.ok = true;
+    return out;
+}

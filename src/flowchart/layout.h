@@ -1,0 +1,20 @@
+#pragma once
+// A described flowchart laid out on the chart: its nodes placed in layers, their texts
+// re-flowed into the symbols' fields, every edge laid as line pieces by the line
+// router.
+
+#include "chart/flow_graph.h"
+#include "flowchart/reader.h"
+
+#include <string>
+#include <vector>
+
+struct FlowchartLayout {
+    std::vector<FlowCell> cells;       // each node's cell; column -1 where it was left out
+    std::vector<std::string> problems; // each node left out, text cut, edge not laid
+};
+
+// Lays the description out on the emptied chart, with the texts re-flowed into the
+// symbols' fields and the edges laid; what could not be done is named and the rest of
+// the chart stays.
+FlowchartLayout layOutFlowchart(const FlowDescription& description);

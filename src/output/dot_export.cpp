@@ -1,0 +1,74 @@
+#include "output/dot_export.h"
+
+#include "chart/cell_reading.h"
+#include "chart/flow_graph.h"
+#include "chart/grid.h"
+#include "console/cp437.h"
+
+#include <vector>
+
+namespace {
+
+// The Graphviz node attributes of each symbol, by its number in the shipped library.
+struct DotShape {
+    int symbol;
+    const char* attributes;
+};
+
+constexpr DotShape kDotShapes[] = {
+    {1, "shape=box"},
+    {2, "shape=diamond"},
+    {3, "shape=box, style=rounded"},
+    {4, "shape=parallelogram"},
+    {5, "shape=box, peripheries=2"},
+    {6, "shape=note"},
+    {7, "shape=circle"},
+    {12, "shape=hexagon"},
+    {13, "shape=invtrapezium"},
+    {14, "shape=house"},
+    {15, "shape=invtriangle"},
+    {16, "shape=invhouse"},
+    {17, "shape=oval"},
+    {18, "shape=cylinder"},
+    {20, "shape=plaintext"},
+    {31, "shape=plaintext"},
+};
+
+const char* dotShapeOf(int symbol) {
+    for (const DotShape& s : kDotShapes)
+        if (s.symbol == symbol) return s.attributes;
+    return "shape=box";
+}
+
+// DOT's text in double quotes, lines centred.
+std::string dotQuoted(const std::vector<std::string>& lines) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += "\\n";
+        for (const char c : lines[i]) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+std::string dotGraph(const std::string& name) {
+    const FlowGraph g = buildFlowGraph();
+    std::string out = "digraph " + dotQuoted({cp437::glyphText(name)}) + " {\n";
+    out += "    node [fontname=\"sans-serif\"];\n";
+    out += "    edge [fontname=\"sans-serif\"];\n";
+    for (const FlowNode& n : g.nodes)
+        out += "    \"" + flowCellName(n.cell) +
+               "\" [label=" + dotQuoted(nodeTextLines(*cellAt(n.cell.column, n.cell.row))) + ", " +
+               dotShapeOf(n.symbol) + "];\n";
+    for (const FlowEdge& e : g.edges) {
+        out += "    \"" + flowCellName(g.nodes[static_cast<std::size_t>(e.from)].cell) +
+               "\" -> \"" + flowCellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\"";
+        if (!e.label.empty()) out += " [label=" + dotQuoted({cp437::glyphText(e.label)}) + "]";
+        out += ";\n";
+    }
+    return out + "}\n";
+}

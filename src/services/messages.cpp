@@ -1,0 +1,107 @@
+#include "services/messages.h"
+
+#include "console/screen.h"
+#include "os/printable_name.h"
+#include "services/colour_scheme.h"
+#include "services/key_input.h"
+#include "services/resting_state.h"
+#include "services/status_line.h"
+
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+struct MessageEntry {
+    int number;
+    const char* text;
+};
+
+constexpr MessageEntry kMessages[] = {
+    {msg::CheckPrinter, "Please check your printer."},
+    {msg::DriveNotReady, "The disk drive is not ready."},
+    {msg::LastColumnLost, "Data in last column would be lost."},
+    {msg::LastRowLost, "Data in last row would be lost."},
+    {msg::CannotSave, "Unable to save the current file."},
+    {msg::CannotAccessFile, "Unable to access the named file."},
+    {msg::CannotAccessCharts, "Unable to access flowchart files."},
+    {msg::OnlyEmptyCells, "Only empty cells can be filled."},
+    {msg::NoRoomForCells, "No room in memory for more cells."},
+    {msg::NoPrinterPort, "Can't access the printer port."},
+    {msg::NoConfiguration, "Configuration file not found."},
+    {msg::NoHelpFile, "Unable to find the help file."},
+    {msg::NoMatch, "No matching text was found."},
+    {msg::NoShell, "Unable to load COMMAND.COM."},
+    {msg::NoSymbolFile, "Unable to find a symbol file."},
+    {msg::WriteProtected, "The disk is write protected."},
+    {msg::GeneralFailure, "General disk failure."},
+    {msg::ReadError, "Error in reading file."},
+    {msg::NameExists, "File name already exist, try another."},
+    {msg::InvalidDirectory, "Invalid directory or drive."},
+    {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
+    {msg::SymbolInTheWay, "A symbol is in the way."},
+    {msg::NoWayForLine, "No way through for the line."},
+    {msg::EarlierSessions, "Unsaved changes of earlier sessions: %s."},
+    {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
+    {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
+    {msg::SettingSkipped, "Skipped the setting in line %s."},
+    {msg::NewChart, "%s is a new chart: nothing is written before Save."},
+};
+
+constexpr const char* kSuffix = " Press any key to continue.";
+
+constexpr bool messagesInOrder() {
+    if (kMessages[0].number != 1 || std::end(kMessages)[-1].number != kMessageCount) return false;
+    for (std::size_t i = 1; i < std::size(kMessages); ++i)
+        if (kMessages[i].number <= kMessages[i - 1].number) return false;
+    return true;
+}
+static_assert(messagesInOrder(), "message numbers ascend from 1 to kMessageCount, one row each");
+
+} // namespace
+
+const char* messageText(int n) {
+    for (const MessageEntry& e : kMessages)
+        if (e.number == n) return e.text;
+    return "";
+}
+
+namespace {
+
+void showAndWait(const std::string& text, bool withSuffix) {
+    setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
+    setAttribute(messageColours());
+    // The line is not cleared first: past the message the old status text stays.
+    writeText(text);
+    if (withSuffix) writeText(kSuffix);
+    showBeforeNextKey();
+    readKey();
+    lastKey = 0;
+    setAttribute(statusColours());
+    clearWindow();
+    writeText(statusLine);
+    // Before the chart exists (early in start-up) the bottom line stays the window.
+    returnToRestingState();
+}
+
+} // namespace
+
+void showMessage(int n) {
+    showAndWait(messageText(n), true);
+}
+
+void showMessageNaming(int n, const std::string& name) {
+    showMessageNaming(n, name, 0);
+}
+
+void showMessageNaming(int n, const std::string& name, long number) {
+    std::string text = messageText(n);
+    if (const auto at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, printableName(name));
+    // The text stops one column short of the line, as the status text does.
+    const auto room = static_cast<std::size_t>(statusTextWidth());
+    if (text.size() > room) text.resize(room);
+    showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
+}

@@ -1,0 +1,150 @@
+#include "flowchart/flow_description_fixture.h"
+
+#include "chart/line_pieces.h"
+#include "flowchart/layout.h"
+#include "flowchart/mermaid_writer.h"
+#include "flowchart/reader.h"
+#include "output/dot_export.h"
+
+#include <chrono>
+
+namespace {
+
+class FlowchartLayoutTest : public FlowTest {
+  protected:
+    // Lays the text out and checks what every laid-out chart must be: each node in its
+    // cell with its symbol, each described edge a line of the chart between the two
+    // nodes (its direction and label kept) and no other, no line end left loose.
+    void layOutAndCheck(const char* text) {
+        const DescriptionReading r = readFlowDescription(text);
+        ASSERT_TRUE(r.ok) << r.error.expected;
+        d = r.description;
+        layout = layOutFlowchart(d);
+        EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
+        const FlowGraph g = buildFlowGraph();
+        std::vector<int> nodeOf(d.nodes.size(), -1);
+        for (std::size_t v = 0; v < d.nodes.size(); ++v) {
+            const FlowCell c = layout.cells[v];
+            ASSERT_GE(c.column, 0) << d.nodes[v].id << " left out";
+            ASSERT_NE(cellAt(c.column, c.row), nullptr);
+            EXPECT_EQ(cellAt(c.column, c.row)->symbol, d.nodes[v].symbol) << d.nodes[v].id;
+            nodeOf[v] = g.nodeAt[c.column][c.row];
+        }
+        EXPECT_EQ(g.nodes.size(), d.nodes.size()) << "a line piece became a node: " << cells();
+        std::vector<bool> used(g.edges.size(), false);
+        for (const DescribedEdge& e : d.edges) {
+            bool found = false;
+            for (std::size_t k = 0; k < g.edges.size() && !found; ++k)
+                if (!used[k] && g.edges[k].from == nodeOf[e.from] &&
+                    g.edges[k].to == nodeOf[e.to] && g.edges[k].label == e.label)
+                    used[k] = found = true;
+            EXPECT_TRUE(found) << d.nodes[e.from].id << " --> " << d.nodes[e.to].id << " '"
+                               << e.label << "' not in the chart: " << edges(g);
+        }
+        EXPECT_EQ(g.edges.size(), d.edges.size()) << edges(g);
+        EXPECT_TRUE(g.dangling.empty()) << "a line ends loose";
+        const std::string exported = mermaidFlowchart();
+        EXPECT_EQ(canonical(read(exported)), canonical(d)) << exported;
+    }
+    FlowCell at(const char* id) const {
+        for (std::size_t v = 0; v < d.nodes.size(); ++v)
+            if (d.nodes[v].id == id) return layout.cells[v];
+        return {-1, -1};
+    }
+    FlowDescription d;
+    FlowchartLayout layout;
+};
+
+TEST_F(FlowchartLayoutTest, EveryEdgeLaidAsALineBetweenItsNodes) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"a straight sequence", "flowchart TD\nA([Start]) --> B[Work] --> C[/Print/] --> D([End])"},
+        {"a decision with two branches that merge",
+         "flowchart TD\nA{Ok?} -->|yes| B[Keep]\nA -->|no| C[Drop]\nB --> D[Done]\nC --> D"},
+        {"a loop back", "flowchart TD\nA[Set n] --> B[Print n] --> C{n < 10?}\nC -->|yes| B\n"
+                        "C -->|no| D([End])"},
+        {"a node with four successors", "flowchart TD\nA --> B & C & D & E"},
+        {"a layer of seven", "flowchart TD\nA --> B & C & D & E & F & G & H"},
+        {"left to right", "flowchart LR\nA --> B -->|go| C\nA --> D --> C"},
+        {"left to right in every column", "flowchart LR\nA --> B --> C --> D --> E"},
+        {"branches on every level, one edge across: no node is put under a stranger, no "
+         "line takes the underside of its target",
+         "flowchart TD\nN0 --> N1 & N2\nN2 --> N3\nN1 --> N4\nN4 --> N5 & N7\nN3 --> N6\n"
+         "N7 --> N8 & N10\nN8 --> N9 & N11 & N3"},
+        {"a loop back from beside the merge it comes from, labels kept",
+         "graph TD\nStart --> Login{Logged in?}\nLogin -- No --> Form[Show login form]\n"
+         "Form --> Submit[/Submit credentials/] --> Check{Valid?}\n"
+         "Check -- No --> Error[Show error] --> Form\nCheck -- Yes --> Dash[Dashboard]\n"
+         "Login -- Yes --> Dash --> Logout([Log out])"},
+        {"a loop, a three-way branch and a merge",
+         "flowchart TD\nS([Start]) --> R[/Read order/] --> K{Kind?}\nK -->|small| P[Pack]\n"
+         "K -->|large| X[Crate]\nK -->|broken| F[Repair]\nF --> R\nP --> Z[Ship]\nX --> Z\n"
+         "Z --> E([End])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOutAndCheck(c.text);
+    }
+}
+
+TEST_F(FlowchartLayoutTest, ShapeOfTheLaidOutChart) {
+    layOutAndCheck("flowchart TD\nA --> B --> C --> D");
+    EXPECT_EQ(cells(), "A1:1 A2:8 A3:1 A4:8 A5:1 A6:8 A7:1");
+    layOutAndCheck("flowchart LR\nA --> B --> C");
+    EXPECT_EQ(cells(), "A1:1 B1:9 C1:1 D1:9 E1:1");
+    layOutAndCheck("flowchart TD\nA{x} -->|yes| B\nA -->|no| C");
+    EXPECT_EQ(at("B").row, at("C").row);
+}
+
+TEST_F(FlowchartLayoutTest, WhatCannotBeLaidIsNamedAndTheRestKept) {
+    const DescriptionReading r =
+        readFlowDescription("flowchart TD\nA --> A\nA --> B[One two three four five six seven "
+                            "eight nine ten eleven twelve]");
+    ASSERT_TRUE(r.ok);
+    const FlowchartLayout l = layOutFlowchart(r.description);
+    ASSERT_EQ(l.problems.size(), 2u);
+    EXPECT_EQ(l.problems[0], "text of B cut to fit its symbol");
+    EXPECT_EQ(l.problems[1],
+              "edge A --> A not laid: a line from a symbol back to itself is not drawn");
+    EXPECT_EQ(edges(), "A1>A3");
+}
+
+TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
+    // Ten steps of a decision, two branches and their merge, each merge going on to the
+    // next step and back to its own decision, the last back to the first.
+    std::string text = "flowchart TD\n";
+    for (int i = 0; i < 10; ++i) {
+        const std::string n = std::to_string(i);
+        text += "D" + n + "{Ok " + n + "?} -->|yes| Y" + n + "\nD" + n + " -->|no| N" + n + "\nY" +
+                n + " --> M" + n + "\nN" + n + " --> M" + n + "\nM" + n + " -->|again| D" + n +
+                "\nM" + n + " --> D" + std::to_string((i + 1) % 10) + "\n";
+    }
+    const DescriptionReading r = readFlowDescription(text);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.description.nodes.size(), 40u);
+    ASSERT_EQ(r.description.edges.size(), 60u);
+    const auto start = std::chrono::steady_clock::now();
+    const FlowchartLayout l = layOutFlowchart(r.description);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Unoptimised, sanitised builds run many times slower; the benchmark gives the figure.
+#ifdef NDEBUG
+    EXPECT_LT(seconds, 1.0);
+#else
+    EXPECT_LT(seconds, 10.0);
+#endif
+    EXPECT_TRUE(l.problems.empty()) << l.problems.front();
+}
+
+TEST_F(FlowchartLayoutTest, ARepeatedEdgeIsDrawnOnce) {
+    const DescriptionReading r = readFlowDescription("flowchart TD\nA --> B\nA --> B");
+    ASSERT_TRUE(r.ok);
+    const FlowchartLayout l = layOutFlowchart(r.description);
+    ASSERT_EQ(l.problems.size(), 1u);
+    EXPECT_EQ(l.problems[0], "edge A --> B repeats one: drawn once");
+    EXPECT_EQ(edges(), "A1>A3");
+}
+
+} // namespace

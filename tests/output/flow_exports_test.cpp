@@ -1,0 +1,125 @@
+#include "chart/flow_fixture.h"
+
+#include "files/chart_file.h"
+#include "files/command_line_chart.h"
+#include "flowchart/mermaid_writer.h"
+#include "output/dot_export.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string kCharts = std::string(QUILLOW_SOURCE_DIR) + "/tests/export/charts/";
+
+// The charts of tests/export/charts, drawn here. Set QUILLOW_UPDATE_EXAMPLES=1 to write
+// the files from these rows instead.
+struct FixtureChart {
+    const char* file;
+    std::vector<std::string> rows;
+};
+
+const FixtureChart kFixtures[] = {
+    // A loop from "3 tries?" back into the box above, and a three-way branch that
+    // merges again at a junction.
+    {"FLOWS.FLW",
+     {". 3:Start . .", ". 1:Read_user_and_password 10 22", ". 2:3_tries? 29:yes 24", ". 8:no . .",
+      "21 2:Which_way? 22 .", "8 8 8 .", "1:Ship 1:Hold 1:Refund .", "23 30 24 .", ". 8 . .",
+      ". 3:End . ."}},
+    // Every kind of symbol, with texts that each format must quote.
+    {"TEXTS.FLW",
+     {"1:say_\"hi\" 12:end 18:a[b]{c}", "2:x|y 13:graph 17:%%_no_comment",
+      "3:a<b>&c#1\\ 14:subgraph 16:`tick`", "4:node 15:A 20:note", "5:-->_edge 7:o 31:free_text",
+      "6:doc . ."}},
+};
+
+std::map<std::string, std::string> expectedEdges() {
+    std::ifstream in(std::string(QUILLOW_SOURCE_DIR) + "/tests/export/flow_edges.txt");
+    std::map<std::string, std::string> edges;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto blank = line.find(' ');
+        edges[line.substr(0, blank)] = line.substr(blank + 1);
+    }
+    return edges;
+}
+
+TEST_F(FlowTest, TheFixtureChartsAreTheRowsDrawnHere) {
+    const bool update = std::getenv("QUILLOW_UPDATE_EXAMPLES") != nullptr;
+    for (const FixtureChart& chart : kFixtures) {
+        SCOPED_TRACE(chart.file);
+        freshChart();
+        drawRows(chart.rows);
+        if (update) writeFile(kCharts + chart.file, chartFileBytes());
+        EXPECT_EQ(chartFileBytes(), readFile(kCharts + chart.file));
+    }
+}
+
+TEST_F(FlowTest, EveryExampleAndFixtureGivesItsEdgesInBothFormats) {
+    const std::map<std::string, std::string> expected = expectedEdges();
+    ASSERT_EQ(expected.size(), 4u);
+    for (const auto& [file, edgeList] : expected) {
+        SCOPED_TRACE(file);
+        freshChart();
+        const std::string dir =
+            file == "FLOWS.FLW" ? kCharts : std::string(QUILLOW_EXAMPLES_DIR) + "/";
+        ASSERT_TRUE(readCommandLineChart(dir + file));
+        EXPECT_EQ(edges(), edgeList);
+        const std::string mermaid = mermaidFlowchart(), dot = dotGraph(file);
+        std::istringstream list(edgeList);
+        for (std::string edge; list >> edge;) {
+            const auto arrow = edge.find('>'), quote = edge.find('\'');
+            const std::string from = edge.substr(0, arrow);
+            const std::string to =
+                edge.substr(arrow + 1, quote == std::string::npos ? quote : quote - arrow - 1);
+            const std::string label =
+                quote == std::string::npos ? "" : edge.substr(quote + 1, edge.size() - quote - 2);
+            EXPECT_NE(mermaid.find("    " + from + " -->" +
+                                   (label.empty() ? "" : "|\"" + label + "\"|") + " " + to + "\n"),
+                      std::string::npos)
+                << edge << "\n"
+                << mermaid;
+            EXPECT_NE(dot.find("    \"" + from + "\" -> \"" + to + "\"" +
+                               (label.empty() ? "" : " [label=\"" + label + "\"]") + ";\n"),
+                      std::string::npos)
+                << edge << "\n"
+                << dot;
+        }
+    }
+}
+
+TEST_F(FlowTest, TextsAreQuotedAndShapesFollowTheSymbol) {
+    ASSERT_TRUE(readCommandLineChart(kCharts + "TEXTS.FLW"));
+    const std::string mermaid = mermaidFlowchart();
+    for (const char* line : {
+             "flowchart TD\n",
+             "    A1[\"say #quot;hi#quot;\"]\n",
+             "    B1{{\"end\"}}\n",
+             "    C1[(\"a[b]{c}\")]\n",
+             "    A2{\"x#124;y\"}\n",
+             "    B2@{ shape: sl-rect, label: \"graph\" }\n",
+             "    C2@{ shape: bow-rect, label: \"#37;#37; no comment\" }\n",
+             "    A3([\"a#lt;b#gt;#amp;c#35;1#92;\"])\n",
+             "    C3@{ shape: notch-pent, label: \"#96;tick#96;\" }\n",
+             "    A4[/\"node\"/]\n",
+             "    C4@{ shape: brace, label: \"note\" }\n",
+             "    A5[[\"--#gt; edge\"]]\n",
+             "    B5((\"o\"))\n",
+             "    C5@{ shape: text, label: \"free text\" }\n",
+             "    A6@{ shape: doc, label: \"doc\" }\n",
+         })
+        EXPECT_NE(mermaid.find(line), std::string::npos) << line << mermaid;
+    const std::string dot = dotGraph("A \"B\"\\");
+    for (const char* line : {
+             "digraph \"A \\\"B\\\"\\\\\" {\n",
+             "    \"A1\" [label=\"say \\\"hi\\\"\", shape=box];\n",
+             "    \"A2\" [label=\"x|y\", shape=diamond];\n",
+             "    \"A3\" [label=\"a<b>&c#1\\\\\", shape=box, style=rounded];\n",
+             "    \"C1\" [label=\"a[b]{c}\", shape=cylinder];\n",
+         })
+        EXPECT_NE(dot.find(line), std::string::npos) << line << dot;
+}
+
+} // namespace
