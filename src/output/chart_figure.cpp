@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -123,14 +122,6 @@ void leaveOutStub(const ChartCells& chart, int column, int row, const FlowPort& 
     stubCells(chart.cells[column][row].glyph, art, port, drop);
 }
 
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", v);
-    std::string s = buffer;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s;
-}
-
 // Text for the picture: the code page 437 glyph of each byte, XML's own marks escaped.
 std::string xmlText(std::string_view bytes) {
     std::string out;
@@ -181,8 +172,8 @@ void addTypedText(Figure& f, const CellReading& r, int column, int row, double c
         row * kCellHeight + r.fieldY - 1 + (r.fieldLines - static_cast<int>(lines.size())) / 2.0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double baseline = f.py(firstLine + static_cast<double>(i) + 0.5) + 0.36 * kTextSize;
-        f.texts += "<text x=\"" + number(f.px(centreX)) + "\" y=\"" + number(baseline) + "\">" +
-                   xmlText(lines[i]) + "</text>\n";
+        f.texts += "<text x=\"" + svgNumber(f.px(centreX)) + "\" y=\"" + svgNumber(baseline) +
+                   "\">" + xmlText(lines[i]) + "</text>\n";
     }
 }
 
@@ -215,8 +206,8 @@ void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry)
             break;
         }
         const double baseline = f.py(row * kCellHeight + line + 0.5) + 0.36 * kTextSize;
-        f.texts += "<text x=\"" + number(f.px(column * kCellWidth + x)) + "\" y=\"" +
-                   number(baseline) + "\" text-anchor=\"" + anchor + "\">" + xmlText(lines[i]) +
+        f.texts += "<text x=\"" + svgNumber(f.px(column * kCellWidth + x)) + "\" y=\"" +
+                   svgNumber(baseline) + "\" text-anchor=\"" + anchor + "\">" + xmlText(lines[i]) +
                    "</text>\n";
     }
 }
@@ -282,13 +273,13 @@ void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int col
         const double moved = scale.stretch.apply(border);
         if (std::fabs(moved - border) < 0.01) continue;
         const double y = f.py(top + port.y + 1.5);
-        f.paths += "M" + number(f.px(left + moved)) + " " + number(y) + "L" +
-                   number(f.px(left + border)) + " " + number(y);
+        f.paths += "M" + svgNumber(f.px(left + moved)) + " " + svgNumber(y) + "L" +
+                   svgNumber(f.px(left + border)) + " " + svgNumber(y);
     }
     for (const auto& head : art.heads) {
         std::string points;
         for (const ArtPoint& p : head)
-            points += (points.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
+            points += (points.empty() ? "" : " ") + svgNumber(p.x) + "," + svgNumber(p.y);
         f.heads += "<polygon points=\"" + points + "\"/>\n";
     }
     const CellReading& reading = chart.cells[column][row];
@@ -321,10 +312,10 @@ void addPlacedText(Figure& f, const std::vector<unsigned char>& line, int y) {
         std::string run;
         while (end < static_cast<int>(line.size()) && line[static_cast<std::size_t>(end)])
             run += static_cast<char>(line[static_cast<std::size_t>(end++)]);
-        f.placed += "<text x=\"" + number(f.px(x)) + "\" y=\"" +
-                    number(f.py(y + 0.5) + 0.35 * kPlaceTextSize) + "\" textLength=\"" +
-                    number((end - x) * kPixelsPerColumn) + "\" lengthAdjust=\"spacingAndGlyphs\">" +
-                    xmlText(run) + "</text>\n";
+        f.placed += "<text x=\"" + svgNumber(f.px(x)) + "\" y=\"" +
+                    svgNumber(f.py(y + 0.5) + 0.35 * kPlaceTextSize) + "\" textLength=\"" +
+                    svgNumber((end - x) * kPixelsPerColumn) +
+                    "\" lengthAdjust=\"spacingAndGlyphs\">" + xmlText(run) + "</text>\n";
         x = end;
     }
 }
@@ -380,9 +371,9 @@ std::string chartFigure(const FigureOptions& options) {
         for (int r = 0; r < kChartRows; ++r)
             if (chart.used[c][r]) addCell(f, chart, flow, c, r, placed);
     for (const FlowCell& join : flow.joins)
-        f.dots += "<circle cx=\"" + number(f.px(join.column * kCellWidth + kAxisColumn)) +
-                  "\" cy=\"" + number(f.py(join.row * kCellHeight + kPortLine + 0.5)) + "\" r=\"" +
-                  number(kDotRadius) + "\"/>\n";
+        f.dots += "<circle cx=\"" + svgNumber(f.px(join.column * kCellWidth + kAxisColumn)) +
+                  "\" cy=\"" + svgNumber(f.py(join.row * kCellHeight + kPortLine + 0.5)) +
+                  "\" r=\"" + svgNumber(kDotRadius) + "\"/>\n";
     for (int y = 0; y < kLinesHigh; ++y)
         addPlacedText(f, placed[static_cast<std::size_t>(y)], y);
 
@@ -398,8 +389,9 @@ std::string chartFigure(const FigureOptions& options) {
     out += "<rect " + size + " fill=\"" + paper + "\"/>\n";
     if (!f.paths.empty())
         out += "<path fill=\"none\" stroke=\"" + f.ink + "\" stroke-width=\"" +
-               number(kStrokeWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
-               compactPath(f.paths) + "\"/>\n";
+               svgNumber(kStrokeWidth) +
+               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" + compactPath(f.paths) +
+               "\"/>\n";
     if (!f.heads.empty())
         out += "<g fill=\"" + f.ink + "\" stroke=\"" + f.ink +
                "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n" + f.heads + "</g>\n";

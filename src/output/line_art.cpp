@@ -229,15 +229,6 @@ Node endOf(int x, int y, Dir d) {
     return {2 * x + 1 + kDx[d], 2 * y + 1 + kDy[d]};
 }
 
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", v);
-    std::string s = buffer;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    if (s == "-0") s = "0";
-    return s;
-}
-
 // How far past its cell an arrow's tip reaches: to the middle of a character whose
 // line runs across the arrow there, so that the tip touches it.
 double tipReach(unsigned char c, bool horizontal) {
@@ -279,7 +270,8 @@ void addArrow(Builder& b, const Cell& cell) {
     const double baseX = tx - ux * kHeadLength, baseY = ty - uy * kHeadLength;
     const double sx = b.px(backX), sy = b.py(backY);
     if ((baseX - sx) * ux + (baseY - sy) * uy > 0)
-        b.path += "M" + number(sx) + " " + number(sy) + "L" + number(baseX) + " " + number(baseY);
+        b.path += "M" + svgNumber(sx) + " " + svgNumber(sy) + "L" + svgNumber(baseX) + " " +
+                  svgNumber(baseY);
     b.heads.push_back({{tx, ty},
                        {baseX + uy * kHeadHalfWidth, baseY + ux * kHeadHalfWidth},
                        {baseX - uy * kHeadHalfWidth, baseY - ux * kHeadHalfWidth}});
@@ -428,7 +420,7 @@ void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to, boo
 }
 
 std::string point(double x, double y) {
-    return number(x) + " " + number(y);
+    return svgNumber(x) + " " + svgNumber(y);
 }
 
 // One chain of points as path data: straight between sharp corners, each smooth bend
@@ -629,6 +621,15 @@ void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int heig
 }
 
 } // namespace
+
+std::string svgNumber(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", v);
+    std::string s = buffer;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    if (s == "-0") s = "0";
+    return s;
+}
 
 std::string compactPath(const std::string& path) {
     std::string out;

@@ -54,6 +54,9 @@ struct ArtScale {
     ArtStretch stretch;
 };
 
+// A number as the figure writes it: one decimal, none when it is whole, and -0 as 0.
+std::string svgNumber(double v);
+
 // Path data of M L Q C commands (absolute, numbers separated by blanks) with each L
 // that runs level or upright written as the shorter H or V.
 std::string compactPath(const std::string& path);
