@@ -2,8 +2,8 @@
 
 #include "chart/grid.h"
 #include "console/cp437.h"
+#include "output/port_stubs.h"
 #include "output/print_text.h"
-#include "output/stubs.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "chart/line_pieces.h"
 #include "console/cp437.h"
 #include "output/line_art.h"
-#include "output/stubs.h"
+#include "output/port_stubs.h"
 #include "services/colour_scheme.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
-// The stubs of a symbol: the short lines from its outline to the ports where flow lines
-// meet it. A stub is drawn only where a line crosses its side, in the figure and in the
-// exported text.
+// The ports of a symbol and their stubs, the short lines from its outline to the ports
+// where flow lines meet it: a stub is drawn only where a line crosses its side, in the
+// figure and in the exported text. Also which characters pictures draw with.
 
 #include "chart/cell_composition.h"
 #include "chart/flow_graph.h"

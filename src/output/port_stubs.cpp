@@ -1,4 +1,4 @@
-#include "output/stubs.h"
+#include "output/port_stubs.h"
 
 #include "chart/grid.h"
 
