@@ -58,7 +58,7 @@ void appendCharacter(std::string& out, char32_t u) {
 
 // A text as written (UTF-8, entities, line breaks) in code page 437, its blanks
 // collapsed and trimmed.
-std::string chartText(std::string_view written) {
+std::string codePageText(std::string_view written) {
     if (written.size() >= 2 && written.front() == '`' && written.back() == '`')
         written = written.substr(1, written.size() - 2);
     std::string out;
@@ -107,9 +107,9 @@ struct Link {
     std::string label;
 };
 
-class Reader {
+class DescriptionReader {
   public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit DescriptionReader(std::string_view text) : text_(text) {}
 
     DescriptionReading read() {
         DescriptionReading result;
@@ -293,7 +293,7 @@ class Reader {
 
     int nodeFor(const std::string& id) {
         const auto [it, added] = ids_.try_emplace(id, static_cast<int>(out_.nodes.size()));
-        if (added) out_.nodes.push_back({id, 1, chartText(id)});
+        if (added) out_.nodes.push_back({id, 1, codePageText(id)});
         return it->second;
     }
 
@@ -311,7 +311,7 @@ class Reader {
         }
         if (symbol) {
             out_.nodes[node].symbol = symbol;
-            out_.nodes[node].text = chartText(written);
+            out_.nodes[node].text = codePageText(written);
         }
         if (startsWith(":::")) {
             p_ += 3;
@@ -519,7 +519,7 @@ class Reader {
                 p_ = line_.size();
                 return fail("expected `" + std::string(textEnds[0]) + "` after the link's text");
             }
-            link.label = chartText(trimmed(line_.substr(p_, at - p_)));
+            link.label = codePageText(trimmed(line_.substr(p_, at - p_)));
             p_ = at + end.size();
             const char stroke = end.front() == '.' ? '-' : end.front();
             while (peek() == stroke)
@@ -545,7 +545,7 @@ class Reader {
             std::string_view label = trimmed(line_.substr(p_ + 1, close - p_ - 1));
             if (label.size() >= 2 && label.front() == '"' && label.back() == '"')
                 label = label.substr(1, label.size() - 2);
-            link.label = chartText(label);
+            link.label = codePageText(label);
             p_ = close + 1;
         }
         return true;
@@ -555,5 +555,5 @@ class Reader {
 } // namespace
 
 DescriptionReading readFlowDescription(std::string_view text) {
-    return Reader(text).read();
+    return DescriptionReader(text).read();
 }

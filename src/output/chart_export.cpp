@@ -87,7 +87,7 @@ std::vector<std::string> exportLines() {
 
 } // namespace
 
-std::string chartText() {
+std::string printLayoutText() {
     std::string out;
     for (const std::string& line : exportLines())
         out += cp437::glyphText(line) + "\n";

@@ -8,4 +8,4 @@
 
 // Each line with its trailing blanks cut and ended by a line feed; empty for an empty
 // chart.
-std::string chartText();
+std::string printLayoutText();
