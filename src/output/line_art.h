@@ -7,6 +7,9 @@
 // slanting lines meet. Staircases of characters are smoothed into the slopes they draw.
 // A run of ~ (with any + on it) is one smooth wave from the corner before it to the one
 // after it: below its line, then above, in turn at each +.
+// drawArt only reads the grid. The strokes are a graph of points in half cells; each
+// chain of it is simplified in the manner of Ramer-Douglas-Peucker, its smooth bends
+// rounded with quadratic Bezier curves, and waves are drawn as cubic ones.
 
 #include <string>
 #include <vector>
