@@ -4,6 +4,7 @@
 // figure and in the exported text. Also which characters pictures draw with.
 
 #include "chart/cell_composition.h"
+#include "chart/flow_cells.h"
 #include "chart/flow_graph.h"
 #include "chart/line_pieces.h"
 
@@ -32,7 +33,7 @@ inline bool isDrawingChar(unsigned char c) {
 // The sides of each cell where a flow line crosses its border: a node's sides where an
 // edge leaves or enters it or a line drawn up to it meets it, a piece's sides that lead
 // somewhere.
-void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows]);
+void openSides(const FlowGraph& graph, CellMap<Ports>& open);
 
 // The window cells of the stub from `port` into the symbol: the run of straight line
 // from the port (dashes with single blanks between them included) up to the outline,
