@@ -648,10 +648,10 @@ void addWaves(Strokes& strokes, const ArtGrid& grid, int x, int y, int width, in
             const double my = strokes.py(line + 0.5);
             strokes.path += "M" + point(stops[0], my);
             for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-                const double w = stops[i + 1] - stops[i];
-                const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * w;
-                strokes.path += "C" + point(stops[i] + 0.36 * w, my + dip) + " " +
-                                point(stops[i + 1] - 0.36 * w, my + dip) + " " +
+                const double span = stops[i + 1] - stops[i];
+                const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * span;
+                strokes.path += "C" + point(stops[i] + 0.36 * span, my + dip) + " " +
+                                point(stops[i + 1] - 0.36 * span, my + dip) + " " +
                                 point(stops[i + 1], my);
             }
         }
@@ -723,9 +723,9 @@ ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
     addChains(strokes);
     std::vector<Wave> waves;
     addWaves(strokes, grid, x, y, width, height, waves);
-    for (const Wave& w : waves) {
-        drawing.left = std::min(drawing.left, w.from);
-        drawing.right = std::max(drawing.right, w.to);
+    for (const Wave& wave : waves) {
+        drawing.left = std::min(drawing.left, wave.from);
+        drawing.right = std::max(drawing.right, wave.to);
     }
     drawing.path = strokes.path;
     drawing.heads = strokes.heads;
