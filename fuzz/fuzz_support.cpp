@@ -209,7 +209,7 @@ void checkFigure(const char* where) {
                     fuzzFailure(where, "path data that is not numbers");
     }
     // The exported text: the print layout's lines, each at most six pieces wide.
-    const std::string text = chartText();
+    const std::string text = printLayoutText();
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = text.find('\n', from);

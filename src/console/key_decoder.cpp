@@ -38,12 +38,12 @@ KeyCode mouseKeyOf(int button) {
 }
 
 DecodedKey mouseEvent(int button, int x, int y, std::size_t length) {
-    const KeyCode k = mouseKeyOf(button);
-    if (!k || x < 1 || y < 1) return skip(length);
-    DecodedKey d = keyOf(k, length);
-    d.x = x;
-    d.y = y;
-    return d;
+    const KeyCode mouseKey = mouseKeyOf(button);
+    if (!mouseKey || x < 1 || y < 1) return skip(length);
+    DecodedKey decoded = keyOf(mouseKey, length);
+    decoded.x = x;
+    decoded.y = y;
+    return decoded;
 }
 
 bool isDigit(unsigned char c) {
@@ -133,43 +133,52 @@ KeyVariants letterKey(unsigned char c) {
 }
 
 // Modifier parameter as xterm sends it: 1 none, 2 Shift, 3 Alt, 5 Ctrl.
-DecodedKey withModifier(KeyVariants k, int modifier, std::size_t length) {
+DecodedKey withModifier(KeyVariants variants, int modifier, std::size_t length) {
     KeyCode result = 0;
-    if (modifier == 2 && k.shift)
-        result = k.shift;
+    if (modifier == 2 && variants.shift)
+        result = variants.shift;
     else if (modifier <= 2)
-        result = k.plain; // Shift alone changes nothing but the arrows
+        result = variants.plain; // Shift alone changes nothing but the arrows
     else if (modifier == 5)
-        result = k.ctrl;
+        result = variants.ctrl;
     return result ? keyOf(result, length) : skip(length);
 }
 
-DecodedKey decodeCsi(std::string_view b, bool more) {
-    // b starts with ESC [
-    if (b.size() < 3) return more ? needMore() : cutShort(2, CutSequence::Csi);
-    if (b[2] == '[') { // Linux console F1..F5: ESC [ [ A .. E
-        if (b.size() < 4) return more ? needMore() : cutShort(3, CutSequence::Csi);
-        const unsigned char c = b[3];
-        if (c >= 'A' && c <= 'E') return keyOf(KeyCode(key::F1 + (c - 'A')), 4);
-        return skip(4);
-    }
-    if (b[2] == 'M') { // X10 mouse report: three bytes of button, column, row, each + 32
-        if (b.size() < 6) return more ? needMore() : skip(b.size());
-        const auto at = [&b](std::size_t i) { return static_cast<unsigned char>(b[i]) - 32; };
-        if (at(3) == 3) return skip(6); // a release
-        return mouseEvent(at(3), at(4), at(5), 6);
-    }
-    int params[4] = {0, 0, 0, 0};
-    int index = 0;
+// ESC [ [ A to E: the Linux console's F1 to F5.
+DecodedKey decodeLinuxFunctionKey(std::string_view bytes, bool more) {
+    if (bytes.size() < 4) return more ? needMore() : cutShort(3, CutSequence::Csi);
+    const unsigned char c = bytes[3];
+    if (c >= 'A' && c <= 'E') return keyOf(KeyCode(key::F1 + (c - 'A')), 4);
+    return skip(4);
+}
+
+// ESC [ M and three bytes of button, column and row, each + 32: the older mouse report.
+DecodedKey decodeX10Mouse(std::string_view bytes, bool more) {
+    if (bytes.size() < 6) return more ? needMore() : skip(bytes.size());
+    const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]) - 32; };
+    if (at(3) == 3) return skip(6); // a release
+    return mouseEvent(at(3), at(4), at(5), 6);
+}
+
+// The numbers of a CSI sequence (up to four, each below 10000) and where its final byte
+// stands: bytes.size() while it has not come.
+struct CsiParameters {
+    int values[4] = {0, 0, 0, 0};
+    int last = 0; // the index of the last number given
+    std::size_t final = 0;
+};
+
+CsiParameters readCsiParameters(std::string_view bytes) {
+    CsiParameters parameters;
     bool subParameter = false; // after ':' up to the next ';', e.g. the event in 1;5:1H
     std::size_t i = 2;
-    for (; i < b.size(); ++i) {
-        const unsigned char c = b[i];
+    for (; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        int& value = parameters.values[parameters.last];
         if (isDigit(c)) {
-            if (!subParameter && params[index] < 1000)
-                params[index] = params[index] * 10 + (c - '0');
+            if (!subParameter && value < 1000) value = value * 10 + (c - '0');
         } else if (c == ';') {
-            if (index < 3) ++index;
+            if (parameters.last < 3) ++parameters.last;
             subParameter = false;
         } else if (c == ':') {
             subParameter = true;
@@ -177,14 +186,19 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
             break;
         }
     }
-    if (i >= b.size()) return more ? needMore() : cutShort(b.size(), CutSequence::Csi);
-    const unsigned char final = b[i];
-    const std::size_t length = i + 1;
-    const int n = params[0];
-    const int modifier = index >= 1 ? params[1] : 1;
-    if (b[2] == '<' && (final == 'M' || final == 'm')) { // SGR mouse report; m: a release
-        if (final == 'm' || index != 2) return skip(length);
-        return mouseEvent(params[0], params[1], params[2], length);
+    parameters.final = i;
+    return parameters;
+}
+
+// The key of a whole CSI sequence, by its final byte and numbers.
+DecodedKey decodeCsiFinal(std::string_view bytes, const CsiParameters& parameters) {
+    const unsigned char final = bytes[parameters.final];
+    const std::size_t length = parameters.final + 1;
+    const int n = parameters.values[0];
+    const int modifier = parameters.last >= 1 ? parameters.values[1] : 1;
+    if (bytes[2] == '<' && (final == 'M' || final == 'm')) { // SGR mouse report; m: a release
+        if (final == 'm' || parameters.last != 2) return skip(length);
+        return mouseEvent(parameters.values[0], parameters.values[1], parameters.values[2], length);
     }
     switch (final) {
     case '~':
@@ -201,7 +215,7 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
     case 'b':
     case 'c':
     case 'd':
-        if (index == 0 && n == 0)
+        if (parameters.last == 0 && n == 0)
             return withModifier(letterKey(static_cast<unsigned char>(final - 'a' + 'A')), 2,
                                 length);
         return skip(length);
@@ -209,29 +223,40 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
         break;
     }
     if (final >= 0x40 && final <= 0x7E) {
-        const KeyVariants k = letterKey(final);
-        if (!k.plain || k.plain == key::Enter) return skip(length);
-        return withModifier(k, modifier, length);
+        const KeyVariants variants = letterKey(final);
+        if (!variants.plain || variants.plain == key::Enter) return skip(length);
+        return withModifier(variants, modifier, length);
     }
     return skip(length); // not a valid sequence: drop what was read
 }
 
-DecodedKey decodeSs3(std::string_view b, bool more) {
-    // b starts with ESC O; some terminals put a modifier digit in between (ESC O 5 H)
+// bytes start with ESC [.
+DecodedKey decodeCsi(std::string_view bytes, bool more) {
+    if (bytes.size() < 3) return more ? needMore() : cutShort(2, CutSequence::Csi);
+    if (bytes[2] == '[') return decodeLinuxFunctionKey(bytes, more);
+    if (bytes[2] == 'M') return decodeX10Mouse(bytes, more);
+    const CsiParameters parameters = readCsiParameters(bytes);
+    if (parameters.final >= bytes.size())
+        return more ? needMore() : cutShort(bytes.size(), CutSequence::Csi);
+    return decodeCsiFinal(bytes, parameters);
+}
+
+DecodedKey decodeSs3(std::string_view bytes, bool more) {
+    // bytes starts with ESC O; some terminals put a modifier digit in between (ESC O 5 H)
     std::size_t i = 2;
     int modifier = 1;
-    while (i < b.size() && isDigit(static_cast<unsigned char>(b[i])))
-        modifier = b[i++] - '0';
-    if (i >= b.size()) {
+    while (i < bytes.size() && isDigit(static_cast<unsigned char>(bytes[i])))
+        modifier = bytes[i++] - '0';
+    if (i >= bytes.size()) {
         if (more) return needMore();
         // A lone ESC O is Alt+O, but it may as well be the start of a key whose rest
         // is late.
         if (i == 2) return {DecodedKey::Key, key::altLetter('o'), 2, CutSequence::Ss3};
         return cutShort(i, CutSequence::Ss3);
     }
-    const KeyVariants k = letterKey(static_cast<unsigned char>(b[i]));
-    if (!k.plain) return skip(i + 1);
-    return withModifier(k, modifier, i + 1);
+    const KeyVariants variants = letterKey(static_cast<unsigned char>(bytes[i]));
+    if (!variants.plain) return skip(i + 1);
+    return withModifier(variants, modifier, i + 1);
 }
 
 std::size_t utf8Length(unsigned char lead) {
@@ -241,16 +266,16 @@ std::size_t utf8Length(unsigned char lead) {
     return 0;
 }
 
-DecodedKey decodeHigh(std::string_view b, bool more) {
-    const unsigned char lead = b[0];
+DecodedKey decodeHigh(std::string_view bytes, bool more) {
+    const unsigned char lead = bytes[0];
     const std::size_t need = utf8Length(lead);
     bool valid = need != 0;
-    for (std::size_t k = 1; valid && k < need && k < b.size(); ++k)
-        valid = (static_cast<unsigned char>(b[k]) & 0xC0) == 0x80;
-    if (valid && b.size() < need && more) return needMore();
-    if (valid && b.size() >= need) {
+    for (std::size_t k = 1; valid && k < need && k < bytes.size(); ++k)
+        valid = (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
+    if (valid && bytes.size() < need && more) return needMore();
+    if (valid && bytes.size() >= need) {
         std::size_t i = 0;
-        const int code = cp437::fromUnicode(cp437::decodeUtf8(b.substr(0, need), i));
+        const int code = cp437::fromUnicode(cp437::decodeUtf8(bytes.substr(0, need), i));
         // Typed characters of the code page beyond ASCII keep their code; the rest
         // (and the glyphs of control codes) have no key.
         if (code >= 128) return keyOf(static_cast<KeyCode>(code), need);
@@ -271,26 +296,26 @@ bool isFinal(unsigned char c) {
     return c >= 0x40 && c <= 0x7E;
 }
 
-// The rest of a cut sequence at the start of b: parameters (digits only after SS3),
+// The rest of a cut sequence at the start of bytes: parameters (digits only after SS3),
 // intermediates and a final byte, or the Linux console's [ and a letter. Skip when it
-// is dropped, NeedMore while it may go on; nothing when b does not continue it at all.
-std::optional<DecodedKey> decodeTail(std::string_view b, CutSequence cut, bool more) {
-    const auto at = [&b](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+// is dropped, NeedMore while it may go on; nothing when bytes do not continue it at all.
+std::optional<DecodedKey> decodeTail(std::string_view bytes, CutSequence cut, bool more) {
+    const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     std::size_t i = 0;
     if (cut == CutSequence::Csi && at(0) == '[') {
-        if (b.size() < 2) return more ? needMore() : cutShort(1, cut);
+        if (bytes.size() < 2) return more ? needMore() : cutShort(1, cut);
         return skip(at(1) >= 'A' && at(1) <= 'E' ? 2 : 1);
     }
     if (cut == CutSequence::Csi) {
-        while (i < b.size() && isParameter(at(i)))
+        while (i < bytes.size() && isParameter(at(i)))
             ++i;
-        while (i < b.size() && isIntermediate(at(i)))
+        while (i < bytes.size() && isIntermediate(at(i)))
             ++i;
     } else {
-        while (i < b.size() && isDigit(at(i)))
+        while (i < bytes.size() && isDigit(at(i)))
             ++i;
     }
-    if (i >= b.size()) return more ? needMore() : cutShort(i, cut);
+    if (i >= bytes.size()) return more ? needMore() : cutShort(i, cut);
     if (isFinal(at(i))) return skip(i + 1);
     if (i > 0) return skip(i); // a broken rest: what came of it is dropped
     return std::nullopt;
@@ -298,16 +323,16 @@ std::optional<DecodedKey> decodeTail(std::string_view b, CutSequence cut, bool m
 
 } // namespace
 
-DecodedKey decodeKey(std::string_view b, bool more, CutSequence after) {
-    if (b.empty()) return needMore();
+DecodedKey decodeKey(std::string_view bytes, bool more, CutSequence after) {
+    if (bytes.empty()) return needMore();
     if (after != CutSequence::None)
-        if (const auto tail = decodeTail(b, after, more)) return *tail;
-    const unsigned char c = b[0];
+        if (const auto tail = decodeTail(bytes, after, more)) return *tail;
+    const unsigned char c = bytes[0];
     if (c == 27) {
-        if (b.size() == 1) return more ? needMore() : keyOf(key::Esc, 1);
-        const unsigned char next = b[1];
-        if (next == '[') return decodeCsi(b, more);
-        if (next == 'O') return decodeSs3(b, more);
+        if (bytes.size() == 1) return more ? needMore() : keyOf(key::Esc, 1);
+        const unsigned char next = bytes[1];
+        if (next == '[') return decodeCsi(bytes, more);
+        if (next == 'O') return decodeSs3(bytes, more);
         if (const KeyCode alt = altOf(next)) return keyOf(alt, 2);
         return keyOf(key::Esc, 1);
     }
@@ -315,5 +340,5 @@ DecodedKey decodeKey(std::string_view b, bool more, CutSequence after) {
     if (c == 10 || c == 13) return keyOf(key::Enter, 1);
     if (c == 0) return skip(1); // Ctrl+Space: no key here
     if (c < 128) return keyOf(c, 1);
-    return decodeHigh(b, more);
+    return decodeHigh(bytes, more);
 }

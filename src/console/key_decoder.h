@@ -1,6 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends for a key press into a KeyCode. Pure: the terminal
-// backend feeds it what it has read, tests feed it tables of real sequences.
+// backend feeds it what it has read, tests feed it tables of real sequences. Control
+// sequences are read as ECMA-48 lays them out (CSI: ESC [, parameter bytes, intermediate
+// bytes, a final byte; SS3: ESC O and a letter), typed characters as UTF-8.
 
 #include "console/keys.h"
 

@@ -39,6 +39,16 @@ bool isString(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
+// The pause after Esc that ends a sequence: ESCDELAY where it is a sensible number of
+// milliseconds, else the default.
+int escDelayFromEnvironment(int fallback) {
+    if (const char* delay = std::getenv("ESCDELAY")) {
+        const int ms = std::atoi(delay);
+        if (ms > 0 && ms < 5000) return ms;
+    }
+    return fallback;
+}
+
 // Asks the terminal to make its window 80 x 25; terminals that cannot ignore it.
 constexpr const char* kResizeRequest = "\033[8;25;80t";
 
@@ -63,27 +73,41 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
     // Only the character set matters; the other categories would cost start-up time.
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    if (const char* delay = std::getenv("ESCDELAY")) {
-        const int ms = std::atoi(delay);
-        if (ms > 0 && ms < 5000) escDelayMs_ = ms;
+    escDelayMs_ = escDelayFromEnvironment(escDelayMs_);
+    if (!openTerminal(out, in, term)) return;
+    readMouseAndResetStrings();
+    for (int code = 0; code < 256; ++code)
+        glyphs_[code] =
+            utf8_ ? cp437::toUtf8(static_cast<unsigned char>(code))
+                  : std::string(1, cp437::asciiLookAlike(static_cast<unsigned char>(code)));
+    setTerminalModes();
+    if (!fits()) {
+        std::fputs(kResizeRequest, out);
+        std::fflush(out);
     }
-    SCREEN* s = newterm(term, out, in);
-    if (!s) {
+}
+
+bool TerminalBackend::openTerminal(std::FILE* out, std::FILE* in, const char* term) {
+    SCREEN* terminal = newterm(term, out, in);
+    if (!terminal) {
         failure_ = "unknown terminal type";
-        return;
+        return false;
     }
-    set_term(s);
+    set_term(terminal);
     // A terminal that cannot place the cursor (TERM=dumb) would show nothing usable.
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    if (!isString(tigetstr(const_cast<char*>("cup")))) {
         endwin();
-        delscreen(s);
+        delscreen(terminal);
         failure_ = "this terminal cannot place the cursor";
-        return;
+        return false;
     }
-    screen_ = new ScreenImpl{s};
+    screen_ = new ScreenImpl{terminal};
     outFd_ = fileno(out);
     inFd_ = fileno(in);
+    return true;
+}
+
+void TerminalBackend::readMouseAndResetStrings() {
     if (const char* xm = tigetstr(const_cast<char*>("XM")); isString(xm)) {
         mouseOn_ = tiparm(xm, 1);
         mouseOff_ = tiparm(xm, 0);
@@ -95,12 +119,11 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
     resetSequence_ = mouseOff_;
     for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
         const char* text = tigetstr(const_cast<char*>(capability));
-        if (text && text != reinterpret_cast<const char*>(-1)) resetSequence_ += text;
+        if (isString(text)) resetSequence_ += text;
     }
-    for (int code = 0; code < 256; ++code)
-        glyphs_[code] =
-            utf8_ ? cp437::toUtf8(static_cast<unsigned char>(code))
-                  : std::string(1, cp437::asciiLookAlike(static_cast<unsigned char>(code)));
+}
+
+void TerminalBackend::setTerminalModes() {
     raw();
     noecho();
     nonl();
@@ -119,10 +142,6 @@ TerminalBackend::TerminalBackend(std::FILE* out, std::FILE* in, const char* term
         ::tcgetattr(outFd_, &modes) == 0 && (!(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR));
     output_.setUp(lineFeedKeepsColumn);
     curs_set(0);
-    if (!fits()) {
-        std::fputs(kResizeRequest, out);
-        std::fflush(out);
-    }
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -415,9 +434,18 @@ void TerminalBackend::present(const Console& screen) {
                              cursorColumn >= 0 && cursorColumn < columns;
     if (!cursorShown) curs_set(0);
     if (whole || shown_.lines != lines || shown_.columns != columns) shown_.forget(lines, columns);
-    // The cheapest of the ways to the new screen: cell by cell; on a whole paint, from
-    // a cleared screen; where the scroll area's contents moved, the terminal scrolling
-    // them first.
+    const long cells = drawCheapest(screen, whole);
+    // A whole paint draws every cell, cleared or written.
+    if (tally_) tally_->cells += whole ? long{lines_} * columns_ : cells;
+    if (cursorShown) output_.moveTo(cursorRow, cursorColumn);
+    send();
+    if (cursorShown) curs_set(1);
+}
+
+// The cheapest of the ways to the new screen: cell by cell; on a whole paint, from a
+// cleared screen; where the scroll area's contents moved, the terminal scrolling them
+// first. Each way is drawn on its own copy of the output and of what is shown.
+long TerminalBackend::drawCheapest(const Console& screen, bool whole) {
     struct Plan {
         TerminalOutput out;
         Shown shown;
@@ -438,33 +466,32 @@ void TerminalBackend::present(const Console& screen) {
         const int top = screen.scrollArea.top - 1, bottom = screen.scrollArea.bottom - 1;
         Plan scrolled{output_, shown_};
         scrolled.out.scrollLines(top, bottom, n);
-        Shown& s = scrolled.shown;
-        // Whole lines move, whatever stands beside the area; the lines that come in
-        // are blank in a look not known here.
-        if (n > 0) {
-            for (int y = top; y <= bottom; ++y)
-                for (int x = 0; x < columns_; ++x) {
-                    const bool from = y + n <= bottom;
-                    s.isKnown(y, x) = from && s.isKnown(y + n, x);
-                    if (from) s.cell(y, x) = s.cell(y + n, x);
-                }
-        } else {
-            for (int y = bottom; y >= top; --y)
-                for (int x = 0; x < columns_; ++x) {
-                    const bool from = y + n >= top;
-                    s.isKnown(y, x) = from && s.isKnown(y + n, x);
-                    if (from) s.cell(y, x) = s.cell(y + n, x);
-                }
-        }
+        scrolled.shown.scrollLines(top, bottom, n);
         consider(scrolled);
     }
     output_ = best.out;
     shown_ = best.shown;
-    // A whole paint draws every cell, cleared or written.
-    if (tally_) tally_->cells += whole ? long{lines_} * columns_ : best.cells;
-    if (cursorShown) output_.moveTo(cursorRow, cursorColumn);
-    send();
-    if (cursorShown) curs_set(1);
+    return best.cells;
+}
+
+// Whole lines move, whatever stands beside the area; the lines that come in are blank
+// in a look not known here.
+void TerminalBackend::Shown::scrollLines(int top, int bottom, int n) {
+    if (n > 0) {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const bool from = y + n <= bottom;
+                isKnown(y, x) = from && isKnown(y + n, x);
+                if (from) cell(y, x) = cell(y + n, x);
+            }
+    } else {
+        for (int y = bottom; y >= top; --y)
+            for (int x = 0; x < columns; ++x) {
+                const bool from = y + n >= top;
+                isKnown(y, x) = from && isKnown(y + n, x);
+                if (from) cell(y, x) = cell(y + n, x);
+            }
+    }
 }
 
 void TerminalBackend::presentBeforeKey(const Console& screen) {
@@ -475,9 +502,9 @@ void TerminalBackend::presentBeforeKey(const Console& screen) {
 // After the key read gave nothing: whether the terminal's input has ended (its other
 // side closed, a read error), which is a hang-up whatever signal did or did not arrive.
 bool TerminalBackend::inputEnded() {
-    pollfd p{inFd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) return false;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    pollfd input{inFd_, POLLIN, 0};
+    if (::poll(&input, 1, 0) <= 0) return false;
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 int TerminalBackend::readByte(int timeoutMs) {
@@ -500,8 +527,8 @@ int TerminalBackend::readByte(int timeoutMs) {
 
 // While the notice shows, keys are not acted on; Alt+X leaves, and with unsaved
 // changes only when pressed a second time.
-void TerminalBackend::keyWhileTooSmall(KeyCode k) {
-    if (k != key::AltX) return;
+void TerminalBackend::keyWhileTooSmall(KeyCode pressed) {
+    if (pressed != key::AltX) return;
     if (!hasUnsavedChanges()) throw InputEnded{InputEnded::Leave, 0};
     if (leaveAsked_) throw InputEnded{InputEnded::LeaveUnsaved, 0};
     leaveAsked_ = true;
@@ -524,33 +551,33 @@ bool TerminalBackend::decodePending(int firstTimeoutMs) {
             break;
         }
         if (pending_.empty()) {
-            const int b = readByte(firstTimeoutMs);
+            const int byte = readByte(firstTimeoutMs);
             // A resize is told to the program at once, not after the next byte.
-            if (b < 0 && resized_ && !tooSmall_) continue;
-            if (b < 0) return false;
-            pending_ += static_cast<char>(b);
+            if (byte < 0 && resized_ && !tooSmall_) continue;
+            if (byte < 0) return false;
+            pending_ += static_cast<char>(byte);
         }
         const CutSequence after = cutStillExpected();
-        DecodedKey d = decodeKey(pending_, true, after);
-        while (d.kind == DecodedKey::NeedMore) {
-            const int b = readByte(escDelayMs_);
-            if (b < 0) {
-                d = decodeKey(pending_, false, after);
+        DecodedKey decoded = decodeKey(pending_, true, after);
+        while (decoded.kind == DecodedKey::NeedMore) {
+            const int byte = readByte(escDelayMs_);
+            if (byte < 0) {
+                decoded = decodeKey(pending_, false, after);
                 break;
             }
-            pending_ += static_cast<char>(b);
-            d = decodeKey(pending_, true, after);
+            pending_ += static_cast<char>(byte);
+            decoded = decodeKey(pending_, true, after);
         }
-        pending_.erase(0, d.length ? d.length : 1);
-        cut_ = d.cut;
+        pending_.erase(0, decoded.length ? decoded.length : 1);
+        cut_ = decoded.cut;
         if (cut_ != CutSequence::None) cutAt_ = std::chrono::steady_clock::now();
-        if (d.kind != DecodedKey::Key) continue;
+        if (decoded.kind != DecodedKey::Key) continue;
         if (tooSmall_) {
-            keyWhileTooSmall(d.key);
+            keyWhileTooSmall(decoded.key);
             continue;
         }
-        ready_ = d.key;
-        readyAt_ = {d.x, d.y};
+        ready_ = decoded.key;
+        readyAt_ = {decoded.x, decoded.y};
     }
     return true;
 }
@@ -588,10 +615,10 @@ KeyCode TerminalBackend::waitKey() {
         pollfd ready{inFd_, POLLIN, 0};
         ::ppoll(&ready, 1, nullptr, &held.before);
     }
-    const KeyCode k = ready_;
+    const KeyCode pressed = ready_;
     ready_ = 0;
-    if (key::isMouse(k)) mousePosition = readyAt_;
-    return k;
+    if (key::isMouse(pressed)) mousePosition = readyAt_;
+    return pressed;
 }
 
 bool TerminalBackend::keyWaiting() {

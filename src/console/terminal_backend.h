@@ -1,6 +1,9 @@
 #pragma once
 // The backend for a real terminal, through ncursesw. Only cells that changed since the
-// last flush are sent, and only when the program waits for or tests for a key.
+// last flush are sent, and only when the program waits for or tests for a key. It keeps
+// a shadow screen of what the terminal shows and sends the difference by the cheapest
+// of its ways there (cell by cell, from a cleared screen, after a scroll); until a
+// present draws the whole screen again, the shadow is taken to be right.
 
 #include "console/backend.h"
 #include "console/key_decoder.h"
@@ -66,6 +69,12 @@ class TerminalBackend : public ConsoleBackend {
     void countSentInto(OutputTally* tally) { tally_ = tally; }
 
   private:
+    // The steps of taking the terminal over: newterm (false, with failure_, where the
+    // terminal is unknown or cannot place the cursor), the strings of its description,
+    // its input and output modes.
+    bool openTerminal(std::FILE* out, std::FILE* in, const char* term);
+    void readMouseAndResetStrings();
+    void setTerminalModes();
     int readByte(int timeoutMs);
     bool inputEnded();
     void sendRaw(const std::string& bytes);
@@ -88,13 +97,19 @@ class TerminalBackend : public ConsoleBackend {
         char& isKnown(int y, int x) { return known[std::size_t(y * columns + x)]; }
         char isKnown(int y, int x) const { return known[std::size_t(y * columns + x)]; }
         // Nothing is known of a terminal of this many lines and columns.
-        void forget(int l, int c) {
-            lines = l;
-            columns = c;
-            cells.assign(std::size_t(l * c), ScreenCell{});
-            known.assign(std::size_t(l * c), 0);
+        void forget(int lineCount, int columnCount) {
+            lines = lineCount;
+            columns = columnCount;
+            cells.assign(std::size_t(lineCount * columnCount), ScreenCell{});
+            known.assign(std::size_t(lineCount * columnCount), 0);
         }
+        // What the terminal shows after it scrolled lines top to bottom (from 0) up by
+        // n lines, or down for n < 0.
+        void scrollLines(int top, int bottom, int n);
     };
+    // The cheapest way to the screen into output_, and shown_ as it leaves the terminal;
+    // gives the cells it draws.
+    long drawCheapest(const Console& screen, bool whole);
     // Draws every cell of screen that shown does not hold; the cheaper of the ways
     // there is what out gets.
     void drawChanges(const Console& screen, TerminalOutput& out, Shown& shown, long& cells) const;

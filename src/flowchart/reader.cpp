@@ -58,7 +58,7 @@ void appendCharacter(std::string& out, char32_t u) {
 
 // A text as written (UTF-8, entities, line breaks) in code page 437, its blanks
 // collapsed and trimmed.
-std::string chartText(std::string_view written) {
+std::string codePageText(std::string_view written) {
     if (written.size() >= 2 && written.front() == '`' && written.back() == '`')
         written = written.substr(1, written.size() - 2);
     std::string out;
@@ -101,15 +101,35 @@ std::string chartText(std::string_view written) {
     return out;
 }
 
+// The strokes of a link, by the characters they open with. A stroke runs on with its
+// run character; a dotted one must end with its close character. One of its heads ends
+// it as an arrow (a circle or cross head only before a blank). Without a head, a stroke
+// of at least openLength characters is an open line; a shorter one, or a dotted one
+// without its close, is the first part of a stroke with a text inside it, which ends
+// at the nearer of textEnds.
+struct StrokeFamily {
+    std::string_view opening;
+    char run;
+    char close; // 0: none needed
+    std::string_view heads;
+    std::size_t openLength;
+    std::string_view textEnds[2];
+};
+constexpr StrokeFamily kStrokeFamilies[] = {
+    {"--", '-', 0, ">ox", 3, {"-->", "---"}},
+    {"-.", '.', '-', ">", 0, {".->", ".-"}},
+    {"==", '=', 0, ">", 3, {"==>", "==="}},
+};
+
 struct Link {
     bool arrow = true;
     bool invisible = false; // ~~~: lays nodes out, draws nothing
     std::string label;
 };
 
-class Reader {
+class DescriptionReader {
   public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit DescriptionReader(std::string_view text) : text_(text) {}
 
     DescriptionReading read() {
         DescriptionReading result;
@@ -145,7 +165,7 @@ class Reader {
     std::string_view text_;
     std::string_view line_;
     int lineNumber_ = 0;
-    std::size_t p_ = 0;
+    std::size_t cursor_ = 0;
     bool failed_ = false;
     DescriptionError error_;
     FlowDescription out_;
@@ -167,17 +187,17 @@ class Reader {
         return false;
     }
     bool fail(std::string expected) {
-        return fail(lineNumber_, static_cast<int>(p_) + 1, std::move(expected));
+        return fail(lineNumber_, static_cast<int>(cursor_) + 1, std::move(expected));
     }
 
-    bool atEnd() const { return p_ >= line_.size(); }
+    bool atEnd() const { return cursor_ >= line_.size(); }
     char peek(std::size_t ahead = 0) const {
-        return p_ + ahead < line_.size() ? line_[p_ + ahead] : '\0';
+        return cursor_ + ahead < line_.size() ? line_[cursor_ + ahead] : '\0';
     }
-    bool startsWith(std::string_view s) const { return line_.substr(p_).starts_with(s); }
+    bool startsWith(std::string_view s) const { return line_.substr(cursor_).starts_with(s); }
     void skipBlanks() {
-        while (!atEnd() && isBlank(line_[p_]))
-            ++p_;
+        while (!atEnd() && isBlank(line_[cursor_]))
+            ++cursor_;
     }
     bool atStatementEnd() {
         skipBlanks();
@@ -185,19 +205,19 @@ class Reader {
     }
 
     std::string_view word() const {
-        std::size_t q = p_;
+        std::size_t q = cursor_;
         while (q < line_.size() && isIdCharacter(line_[q]))
             ++q;
-        return line_.substr(p_, q - p_);
+        return line_.substr(cursor_, q - cursor_);
     }
 
     void readLine(bool& header) {
-        p_ = 0;
+        cursor_ = 0;
         while (!failed_) {
             skipBlanks();
             if (atEnd() || startsWith("%%")) return;
             if (peek() == ';') {
-                ++p_;
+                ++cursor_;
                 continue;
             }
             const bool wasHeader = !header;
@@ -217,17 +237,17 @@ class Reader {
         const std::string_view keyword = word();
         if (keyword != "flowchart" && keyword != "graph")
             return fail("expected `flowchart` or `graph`");
-        p_ += keyword.size();
+        cursor_ += keyword.size();
         skipBlanks();
         if (atEnd() || peek() == ';' || startsWith("%%")) return true;
         const std::string_view given = word();
-        for (const Direction& d : kDirections) {
-            if (given != d.word) continue;
-            out_.direction = d.direction;
-            if (d.turned)
+        for (const Direction& entry : kDirections) {
+            if (given != entry.word) continue;
+            out_.direction = entry.direction;
+            if (entry.turned)
                 warn(std::string("direction ") + std::string(given) + " drawn as " +
-                     (d.direction == FlowDirection::TopDown ? "TD" : "LR"));
-            p_ += given.size();
+                     (entry.direction == FlowDirection::TopDown ? "TD" : "LR"));
+            cursor_ += given.size();
             return true;
         }
         return fail("expected a direction: TD, TB, BT, LR or RL");
@@ -237,10 +257,10 @@ class Reader {
     bool skippedStatement() {
         const std::string_view keyword = word();
         bool known = false;
-        for (std::string_view k : kSkippedStatements)
-            known |= keyword == k;
+        for (std::string_view skipped : kSkippedStatements)
+            known |= keyword == skipped;
         if (!known) return false;
-        const std::size_t after = p_ + keyword.size();
+        const std::size_t after = cursor_ + keyword.size();
         if (after < line_.size()) {
             if (!isBlank(line_[after])) return false;
             std::size_t q = after;
@@ -254,7 +274,7 @@ class Reader {
         warn(std::string(keyword) + " skipped");
         const std::size_t semicolon =
             keyword == "subgraph" ? std::string_view::npos : line_.find(';', after);
-        p_ = semicolon == std::string_view::npos ? line_.size() : semicolon;
+        cursor_ = semicolon == std::string_view::npos ? line_.size() : semicolon;
         return true;
     }
 
@@ -272,9 +292,9 @@ class Reader {
             std::vector<int> right;
             if (!readGroup(right)) return false;
             if (link.invisible) warn("invisible link skipped");
-            for (int a : left)
-                for (int b : right)
-                    if (!link.invisible) out_.edges.push_back({a, b, link.label, link.arrow});
+            for (int from : left)
+                for (int to : right)
+                    if (!link.invisible) out_.edges.push_back({from, to, link.label, link.arrow});
             left = std::move(right);
         }
     }
@@ -287,20 +307,20 @@ class Reader {
             nodes.push_back(node);
             skipBlanks();
             if (peek() != '&') return true;
-            ++p_;
+            ++cursor_;
         }
     }
 
     int nodeFor(const std::string& id) {
         const auto [it, added] = ids_.try_emplace(id, static_cast<int>(out_.nodes.size()));
-        if (added) out_.nodes.push_back({id, 1, chartText(id)});
+        if (added) out_.nodes.push_back({id, 1, codePageText(id)});
         return it->second;
     }
 
     bool readNode(int& node) {
         const std::string_view id = word();
         if (id.empty()) return fail("expected a node id");
-        p_ += id.size();
+        cursor_ += id.size();
         node = nodeFor(std::string(id));
         int symbol = 0;
         std::string written;
@@ -311,13 +331,13 @@ class Reader {
         }
         if (symbol) {
             out_.nodes[node].symbol = symbol;
-            out_.nodes[node].text = chartText(written);
+            out_.nodes[node].text = codePageText(written);
         }
         if (startsWith(":::")) {
-            p_ += 3;
+            cursor_ += 3;
             const std::string_view name = word();
             if (name.empty()) return fail("expected a class name");
-            p_ += name.size();
+            cursor_ += name.size();
             warn("class " + std::string(name) + " of " + std::string(id) + " skipped");
         }
         return true;
@@ -327,56 +347,60 @@ class Reader {
     bool readBracketShape(int& symbol, std::string& written) {
         std::string_view open;
         for (std::span<const FlowShape> table : kShapeTables)
-            for (const FlowShape& s : table)
-                if (!s.open.empty() && s.open.size() > open.size() && startsWith(s.open))
-                    open = s.open;
+            for (const FlowShape& candidate : table)
+                if (!candidate.open.empty() && candidate.open.size() > open.size() &&
+                    startsWith(candidate.open))
+                    open = candidate.open;
         if (open.empty()) return true;
-        const std::size_t shapeStart = p_;
-        p_ += open.size();
+        const std::size_t shapeStart = cursor_;
+        cursor_ += open.size();
         std::size_t textEnd = std::string_view::npos;
         std::size_t closeAt = std::string_view::npos;
         if (peek() == '"') {
             if (!readQuoted(written)) return false;
-            textEnd = p_;
+            textEnd = cursor_;
         }
         const FlowShape* shape = nullptr;
         for (std::span<const FlowShape> table : kShapeTables)
-            for (const FlowShape& s : table) {
-                if (s.open != open) continue;
-                std::size_t at = textEnd != std::string_view::npos
-                                     ? (line_.substr(p_).starts_with(s.close) ? p_ : line_.npos)
-                                     : line_.find(s.close, p_);
+            for (const FlowShape& candidate : table) {
+                if (candidate.open != open) continue;
+                std::size_t at =
+                    textEnd != std::string_view::npos
+                        ? (line_.substr(cursor_).starts_with(candidate.close) ? cursor_
+                                                                              : line_.npos)
+                        : line_.find(candidate.close, cursor_);
                 if (at < closeAt) {
                     closeAt = at;
-                    shape = &s;
+                    shape = &candidate;
                 }
             }
         if (!shape) {
             std::string expected;
             for (std::span<const FlowShape> table : kShapeTables)
-                for (const FlowShape& s : table)
-                    if (s.open == open)
-                        expected += (expected.empty() ? "`" : " or `") + std::string(s.close) + "`";
-            if (textEnd == std::string_view::npos) p_ = line_.size();
+                for (const FlowShape& candidate : table)
+                    if (candidate.open == open)
+                        expected +=
+                            (expected.empty() ? "`" : " or `") + std::string(candidate.close) + "`";
+            if (textEnd == std::string_view::npos) cursor_ = line_.size();
             return fail("expected " + expected + " to close `" + std::string(open) +
                         "` at column " + std::to_string(shapeStart + 1));
         }
         if (textEnd == std::string_view::npos)
-            written = std::string(line_.substr(p_, closeAt - p_));
-        p_ = closeAt + shape->close.size();
+            written = std::string(line_.substr(cursor_, closeAt - cursor_));
+        cursor_ = closeAt + shape->close.size();
         symbol = shape->symbol;
         return true;
     }
 
     // The text between the " at the cursor and the next ", the cursor after it.
     bool readQuoted(std::string& text) {
-        const std::size_t quoteEnd = line_.find('"', p_ + 1);
+        const std::size_t quoteEnd = line_.find('"', cursor_ + 1);
         if (quoteEnd == std::string_view::npos) {
-            p_ = line_.size();
+            cursor_ = line_.size();
             return fail("expected a closing \"");
         }
-        text = std::string(line_.substr(p_ + 1, quoteEnd - p_ - 1));
-        p_ = quoteEnd + 1;
+        text = std::string(line_.substr(cursor_ + 1, quoteEnd - cursor_ - 1));
+        cursor_ = quoteEnd + 1;
         return true;
     }
 
@@ -384,29 +408,29 @@ class Reader {
     bool readPropertyValue(std::string& value) {
         skipBlanks();
         if (peek() == '"') return readQuoted(value);
-        const std::size_t start = p_;
+        const std::size_t start = cursor_;
         while (!atEnd() && peek() != ',' && peek() != '}')
-            ++p_;
-        value = std::string(trimmed(line_.substr(start, p_ - start)));
+            ++cursor_;
+        value = std::string(trimmed(line_.substr(start, cursor_ - start)));
         return true;
     }
 
     bool readShapeProperties(const std::string& id, int& symbol, std::string& written) {
-        p_ += 2;
+        cursor_ += 2;
         std::string shape;
         bool labelled = false;
         while (true) {
             skipBlanks();
             if (peek() == '}') {
-                ++p_;
+                ++cursor_;
                 break;
             }
             const std::string_view key = word();
             if (key.empty()) return fail("expected a property name or `}`");
-            p_ += key.size();
+            cursor_ += key.size();
             skipBlanks();
             if (peek() != ':') return fail("expected `:`");
-            ++p_;
+            ++cursor_;
             std::string value;
             if (!readPropertyValue(value)) return false;
             if (key == "shape") {
@@ -419,7 +443,7 @@ class Reader {
             }
             skipBlanks();
             if (peek() == ',') {
-                ++p_;
+                ++cursor_;
             } else if (peek() != '}') {
                 return fail("expected `,` or `}`");
             }
@@ -428,9 +452,9 @@ class Reader {
         if (!shape.empty()) {
             bool known = false;
             for (std::span<const FlowShape> table : kShapeTables)
-                for (const FlowShape& s : table)
-                    if (!known && s.name == shape) {
-                        symbol = s.symbol;
+                for (const FlowShape& candidate : table)
+                    if (!known && candidate.name == shape) {
+                        symbol = candidate.symbol;
                         known = true;
                     }
             if (!known) warn("shape " + shape + " of " + id + " drawn as a process");
@@ -439,115 +463,110 @@ class Reader {
         return true;
     }
 
-    // The stroke of a link: `--`, `-.` or `==` and what follows, with its text either
-    // between the strokes (`-- yes -->`) or after them (`-->|yes|`).
+    // A link: its stroke, with its text either between the strokes (`-- yes -->`) or
+    // after them (`-->|yes|`). found is false, the cursor unmoved, where none starts.
     bool readLink(Link& link, bool& found) {
-        const std::size_t start = p_;
-        if (peek() == '~' && peek(1) == '~' && peek(2) == '~') {
-            while (peek() == '~')
-                ++p_;
-            link.invisible = found = true;
-            return true;
-        }
+        found = readInvisibleLink(link);
+        if (found) return true;
+        const std::size_t start = cursor_;
         const bool bothEnds = peek() == '<' || peek() == 'o' || peek() == 'x';
-        if (bothEnds) ++p_;
-        const char c = peek();
-        const char next = peek(1);
-        std::string_view textEnds[2];
-        if (c == '-' && next == '-') {
-            std::size_t n = 0;
-            while (peek() == '-') {
-                ++p_;
-                ++n;
-            }
-            if (peek() == '>' || peek() == 'o' || peek() == 'x') {
-                if (peek() == '>' || isBlank(peek(1))) {
-                    if (peek() != '>') warn("a circle or cross end drawn as an arrow");
-                    ++p_;
-                } else if (n < 3) {
-                    textEnds[0] = "-->", textEnds[1] = "---";
-                } else {
-                    link.arrow = false;
-                }
-            } else if (n >= 3) {
-                link.arrow = false;
-            } else {
-                textEnds[0] = "-->", textEnds[1] = "---";
-            }
-        } else if (c == '-' && next == '.') {
-            p_ += 2;
-            while (peek() == '.')
-                ++p_;
-            if (peek() == '-') {
-                ++p_;
-                link.arrow = peek() == '>';
-                if (link.arrow) ++p_;
-            } else {
-                textEnds[0] = ".->", textEnds[1] = ".-";
-            }
-        } else if (c == '=' && next == '=') {
-            std::size_t n = 0;
-            while (peek() == '=') {
-                ++p_;
-                ++n;
-            }
-            if (peek() == '>') {
-                ++p_;
-            } else if (n >= 3) {
-                link.arrow = false;
-            } else {
-                textEnds[0] = "==>", textEnds[1] = "===";
-            }
-        } else {
-            p_ = start;
-            found = false;
+        if (bothEnds) ++cursor_;
+        const StrokeFamily* family = strokeFamilyAtCursor();
+        if (!family) {
+            cursor_ = start;
             return true;
         }
         found = true;
+        const bool textInside = !readStroke(*family, link);
         if (bothEnds) warn("a link with a head at both ends drawn with one, at its end");
-        if (!textEnds[0].empty()) {
-            std::size_t at = line_.npos;
-            std::string_view end;
-            for (std::string_view e : textEnds) {
-                const std::size_t where = line_.find(e, p_);
-                if (where < at) {
-                    at = where;
-                    end = e;
-                }
-            }
-            if (at == line_.npos) {
-                p_ = line_.size();
-                return fail("expected `" + std::string(textEnds[0]) + "` after the link's text");
-            }
-            link.label = chartText(trimmed(line_.substr(p_, at - p_)));
-            p_ = at + end.size();
-            const char stroke = end.front() == '.' ? '-' : end.front();
-            while (peek() == stroke)
-                ++p_;
-            link.arrow = end.back() == '>' || peek() == '>';
-            if (peek() == '>') ++p_;
-        }
+        if (textInside && !readTextInsideStroke(*family, link)) return false;
         skipBlanks();
-        if (peek() == '|') {
-            std::size_t from = p_ + 1;
-            while (from < line_.size() && isBlank(line_[from]))
-                ++from;
-            // A quoted label may hold a |.
-            if (from < line_.size() && line_[from] == '"') {
-                const std::size_t quoteEnd = line_.find('"', from + 1);
-                if (quoteEnd != line_.npos) from = quoteEnd;
-            }
-            const std::size_t close = line_.find('|', from);
-            if (close == line_.npos) {
-                p_ = line_.size();
-                return fail("expected `|` after the link's text");
-            }
-            std::string_view label = trimmed(line_.substr(p_ + 1, close - p_ - 1));
-            if (label.size() >= 2 && label.front() == '"' && label.back() == '"')
-                label = label.substr(1, label.size() - 2);
-            link.label = chartText(label);
-            p_ = close + 1;
+        return peek() != '|' || readLabelAfterStroke(link);
+    }
+
+    bool readInvisibleLink(Link& link) {
+        if (peek() != '~' || peek(1) != '~' || peek(2) != '~') return false;
+        while (peek() == '~')
+            ++cursor_;
+        link.invisible = true;
+        return true;
+    }
+
+    const StrokeFamily* strokeFamilyAtCursor() const {
+        for (const StrokeFamily& family : kStrokeFamilies)
+            if (startsWith(family.opening)) return &family;
+        return nullptr;
+    }
+
+    // The stroke at the cursor up to its head, if it has one; false when it stops short,
+    // as the first part of a stroke with a text inside it does.
+    bool readStroke(const StrokeFamily& family, Link& link) {
+        const std::size_t strokeStart = cursor_;
+        cursor_ += family.opening.size();
+        while (peek() == family.run)
+            ++cursor_;
+        const std::size_t length = cursor_ - strokeStart;
+        if (family.close) {
+            if (peek() != family.close) return false;
+            ++cursor_;
         }
+        const bool head = family.heads.find(peek()) != std::string_view::npos;
+        if (head && (peek() == '>' || isBlank(peek(1)))) {
+            if (peek() != '>') warn("a circle or cross end drawn as an arrow");
+            ++cursor_;
+            return true;
+        }
+        if (length < family.openLength) return false;
+        link.arrow = false;
+        return true;
+    }
+
+    // The text after the first part of a stroke, up to the nearer of the family's two
+    // ends, and the rest of the stroke after it.
+    bool readTextInsideStroke(const StrokeFamily& family, Link& link) {
+        std::size_t at = line_.npos;
+        std::string_view end;
+        for (std::string_view candidate : family.textEnds) {
+            const std::size_t where = line_.find(candidate, cursor_);
+            if (where < at) {
+                at = where;
+                end = candidate;
+            }
+        }
+        if (at == line_.npos) {
+            cursor_ = line_.size();
+            return fail("expected `" + std::string(family.textEnds[0]) + "` after the link's text");
+        }
+        link.label = codePageText(trimmed(line_.substr(cursor_, at - cursor_)));
+        cursor_ = at + end.size();
+        const char stroke = end.front() == '.' ? '-' : end.front();
+        while (peek() == stroke)
+            ++cursor_;
+        link.arrow = end.back() == '>' || peek() == '>';
+        if (peek() == '>') ++cursor_;
+        return true;
+    }
+
+    // The text between the | at the cursor and the next |, outside any quotes.
+    bool readLabelAfterStroke(Link& link) {
+        std::size_t from = cursor_ + 1;
+        while (from < line_.size() && isBlank(line_[from]))
+            ++from;
+        // A quoted label may hold a |.
+        if (from < line_.size() && line_[from] == '"') {
+            const std::size_t quoteEnd = line_.find('"', from + 1);
+            if (quoteEnd != line_.npos) from = quoteEnd;
+        }
+        const std::size_t close = line_.find('|', from);
+        if (close == line_.npos) {
+            cursor_ = line_.size();
+            return fail("expected `|` after the link's text");
+        }
+        std::string_view label = trimmed(line_.substr(cursor_ + 1, close - cursor_ - 1));
+        if (label.size() >= 2 && label.front() == '"' && label.back() == '"')
+            label = label.substr(1, label.size() - 2);
+        link.label = codePageText(label);
+        cursor_ = close + 1;
         return true;
     }
 };
@@ -555,5 +574,5 @@ class Reader {
 } // namespace
 
 DescriptionReading readFlowDescription(std::string_view text) {
-    return Reader(text).read();
+    return DescriptionReader(text).read();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The reader of a flowchart written as text in the Mermaid flowchart syntax: a pure
 // function from the text to the graph it describes, nodes with their symbols and
-// texts, edges with their labels, or the place of the first syntax error.
+// texts, edges with their labels, or the place of the first syntax error. It reads
+// each line by recursive descent (statement, node group, node, link) and stops at the
+// first error; statements that draw nothing here are skipped with a warning. Texts
+// come out in code page 437, their blanks collapsed.
 
 #include <string>
 #include <string_view>

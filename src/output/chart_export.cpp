@@ -2,8 +2,8 @@
 
 #include "chart/grid.h"
 #include "console/cp437.h"
+#include "output/port_stubs.h"
 #include "output/print_text.h"
-#include "output/stubs.h"
 
 #include <cstring>
 
@@ -60,7 +60,7 @@ std::vector<std::string> exportLines() {
                 if (row > last) last = row;
             }
     const FlowGraph graph = buildFlowGraph();
-    Ports open[kChartColumns][kChartRows];
+    CellMap<Ports> open;
     openSides(graph, open);
     std::vector<std::string> lines;
     for (int row = first; row <= last; ++row) {
@@ -70,7 +70,7 @@ std::vector<std::string> exportLines() {
             const CellRecord* cell = cellAt(column, row);
             if (!cell) continue;
             copies[column] =
-                graph.nodeAt[column][row] >= 0 ? withoutStubs(*cell, open[column][row]) : *cell;
+                graph.nodeAt[column][row] >= 0 ? withoutStubs(*cell, open[{column, row}]) : *cell;
             cells[column] = &copies[column];
         }
         for (int line = 0; line < kPrintLinesPerRow; ++line) {
@@ -87,7 +87,7 @@ std::vector<std::string> exportLines() {
 
 } // namespace
 
-std::string chartText() {
+std::string printLayoutText() {
     std::string out;
     for (const std::string& line : exportLines())
         out += cp437::glyphText(line) + "\n";

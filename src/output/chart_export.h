@@ -7,5 +7,6 @@
 #include <string>
 
 // Each line with its trailing blanks cut and ended by a line feed; empty for an empty
-// chart.
-std::string chartText();
+// chart. The stubs of symbols that lead nowhere are left out (the flow graph of the
+// chart says where lines go); the chart itself is left as it is.
+std::string printLayoutText();

@@ -6,14 +6,14 @@
 #include "chart/line_pieces.h"
 #include "console/cp437.h"
 #include "output/line_art.h"
-#include "output/stubs.h"
+#include "output/port_stubs.h"
 #include "services/colour_scheme.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -47,7 +47,8 @@ bool isLineSymbol(int symbol) {
     return portsOf(symbol) != 0;
 }
 
-int at(int x, int y) {
+// The place of window column x on window line y (both from 0) in a cell's window.
+int windowIndex(int x, int y) {
     return y * kCellWidth + x;
 }
 
@@ -55,15 +56,21 @@ enum class Role : unsigned char { None, Art, Text };
 
 // The sides of each cell where a flow line crosses its border, and the joins.
 struct FigureFlow {
-    Ports open[kChartColumns][kChartRows] = {};
-    Ports entry[kChartColumns][kChartRows] = {}; // the side a line's flow comes in by
+    CellMap<Ports> open;
+    CellMap<Ports> entry; // the side a line's flow comes in by
     std::vector<FlowCell> joins;
 };
 
+// The occupied cells as read against the library, and what each character stands for.
 struct ChartCells {
-    CellReading cells[kChartColumns][kChartRows];
-    Role role[kChartColumns][kChartRows][kCellWindowSize] = {};
-    bool used[kChartColumns][kChartRows] = {};
+    CellMap<CellReading> cells;
+    CellMap<Role[kCellWindowSize]> role;
+    CellMap<bool> used;
+};
+
+// The occupied cells' rectangle, in cells; no columns for an empty chart.
+struct Extent {
+    int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
 };
 
 // What each character stands for: typed text is the field's; of the rest, a run of
@@ -72,16 +79,18 @@ struct ChartCells {
 // not the library's picture has it there. In a cell whose picture is not the library's
 // (placed with another library), what looks typed is only typed where it forms words:
 // the rest is that picture's drawing, and leaves the typed text.
-void assignRoles(CellReading& r, Role (&role)[kCellWindowSize]) {
+void assignRoles(CellReading& reading, Role (&role)[kCellWindowSize]) {
     bool foreign = false;
     for (int i = 0; i < kCellWindowSize; ++i)
-        foreign = foreign || (r.kind[i] == CellChar::Other && isDrawingChar(r.glyph[i]));
+        foreign =
+            foreign || (reading.kind[i] == CellChar::Other && isDrawingChar(reading.glyph[i]));
     auto blank = [&](int i) {
-        return r.kind[i] == CellChar::Blank || (!foreign && r.kind[i] == CellChar::Typed);
+        return reading.kind[i] == CellChar::Blank ||
+               (!foreign && reading.kind[i] == CellChar::Typed);
     };
     for (int line = 0; line < kCellHeight; ++line)
         for (int x = 0; x < kCellWidth;) {
-            const int i = at(x, line);
+            const int i = windowIndex(x, line);
             if (blank(i)) {
                 role[i] = Role::None;
                 ++x;
@@ -89,46 +98,42 @@ void assignRoles(CellReading& r, Role (&role)[kCellWindowSize]) {
             }
             int end = x;
             bool word = false;
-            while (end < kCellWidth && !blank(at(end, line))) {
-                word = word || std::isalnum(r.glyph[at(end, line)]) ||
-                       !isDrawingChar(r.glyph[at(end, line)]);
+            while (end < kCellWidth && !blank(windowIndex(end, line))) {
+                word = word || std::isalnum(reading.glyph[windowIndex(end, line)]) ||
+                       !isDrawingChar(reading.glyph[windowIndex(end, line)]);
                 ++end;
             }
             // A lone V or v is an arrow head, not a word.
-            if (end - x == 1 && (r.glyph[i] == 'V' || r.glyph[i] == 'v')) word = false;
+            if (end - x == 1 && (reading.glyph[i] == 'V' || reading.glyph[i] == 'v')) word = false;
             for (; x < end; ++x) {
-                const int k = at(x, line);
-                const bool art = !word && isDrawingChar(r.glyph[k]);
-                role[k] = art ? Role::Art : r.kind[k] == CellChar::Typed ? Role::None : Role::Text;
-                if (!art || r.kind[k] != CellChar::Typed) continue;
-                const int fieldLine = line - (r.fieldY - 1), p = x - (r.fieldX - 1);
-                if (fieldLine >= 0 && fieldLine < static_cast<int>(r.typedLines.size()) && p >= 0 &&
-                    p < static_cast<int>(r.typedLines[static_cast<std::size_t>(fieldLine)].size()))
-                    r.typedLines[static_cast<std::size_t>(fieldLine)][static_cast<std::size_t>(p)] =
-                        ' ';
+                const int k = windowIndex(x, line);
+                const bool art = !word && isDrawingChar(reading.glyph[k]);
+                role[k] = art                                  ? Role::Art
+                          : reading.kind[k] == CellChar::Typed ? Role::None
+                                                               : Role::Text;
+                if (!art || reading.kind[k] != CellChar::Typed) continue;
+                const int fieldLine = line - (reading.fieldY - 1), place = x - (reading.fieldX - 1);
+                if (fieldLine >= 0 && fieldLine < static_cast<int>(reading.typedLines.size()) &&
+                    place >= 0 &&
+                    place < static_cast<int>(
+                                reading.typedLines[static_cast<std::size_t>(fieldLine)].size()))
+                    reading.typedLines[static_cast<std::size_t>(fieldLine)]
+                                      [static_cast<std::size_t>(place)] = ' ';
             }
         }
 }
 
-bool isArt(const ChartCells& chart, int column, int row, int i) {
-    return chart.role[column][row][i] == Role::Art;
+bool isArt(const ChartCells& chart, FlowCell cell, int i) {
+    return chart.role[cell][i] == Role::Art;
 }
 
 // A stub of a side no line crosses, left out: see stubCells.
-void leaveOutStub(const ChartCells& chart, int column, int row, const FlowPort& port,
+void leaveOutStub(const ChartCells& chart, FlowCell cell, const FlowPort& port,
                   bool (&drop)[kCellWindowSize]) {
     bool art[kCellWindowSize];
     for (int i = 0; i < kCellWindowSize; ++i)
-        art[i] = isArt(chart, column, row, i);
-    stubCells(chart.cells[column][row].glyph, art, port, drop);
-}
-
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", v);
-    std::string s = buffer;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s;
+        art[i] = isArt(chart, cell, i);
+    stubCells(chart.cells[cell].glyph, art, port, drop);
 }
 
 // Text for the picture: the code page 437 glyph of each byte, XML's own marks escaped.
@@ -158,31 +163,34 @@ std::string titleText(const std::string& name) {
     return xmlText(plain);
 }
 
+// The figure's elements as they are drawn, each kind in its own text.
 struct Figure {
-    int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
-    std::string ink;
+    Extent extent;
     std::string paths, heads, dots, texts, placed;
 
     // Pixels of a point in character cells of the whole chart.
     double px(double x) const {
-        return kMargin + (x - firstColumn * kCellWidth) * kPixelsPerColumn;
+        return kMargin + (x - extent.firstColumn * kCellWidth) * kPixelsPerColumn;
     }
-    double py(double y) const { return kMargin + (y - firstRow * kCellHeight) * kPixelsPerLine; }
+    double py(double y) const {
+        return kMargin + (y - extent.firstRow * kCellHeight) * kPixelsPerLine;
+    }
 };
 
 // The typed text centred on its field, or on `centre` (a column of the window) when the
 // shape it stands in was centred there.
-void addTypedText(Figure& f, const CellReading& r, int column, int row, double centre) {
-    if (r.fieldWidth <= 0) return;
-    const std::vector<std::string> lines = reflowedText(r);
-    const double centreX =
-        column * kCellWidth + (centre >= 0 ? centre : r.fieldX - 1 + r.fieldWidth / 2.0);
-    const double firstLine =
-        row * kCellHeight + r.fieldY - 1 + (r.fieldLines - static_cast<int>(lines.size())) / 2.0;
+void addTypedText(Figure& figure, const CellReading& reading, FlowCell cell, double centre) {
+    if (reading.fieldWidth <= 0) return;
+    const std::vector<std::string> lines = reflowedText(reading);
+    const double centreX = cell.column * kCellWidth +
+                           (centre >= 0 ? centre : reading.fieldX - 1 + reading.fieldWidth / 2.0);
+    const double firstLine = cell.row * kCellHeight + reading.fieldY - 1 +
+                             (reading.fieldLines - static_cast<int>(lines.size())) / 2.0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const double baseline = f.py(firstLine + static_cast<double>(i) + 0.5) + 0.36 * kTextSize;
-        f.texts += "<text x=\"" + number(f.px(centreX)) + "\" y=\"" + number(baseline) + "\">" +
-                   xmlText(lines[i]) + "</text>\n";
+        const double baseline =
+            figure.py(firstLine + static_cast<double>(i) + 0.5) + 0.36 * kTextSize;
+        figure.texts += "<text x=\"" + svgNumber(figure.px(centreX)) + "\" y=\"" +
+                        svgNumber(baseline) + "\">" + xmlText(lines[i]) + "</text>\n";
     }
 }
 
@@ -190,8 +198,8 @@ void addTypedText(Figure& f, const CellReading& r, int column, int row, double c
 // the symbol it leaves. Beside a line running down or up, it starts a character to the
 // right of the line; over one running across, it starts (or ends) a character from the
 // border it comes in by.
-void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry) {
-    const std::vector<std::string> lines = reflowedText(r);
+void addLabel(Figure& figure, const CellReading& reading, FlowCell cell, Ports entry) {
+    const std::vector<std::string> lines = reflowedText(reading);
     const int n = static_cast<int>(lines.size());
     const char* anchor = entry == kEast ? "end" : "start";
     for (int i = 0; i < n; ++i) {
@@ -214,10 +222,10 @@ void addLabel(Figure& f, const CellReading& r, int column, int row, Ports entry)
             line = kPortLine - n + i;
             break;
         }
-        const double baseline = f.py(row * kCellHeight + line + 0.5) + 0.36 * kTextSize;
-        f.texts += "<text x=\"" + number(f.px(column * kCellWidth + x)) + "\" y=\"" +
-                   number(baseline) + "\" text-anchor=\"" + anchor + "\">" + xmlText(lines[i]) +
-                   "</text>\n";
+        const double baseline = figure.py(cell.row * kCellHeight + line + 0.5) + 0.36 * kTextSize;
+        figure.texts += "<text x=\"" + svgNumber(figure.px(cell.column * kCellWidth + x)) +
+                        "\" y=\"" + svgNumber(baseline) + "\" text-anchor=\"" + anchor + "\">" +
+                        xmlText(lines[i]) + "</text>\n";
     }
 }
 
@@ -227,25 +235,25 @@ constexpr int kFrameWidth = kCellWidth + 2, kFrameLines = kCellHeight + 2;
 
 // The cell's line art in its frame: its own drawing characters but the stubs of sides
 // no line crosses, and across each side a line crosses, the neighbour's character there.
-void frameArt(const ChartCells& chart, const FigureFlow& flow, int column, int row, bool outline,
+void frameArt(const ChartCells& chart, const FigureFlow& flow, FlowCell cell, bool outline,
               ArtGrid& grid) {
-    const bool node = !isLineSymbol(cellAt(column, row)->symbol);
+    const bool node = !isLineSymbol(cellAt(cell.column, cell.row)->symbol);
     bool drop[kCellWindowSize] = {};
     if (node)
         for (const FlowPort& port : kFlowPorts)
-            if (outline || !(flow.open[column][row] & port.side))
-                leaveOutStub(chart, column, row, port, drop);
+            if (outline || !(flow.open[cell] & port.side)) leaveOutStub(chart, cell, port, drop);
     for (int i = 0; i < kCellWindowSize; ++i)
-        if (isArt(chart, column, row, i) && !drop[i])
-            grid.put(i % kCellWidth + 1, i / kCellWidth + 1, chart.cells[column][row].glyph[i]);
+        if (isArt(chart, cell, i) && !drop[i])
+            grid.put(i % kCellWidth + 1, i / kCellWidth + 1, chart.cells[cell].glyph[i]);
     if (outline) return;
     for (const FlowPort& port : kFlowPorts) {
-        if (!(flow.open[column][row] & port.side)) continue;
-        const int c = column + port.dx, r = row + port.dy;
+        if (!(flow.open[cell] & port.side)) continue;
+        const FlowCell neighbour{cell.column + port.dx, cell.row + port.dy};
         const int x = port.dx ? kCellWidth - 1 - port.x : port.x;
         const int y = port.dy ? kCellHeight - 1 - port.y : port.y;
-        if (isArt(chart, c, r, at(x, y)))
-            grid.put(port.x + 1 + port.dx, port.y + 1 + port.dy, chart.cells[c][r].glyph[at(x, y)]);
+        if (isArt(chart, neighbour, windowIndex(x, y)))
+            grid.put(port.x + 1 + port.dx, port.y + 1 + port.dy,
+                     chart.cells[neighbour].glyph[windowIndex(x, y)]);
     }
 }
 
@@ -253,65 +261,85 @@ void frameArt(const ChartCells& chart, const FigureFlow& flow, int column, int r
 constexpr double kAxis = kAxisColumn + 1;
 constexpr double kMostOffAxis = 1.5; // characters wider on one side than on the other
 
-void addCell(Figure& f, const ChartCells& chart, const FigureFlow& flow, int column, int row,
-             std::vector<std::vector<unsigned char>>& placed) {
-    const double left = column * kCellWidth - 1, top = row * kCellHeight - 1;
-    ArtScale scale{kPixelsPerColumn, kPixelsPerLine, f.px(left), f.py(top), {}};
-    // A symbol is made symmetric about the flow line through its ports: each side of the
-    // outline (its stubs left out) is scaled to the narrower one.
-    const bool node = !isLineSymbol(cellAt(column, row)->symbol);
-    if (node) {
-        ArtGrid bare(kFrameWidth, kFrameLines);
-        frameArt(chart, flow, column, row, true, bare);
-        const ArtDrawing shape = drawArt(bare, 1, 1, kCellWidth, kCellHeight, scale);
-        // Only a shape drawn a little off its flow line: another is left as it is drawn.
-        if (shape.left < kAxis && shape.right > kAxis &&
-            std::fabs((kAxis - shape.left) - (shape.right - kAxis)) <= kMostOffAxis) {
-            const double reach = std::min(kAxis - shape.left, shape.right - kAxis);
-            scale.stretch = {kAxis, reach / (kAxis - shape.left), reach / (shape.right - kAxis)};
-        }
+// A symbol is made symmetric about the flow line through its ports: each side of its
+// outline (its stubs left out) is scaled to the narrower one. Only a shape drawn a
+// little off its flow line is: another is left as it is drawn.
+ArtStretch symmetricStretch(const ChartCells& chart, const FigureFlow& flow, FlowCell cell,
+                            const ArtScale& scale) {
+    ArtGrid bare(kFrameWidth, kFrameLines);
+    frameArt(chart, flow, cell, true, bare);
+    const ArtDrawing shape = drawArt(bare, 1, 1, kCellWidth, kCellHeight, scale);
+    if (shape.left < kAxis && shape.right > kAxis &&
+        std::fabs((kAxis - shape.left) - (shape.right - kAxis)) <= kMostOffAxis) {
+        const double reach = std::min(kAxis - shape.left, shape.right - kAxis);
+        return {kAxis, reach / (kAxis - shape.left), reach / (shape.right - kAxis)};
     }
-    ArtGrid grid(kFrameWidth, kFrameLines);
-    frameArt(chart, flow, column, row, false, grid);
-    const ArtDrawing art = drawArt(grid, 1, 1, kCellWidth, kCellHeight, scale);
-    f.paths += art.path;
-    // A side whose outline the stretch moved in is joined to the border again.
+    return scale.stretch;
+}
+
+// A side whose outline the stretch moved in is joined to the border again.
+void joinStretchedSides(Figure& figure, const FigureFlow& flow, FlowCell cell,
+                        const ArtScale& scale, double left, double top) {
     for (const FlowPort& port : kFlowPorts) {
-        if (!port.dx || !(flow.open[column][row] & port.side)) continue;
+        if (!port.dx || !(flow.open[cell] & port.side)) continue;
         const double border = port.dx < 0 ? 1 : kCellWidth + 1;
         const double moved = scale.stretch.apply(border);
         if (std::fabs(moved - border) < 0.01) continue;
-        const double y = f.py(top + port.y + 1.5);
-        f.paths += "M" + number(f.px(left + moved)) + " " + number(y) + "L" +
-                   number(f.px(left + border)) + " " + number(y);
+        const double y = figure.py(top + port.y + 1.5);
+        figure.paths += "M" + svgNumber(figure.px(left + moved)) + " " + svgNumber(y) + "L" +
+                        svgNumber(figure.px(left + border)) + " " + svgNumber(y);
     }
+}
+
+// The arrow heads, each a filled triangle.
+void addHeads(Figure& figure, const ArtDrawing& art) {
     for (const auto& head : art.heads) {
         std::string points;
-        for (const ArtPoint& p : head)
-            points += (points.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
-        f.heads += "<polygon points=\"" + points + "\"/>\n";
+        for (const ArtPoint& corner : head)
+            points += (points.empty() ? "" : " ") + svgNumber(corner.x) + "," + svgNumber(corner.y);
+        figure.heads += "<polygon points=\"" + points + "\"/>\n";
     }
-    const CellReading& reading = chart.cells[column][row];
+}
+
+// The characters of a chart, one line of text in place per line of the chart; 0 where
+// nothing is placed.
+using PlacedText = std::vector<std::vector<unsigned char>>;
+
+// The cell's strokes and arrow heads, its typed text or label, and what it shows as
+// text in place.
+void addCell(Figure& figure, const ChartCells& chart, const FigureFlow& flow, FlowCell cell,
+             PlacedText& placed) {
+    const double left = cell.column * kCellWidth - 1, top = cell.row * kCellHeight - 1;
+    ArtScale scale{kPixelsPerColumn, kPixelsPerLine, figure.px(left), figure.py(top), {}};
+    const bool node = !isLineSymbol(cellAt(cell.column, cell.row)->symbol);
+    if (node) scale.stretch = symmetricStretch(chart, flow, cell, scale);
+    ArtGrid grid(kFrameWidth, kFrameLines);
+    frameArt(chart, flow, cell, false, grid);
+    const ArtDrawing art = drawArt(grid, 1, 1, kCellWidth, kCellHeight, scale);
+    figure.paths += art.path;
+    joinStretchedSides(figure, flow, cell, scale, left, top);
+    addHeads(figure, art);
+    const CellReading& reading = chart.cells[cell];
     auto put = [&](int i, unsigned char c) {
-        const int x = column * kCellWidth + i % kCellWidth;
-        const int y = row * kCellHeight + i / kCellWidth;
+        const int x = cell.column * kCellWidth + i % kCellWidth;
+        const int y = cell.row * kCellHeight + i / kCellWidth;
         placed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
     };
     for (auto [x, y] : art.leftOver)
-        put(at(x - 1, y - 1), grid.at(x, y));
+        put(windowIndex(x - 1, y - 1), grid.at(x, y));
     for (int i = 0; i < kCellWindowSize; ++i)
-        if (chart.role[column][row][i] == Role::Text) put(i, reading.glyph[i]);
-    const Ports entry = flow.entry[column][row];
+        if (chart.role[cell][i] == Role::Text) put(i, reading.glyph[i]);
+    const Ports entry = flow.entry[cell];
     if (!node && entry && !reflowedText(reading).empty())
-        addLabel(f, reading, column, row, entry);
+        addLabel(figure, reading, cell, entry);
     else
-        addTypedText(f, reading, column, row,
+        addTypedText(figure, reading, cell,
                      node && scale.stretch.left != scale.stretch.right ? kAxisColumn : -1);
 }
 
 // Text in place: each run of characters on a line in its own cells, in a monospace face
 // stretched to them.
-void addPlacedText(Figure& f, const std::vector<unsigned char>& line, int y) {
+void addPlacedText(Figure& figure, const std::vector<unsigned char>& line, int y) {
     for (int x = 0; x < static_cast<int>(line.size());) {
         if (!line[static_cast<std::size_t>(x)]) {
             ++x;
@@ -321,73 +349,77 @@ void addPlacedText(Figure& f, const std::vector<unsigned char>& line, int y) {
         std::string run;
         while (end < static_cast<int>(line.size()) && line[static_cast<std::size_t>(end)])
             run += static_cast<char>(line[static_cast<std::size_t>(end++)]);
-        f.placed += "<text x=\"" + number(f.px(x)) + "\" y=\"" +
-                    number(f.py(y + 0.5) + 0.35 * kPlaceTextSize) + "\" textLength=\"" +
-                    number((end - x) * kPixelsPerColumn) + "\" lengthAdjust=\"spacingAndGlyphs\">" +
-                    xmlText(run) + "</text>\n";
+        figure.placed += "<text x=\"" + svgNumber(figure.px(x)) + "\" y=\"" +
+                         svgNumber(figure.py(y + 0.5) + 0.35 * kPlaceTextSize) +
+                         "\" textLength=\"" + svgNumber((end - x) * kPixelsPerColumn) +
+                         "\" lengthAdjust=\"spacingAndGlyphs\">" + xmlText(run) + "</text>\n";
         x = end;
     }
 }
 
-} // namespace
-
-std::string chartFigure(const FigureOptions& options) {
-    static ChartCells chart; // large: kept out of the stack
-    chart = ChartCells{};
+// Reads every occupied cell and what each of its characters stands for.
+Extent readCells(ChartCells& chart) {
     int firstColumn = kChartColumns, lastColumn = -1, firstRow = kChartRows, lastRow = -1;
-    for (int c = 0; c < kChartColumns; ++c)
-        for (int r = 0; r < kChartRows; ++r)
-            if (const CellRecord* cell = cellAt(c, r)) {
-                chart.cells[c][r] = readCell(*cell);
-                assignRoles(chart.cells[c][r], chart.role[c][r]);
-                chart.used[c][r] = true;
-                firstColumn = std::min(firstColumn, c);
-                lastColumn = std::max(lastColumn, c);
-                firstRow = std::min(firstRow, r);
-                lastRow = std::max(lastRow, r);
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row)
+            if (const CellRecord* record = cellAt(column, row)) {
+                const FlowCell cell{column, row};
+                chart.cells[cell] = readCell(*record);
+                assignRoles(chart.cells[cell], chart.role[cell]);
+                chart.used[cell] = true;
+                firstColumn = std::min(firstColumn, column);
+                lastColumn = std::max(lastColumn, column);
+                firstRow = std::min(firstRow, row);
+                lastRow = std::max(lastRow, row);
             }
-    const FlowGraph graph = buildFlowGraph();
+    if (lastColumn < 0) return {};
+    return {firstColumn, firstRow, lastColumn - firstColumn + 1, lastRow - firstRow + 1};
+}
+
+// Where the flow graph's lines cross the cells' borders, the side each line's flow
+// first comes into a cell by, and the joins.
+FigureFlow flowThroughCells(const FlowGraph& graph) {
     FigureFlow flow;
     openSides(graph, flow.open);
     flow.joins = graph.joins;
     for (const FlowEdge& edge : graph.edges) {
         FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
-        for (const FlowCell c : edge.cells) {
-            const int dx = previous.column - c.column, dy = previous.row - c.row;
-            if (std::abs(dx) + std::abs(dy) == 1 && !flow.entry[c.column][c.row])
-                flow.entry[c.column][c.row] = dy < 0   ? kNorth
-                                              : dy > 0 ? kSouth
-                                              : dx < 0 ? kWest
-                                                       : kEast;
-            previous = c;
+        for (const FlowCell cell : edge.cells) {
+            const int dx = previous.column - cell.column, dy = previous.row - cell.row;
+            if (std::abs(dx) + std::abs(dy) == 1 && !flow.entry[cell])
+                flow.entry[cell] = dy < 0 ? kNorth : dy > 0 ? kSouth : dx < 0 ? kWest : kEast;
+            previous = cell;
         }
     }
+    return flow;
+}
 
-    Figure f;
-    const bool dark = options.theme == FigureTheme::Dark;
-    f.ink = dark ? kPalette[kColourScheme.normalText & 0x0F] : kInk;
-    const std::string paper = dark ? kPalette[kColourScheme.chartBackground & 0x0F] : kPaper;
-    if (lastColumn >= 0) {
-        f.firstColumn = firstColumn;
-        f.firstRow = firstRow;
-        f.columns = lastColumn - firstColumn + 1;
-        f.rows = lastRow - firstRow + 1;
-    }
-
-    std::vector<std::vector<unsigned char>> placed(
-        kLinesHigh, std::vector<unsigned char>(static_cast<std::size_t>(kColumnsWide), 0));
-    for (int c = 0; c < kChartColumns; ++c)
-        for (int r = 0; r < kChartRows; ++r)
-            if (chart.used[c][r]) addCell(f, chart, flow, c, r, placed);
+// Every cell's drawing, column by column, then the dots of the joins and the text in
+// place line by line.
+void drawCells(Figure& figure, const ChartCells& chart, const FigureFlow& flow) {
+    PlacedText placed(kLinesHigh,
+                      std::vector<unsigned char>(static_cast<std::size_t>(kColumnsWide), 0));
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row)
+            if (chart.used[{column, row}]) addCell(figure, chart, flow, {column, row}, placed);
     for (const FlowCell& join : flow.joins)
-        f.dots += "<circle cx=\"" + number(f.px(join.column * kCellWidth + kAxisColumn)) +
-                  "\" cy=\"" + number(f.py(join.row * kCellHeight + kPortLine + 0.5)) + "\" r=\"" +
-                  number(kDotRadius) + "\"/>\n";
+        figure.dots += "<circle cx=\"" +
+                       svgNumber(figure.px(join.column * kCellWidth + kAxisColumn)) + "\" cy=\"" +
+                       svgNumber(figure.py(join.row * kCellHeight + kPortLine + 0.5)) + "\" r=\"" +
+                       svgNumber(kDotRadius) + "\"/>\n";
     for (int y = 0; y < kLinesHigh; ++y)
-        addPlacedText(f, placed[static_cast<std::size_t>(y)], y);
+        addPlacedText(figure, placed[static_cast<std::size_t>(y)], y);
+}
 
-    const int width = 2 * kMargin + static_cast<int>(f.columns * kCellWidth * kPixelsPerColumn);
-    const int height = 2 * kMargin + static_cast<int>(f.rows * kCellHeight * kPixelsPerLine);
+// The SVG document of the figure's elements, in the theme's colours.
+std::string svgDocument(const Figure& figure, const FigureOptions& options) {
+    const bool dark = options.theme == FigureTheme::Dark;
+    const std::string ink = dark ? kPalette[kColourScheme.normalText & 0x0F] : kInk;
+    const std::string paper = dark ? kPalette[kColourScheme.chartBackground & 0x0F] : kPaper;
+    const int width =
+        2 * kMargin + static_cast<int>(figure.extent.columns * kCellWidth * kPixelsPerColumn);
+    const int height =
+        2 * kMargin + static_cast<int>(figure.extent.rows * kCellHeight * kPixelsPerLine);
     const std::string size =
         "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -396,20 +428,34 @@ std::string chartFigure(const FigureOptions& options) {
                       std::to_string(height) + "\">\n";
     out += "<title>" + titleText(options.title) + "</title>\n";
     out += "<rect " + size + " fill=\"" + paper + "\"/>\n";
-    if (!f.paths.empty())
-        out += "<path fill=\"none\" stroke=\"" + f.ink + "\" stroke-width=\"" +
-               number(kStrokeWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
-               compactPath(f.paths) + "\"/>\n";
-    if (!f.heads.empty())
-        out += "<g fill=\"" + f.ink + "\" stroke=\"" + f.ink +
-               "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n" + f.heads + "</g>\n";
-    if (!f.dots.empty()) out += "<g fill=\"" + f.ink + "\" stroke=\"none\">\n" + f.dots + "</g>\n";
-    if (!f.texts.empty())
+    if (!figure.paths.empty())
+        out += "<path fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" +
+               svgNumber(kStrokeWidth) +
+               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
+               compactPath(figure.paths) + "\"/>\n";
+    if (!figure.heads.empty())
+        out += "<g fill=\"" + ink + "\" stroke=\"" + ink +
+               "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n" + figure.heads + "</g>\n";
+    if (!figure.dots.empty())
+        out += "<g fill=\"" + ink + "\" stroke=\"none\">\n" + figure.dots + "</g>\n";
+    if (!figure.texts.empty())
         out += "<g font-family=\"sans-serif\" font-size=\"" + std::to_string(kTextSize) +
-               "\" text-anchor=\"middle\" fill=\"" + f.ink + "\">\n" + f.texts + "</g>\n";
-    if (!f.placed.empty())
+               "\" text-anchor=\"middle\" fill=\"" + ink + "\">\n" + figure.texts + "</g>\n";
+    if (!figure.placed.empty())
         out += "<g font-family=\"monospace\" font-size=\"" + std::to_string(kPlaceTextSize) +
-               "\" fill=\"" + f.ink + "\">\n" + f.placed + "</g>\n";
+               "\" fill=\"" + ink + "\">\n" + figure.placed + "</g>\n";
     out += "</svg>\n";
     return out;
+}
+
+} // namespace
+
+std::string chartFigure(const FigureOptions& options) {
+    // Large, so on the heap rather than the stack.
+    const auto chart = std::make_unique<ChartCells>();
+    Figure figure;
+    figure.extent = readCells(*chart);
+    const FigureFlow flow = flowThroughCells(buildFlowGraph());
+    drawCells(figure, *chart, flow);
+    return svgDocument(figure, options);
 }

@@ -20,5 +20,7 @@ struct FigureOptions {
     FigureTheme theme = FigureTheme::Light;
 };
 
-// Reads the cells against the loaded symbol library.
+// The SVG document of the chart: it reads the cells against the loaded symbol library,
+// follows the flow graph through them, draws each cell and writes the document. The
+// chart and the library are left as they are.
 std::string chartFigure(const FigureOptions& options);

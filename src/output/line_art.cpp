@@ -205,7 +205,7 @@ unsigned jointEnds(const Cell& cell) {
 // Points in half cells, so that every end and centre is a whole number.
 using Node = std::pair<int, int>;
 
-struct Builder {
+struct Strokes {
     ArtScale scale;
     std::map<Node, std::set<Node>> links;
     std::set<Node> sharp; // corners kept as corners; every other bend is drawn round
@@ -229,15 +229,6 @@ Node endOf(int x, int y, Dir d) {
     return {2 * x + 1 + kDx[d], 2 * y + 1 + kDy[d]};
 }
 
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", v);
-    std::string s = buffer;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    if (s == "-0") s = "0";
-    return s;
-}
-
 // How far past its cell an arrow's tip reaches: to the middle of a character whose
 // line runs across the arrow there, so that the tip touches it.
 double tipReach(unsigned char c, bool horizontal) {
@@ -248,7 +239,7 @@ double tipReach(unsigned char c, bool horizontal) {
 constexpr double kHeadLength = 11; // pixels
 constexpr double kHeadHalfWidth = 4.5;
 
-void addArrow(Builder& b, const Cell& cell) {
+void addArrow(Strokes& strokes, const Cell& cell) {
     const double cx = cell.x + 0.5, cy = cell.y + 0.5;
     double tipX = cx, tipY = cy, backX = cx, backY = cy; // back: where the shaft comes in
     int ux = 0, uy = 0;
@@ -275,107 +266,130 @@ void addArrow(Builder& b, const Cell& cell) {
         break;
     }
     // In pixels from here on.
-    const double tx = b.px(tipX), ty = b.py(tipY);
+    const double tx = strokes.px(tipX), ty = strokes.py(tipY);
     const double baseX = tx - ux * kHeadLength, baseY = ty - uy * kHeadLength;
-    const double sx = b.px(backX), sy = b.py(backY);
+    const double sx = strokes.px(backX), sy = strokes.py(backY);
     if ((baseX - sx) * ux + (baseY - sy) * uy > 0)
-        b.path += "M" + number(sx) + " " + number(sy) + "L" + number(baseX) + " " + number(baseY);
-    b.heads.push_back({{tx, ty},
-                       {baseX + uy * kHeadHalfWidth, baseY + ux * kHeadHalfWidth},
-                       {baseX - uy * kHeadHalfWidth, baseY - ux * kHeadHalfWidth}});
+        strokes.path += "M" + svgNumber(sx) + " " + svgNumber(sy) + "L" + svgNumber(baseX) + " " +
+                        svgNumber(baseY);
+    strokes.heads.push_back({{tx, ty},
+                             {baseX + uy * kHeadHalfWidth, baseY + ux * kHeadHalfWidth},
+                             {baseX - uy * kHeadHalfWidth, baseY - ux * kHeadHalfWidth}});
 }
 
-// The strokes of one character into the builder; false when it makes none.
-bool addCharacter(Builder& b, const Cell& cell) {
+// Links `from` to the end of cell (x, y) in each direction of `ends`.
+void linkToEnds(Strokes& strokes, Node from, int x, int y, unsigned ends) {
+    for (int d = 0; d < kDirs; ++d)
+        if (ends & bit(static_cast<Dir>(d))) strokes.link(from, endOf(x, y, static_cast<Dir>(d)));
+}
+
+// ( or ): an arc out to the middle of its side, a bend that stays however slight.
+void addArc(Strokes& strokes, int x, int y, bool opening) {
+    const Node bulge = endOf(x, y, opening ? W : E);
+    strokes.link(endOf(x, y, opening ? NE : NW), bulge);
+    strokes.link(bulge, endOf(x, y, opening ? SE : SW));
+    strokes.kept.insert(bulge);
+}
+
+// Whether a slanting line, or a bend of . ' ` right beside the end, meets a | at the
+// corner d of its cell.
+bool slantMeets(const Cell& cell, Dir d) {
+    const Cell beside = cell.next(kDx[d], kDy[d]);
+    return lineMeets(cell, d, diagonalEnds) ||
+           (beside.c() != '+' && (jointCandidates(beside.c()) & bit(dirOf(-kDx[d], -kDy[d]))));
+}
+
+// A vertical line turns to a slanting one at its end where nothing continues it.
+unsigned withTurnsToSlants(const Cell& cell, unsigned ends) {
+    for (auto [straight, left, right] : {std::tuple{N, NW, NE}, std::tuple{S, SW, SE}}) {
+        if (lineMeets(cell, straight, endsForJoints)) continue;
+        if (straight == N && cell.next(0, -1).c() == '_') continue;
+        const bool towardsLeft = slantMeets(cell, left);
+        const bool towardsRight = slantMeets(cell, right);
+        if (!towardsLeft && !towardsRight) continue;
+        ends &= ~bit(straight);
+        if (towardsLeft) ends |= bit(left);
+        if (towardsRight) ends |= bit(right);
+    }
+    return ends;
+}
+
+// | / and \ from their middle to their ends, and to a straight line that leads into
+// them there.
+void addStraightLine(Strokes& strokes, const Cell& cell) {
+    unsigned ends = lineEnds(cell.c());
+    for (Dir d : {W, E})
+        if (lineMeets(cell, d, fixedEnds)) ends |= bit(d);
+    if (cell.c() == '|') ends = withTurnsToSlants(cell, ends);
+    linkToEnds(strokes, centreOf(cell.x, cell.y), cell.x, cell.y, ends);
+}
+
+// + . ' `: from the middle to each end a neighbour meets; false when none does and no
+// wave runs beside it.
+bool addJoint(Strokes& strokes, const Cell& cell) {
+    const unsigned ends = jointEnds(cell);
+    const bool byWave = cell.next(-1, 0).c() == '~' || cell.next(1, 0).c() == '~';
+    if (!ends) return byWave;
+    const Node centre = centreOf(cell.x, cell.y);
+    linkToEnds(strokes, centre, cell.x, cell.y, ends);
+    if (cell.c() == '+') strokes.sharp.insert(centre);
+    // A bend from a level line to an upright one is a corner of the shape: it stays,
+    // drawn round. A bend to a slanting line may be smoothed into a slope.
+    const bool level = ends & (bit(W) | bit(E)), upright = ends & (bit(N) | bit(S));
+    if (level && upright) strokes.kept.insert(centre);
+    return true;
+}
+
+// < > ^ V v: an arrow head, or a sharp corner where two slanting lines meet; false for
+// a letter.
+bool addPointer(Strokes& strokes, const Cell& cell) {
     const unsigned char c = cell.c();
-    const int x = cell.x, y = cell.y;
-    const Node centre = centreOf(x, y);
-    switch (c) {
-    case '_': // through its middle, where a line from below may join it
-        b.link(endOf(x, y, SW), endOf(x, y, S));
-        b.link(endOf(x, y, S), endOf(x, y, SE));
-        return true;
-    case '(':
-    case ')': {
-        const Node bulge = endOf(x, y, c == '(' ? W : E);
-        b.link(endOf(x, y, c == '(' ? NE : NW), bulge);
-        b.link(bulge, endOf(x, y, c == '(' ? SE : SW));
-        b.kept.insert(bulge);
-        return true;
-    }
-    case '~': // drawn with its run, as a wave
-        return true;
-    case '-':
-    case '=':
-        b.link(endOf(x, y, W), endOf(x, y, E));
-        return true;
-    case '|':
-    case '/':
-    case '\\': {
-        unsigned ends = lineEnds(c);
-        // A straight line leading into a vertical or slanting one joins it at its middle.
-        for (Dir d : {W, E})
-            if (lineMeets(cell, d, fixedEnds)) ends |= bit(d);
-        // A vertical line turns to a slanting one at its end where nothing continues it.
-        if (c == '|')
-            for (auto [straight, left, right] : {std::tuple{N, NW, NE}, std::tuple{S, SW, SE}}) {
-                if (lineMeets(cell, straight, endsForJoints)) continue;
-                if (straight == N && cell.next(0, -1).c() == '_') continue;
-                // A slanting line, or a bend of . ' ` right beside the end.
-                auto slant = [&](Dir d) {
-                    const Cell beside = cell.next(kDx[d], kDy[d]);
-                    return lineMeets(cell, d, diagonalEnds) ||
-                           (beside.c() != '+' &&
-                            (jointCandidates(beside.c()) & bit(dirOf(-kDx[d], -kDy[d]))));
-                };
-                const bool l = slant(left);
-                const bool r = slant(right);
-                if (!l && !r) continue;
-                ends &= ~bit(straight);
-                if (l) ends |= bit(left);
-                if (r) ends |= bit(right);
-            }
-        for (int d = 0; d < kDirs; ++d)
-            if (ends & bit(static_cast<Dir>(d))) b.link(centre, endOf(x, y, static_cast<Dir>(d)));
-        return true;
-    }
-    default:
-        break;
-    }
-    if (jointCandidates(c)) {
-        const unsigned ends = jointEnds(cell);
-        const bool byWave = cell.next(-1, 0).c() == '~' || cell.next(1, 0).c() == '~';
-        if (!ends) return byWave;
-        int count = 0;
-        for (int d = 0; d < kDirs; ++d)
-            if (ends & bit(static_cast<Dir>(d))) {
-                b.link(centre, endOf(x, y, static_cast<Dir>(d)));
-                ++count;
-            }
-        if (c == '+') b.sharp.insert(centre);
-        // A bend from a level line to an upright one is a corner of the shape: it stays,
-        // drawn round. A bend to a slanting line may be smoothed into a slope.
-        const bool level = ends & (bit(W) | bit(E)), upright = ends & (bit(N) | bit(S));
-        if (level && upright) b.kept.insert(centre);
-        return true;
-    }
     switch (pointerKind(cell)) {
     case Pointer::Arrow:
-        addArrow(b, cell);
+        addArrow(strokes, cell);
         return true;
     case Pointer::Corner: {
-        const unsigned ends = pointerEnds(cell);
         const Dir tip = c == '<' ? W : c == '>' ? E : c == '^' ? N : S;
-        const Node corner = endOf(x, y, tip);
-        for (int d = 0; d < kDirs; ++d)
-            if (ends & bit(static_cast<Dir>(d))) b.link(corner, endOf(x, y, static_cast<Dir>(d)));
-        b.sharp.insert(corner);
+        const Node corner = endOf(cell.x, cell.y, tip);
+        linkToEnds(strokes, corner, cell.x, cell.y, pointerEnds(cell));
+        strokes.sharp.insert(corner);
         return true;
     }
     case Pointer::None:
         break;
     }
     return false;
+}
+
+// The strokes of one character; false when it makes none.
+bool addCharacter(Strokes& strokes, const Cell& cell) {
+    const unsigned char c = cell.c();
+    const int x = cell.x, y = cell.y;
+    switch (c) {
+    case '_': // through its middle, where a line from below may join it
+        strokes.link(endOf(x, y, SW), endOf(x, y, S));
+        strokes.link(endOf(x, y, S), endOf(x, y, SE));
+        return true;
+    case '(':
+    case ')':
+        addArc(strokes, x, y, c == '(');
+        return true;
+    case '~': // drawn with its run, as a wave
+        return true;
+    case '-':
+    case '=':
+        strokes.link(endOf(x, y, W), endOf(x, y, E));
+        return true;
+    case '|':
+    case '/':
+    case '\\':
+        addStraightLine(strokes, cell);
+        return true;
+    default:
+        break;
+    }
+    if (jointCandidates(c)) return addJoint(strokes, cell);
+    return addPointer(strokes, cell);
 }
 
 struct PixelPoint {
@@ -428,21 +442,23 @@ void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to, boo
 }
 
 std::string point(double x, double y) {
-    return number(x) + " " + number(y);
+    return svgNumber(x) + " " + svgNumber(y);
 }
 
-// One chain of points as path data: straight between sharp corners, each smooth bend
-// rounded off with a curve that starts halfway along its shorter side.
-void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
-    if (closed) {
-        // Start at a corner if there is one, so that the path closes on it.
-        std::size_t start = 0;
-        while (start < points.size() && points[start].smooth)
-            ++start;
-        if (start == points.size()) start = 0;
-        std::rotate(points.begin(), points.begin() + static_cast<long>(start), points.end());
-        points.push_back(points.front());
-    }
+// A closed chain from a corner if it has one, so that the path closes on it, and back
+// to where it starts.
+void startAtCorner(std::vector<PixelPoint>& points) {
+    std::size_t start = 0;
+    while (start < points.size() && points[start].smooth)
+        ++start;
+    if (start == points.size()) start = 0;
+    std::rotate(points.begin(), points.begin() + static_cast<long>(start), points.end());
+    points.push_back(points.front());
+}
+
+// The points of a chain that its path is drawn through: the ends, the corners, the
+// bends that stay, and those the simplification keeps between them.
+std::vector<PixelPoint> pointsDrawn(std::vector<PixelPoint>& points) {
     std::vector<bool> keep(points.size(), false);
     keep.front() = keep.back() = true;
     std::size_t from = 0;
@@ -455,56 +471,67 @@ void addChain(Builder& b, std::vector<PixelPoint> points, bool closed) {
             from = i;
         }
     }
-    std::vector<PixelPoint> kept;
+    std::vector<PixelPoint> drawn;
     for (std::size_t i = 0; i < points.size(); ++i)
-        if (keep[i]) kept.push_back(points[i]);
-    const bool roundStart = closed && kept.front().smooth && kept.size() > 3;
-    auto towards = [](const PixelPoint& from, const PixelPoint& to, double share) {
-        return PixelPoint{from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share,
-                          false};
-    };
-    std::size_t last = kept.size() - 1;
-    if (roundStart) {
-        const PixelPoint start = towards(kept[0], kept[1], 0.5);
-        b.path += "M" + point(start.x, start.y);
-        kept[last] = kept[0];
-        kept.push_back(start);
+        if (keep[i]) drawn.push_back(points[i]);
+    return drawn;
+}
+
+PixelPoint towards(const PixelPoint& from, const PixelPoint& to, double share) {
+    return PixelPoint{from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share, false};
+}
+
+// The path through `at` from prev on to next: a corner, unless the line runs straight
+// through it; a smooth bend rounded off with a curve that starts halfway along its
+// shorter side, unless two long sides meet there.
+void addBend(std::string& path, const PixelPoint& prev, const PixelPoint& at,
+             const PixelPoint& next) {
+    if (!at.smooth) {
+        const bool straight =
+            std::fabs((at.x - prev.x) * (next.y - at.y) - (at.y - prev.y) * (next.x - at.x)) <
+                0.01 &&
+            (at.x - prev.x) * (next.x - at.x) + (at.y - prev.y) * (next.y - at.y) > 0;
+        if (!straight) path += "L" + point(at.x, at.y);
+        return;
+    }
+    const double in = std::hypot(at.x - prev.x, at.y - prev.y);
+    const double out = std::hypot(next.x - at.x, next.y - at.y);
+    // Two long sides meet in a point, as the sides of a diamond do.
+    if (!at.kept && in > kLongSide && out > kLongSide) {
+        path += "L" + point(at.x, at.y);
+        return;
+    }
+    const double r = std::min(in, out) / 2;
+    if (r <= 0) return;
+    const PixelPoint a = towards(at, prev, r / in), c = towards(at, next, r / out);
+    path += "L" + point(a.x, a.y) + "Q" + point(at.x, at.y) + " " + point(c.x, c.y);
+}
+
+// One chain of points as path data: straight between sharp corners, each smooth bend
+// rounded off. A closed chain that starts on a smooth bend starts halfway along its
+// first side, so that the bend is rounded too.
+void addChain(Strokes& strokes, std::vector<PixelPoint> points, bool closed) {
+    if (closed) startAtCorner(points);
+    std::vector<PixelPoint> drawn = pointsDrawn(points);
+    std::size_t last = drawn.size() - 1;
+    if (closed && drawn.front().smooth && drawn.size() > 3) {
+        const PixelPoint start = towards(drawn[0], drawn[1], 0.5);
+        strokes.path += "M" + point(start.x, start.y);
+        drawn[last] = drawn[0];
+        drawn.push_back(start);
         ++last;
     } else {
-        b.path += "M" + point(kept[0].x, kept[0].y);
+        strokes.path += "M" + point(drawn[0].x, drawn[0].y);
     }
-    for (std::size_t i = 1; i < last; ++i) {
-        const PixelPoint& prev = kept[i - 1];
-        const PixelPoint& at = kept[i];
-        const PixelPoint& next = kept[i + 1];
-        if (!at.smooth) {
-            // A corner the line runs straight through is no corner of the path.
-            const bool straight =
-                std::fabs((at.x - prev.x) * (next.y - at.y) - (at.y - prev.y) * (next.x - at.x)) <
-                    0.01 &&
-                (at.x - prev.x) * (next.x - at.x) + (at.y - prev.y) * (next.y - at.y) > 0;
-            if (!straight) b.path += "L" + point(at.x, at.y);
-            continue;
-        }
-        const double in = std::hypot(at.x - prev.x, at.y - prev.y);
-        const double out = std::hypot(next.x - at.x, next.y - at.y);
-        // Two long sides meet in a point, as the sides of a diamond do.
-        if (!at.kept && in > kLongSide && out > kLongSide) {
-            b.path += "L" + point(at.x, at.y);
-            continue;
-        }
-        const double r = std::min(in, out) / 2;
-        if (r <= 0) continue;
-        const PixelPoint a = towards(at, prev, r / in), c = towards(at, next, r / out);
-        b.path += "L" + point(a.x, a.y) + "Q" + point(at.x, at.y) + " " + point(c.x, c.y);
-    }
-    b.path += "L" + point(kept[last].x, kept[last].y);
+    for (std::size_t i = 1; i < last; ++i)
+        addBend(strokes.path, drawn[i - 1], drawn[i], drawn[i + 1]);
+    strokes.path += "L" + point(drawn[last].x, drawn[last].y);
 }
 
 // A loose end one cell short or less that sticks out of a bend where lines meet is a
 // stroke of a character drawn a step too far (the _ over the point of a <): it goes.
 // Ends where a neighbour's character joins them stay, and a + is a joint the user drew.
-void pruneWhiskers(Builder& b, const ArtGrid& grid, int x, int y, int width, int height) {
+void pruneWhiskers(Strokes& strokes, const ArtGrid& grid, int x, int y, int width, int height) {
     // Whether a character outside the rectangle touches the point.
     auto joinedOutside = [&](Node n) {
         for (int cx = (n.first - 1) / 2; cx <= n.first / 2; ++cx)
@@ -515,40 +542,41 @@ void pruneWhiskers(Builder& b, const ArtGrid& grid, int x, int y, int width, int
         return false;
     };
     std::vector<std::vector<Node>> loose;
-    for (const auto& [node, next] : b.links) {
+    for (const auto& [node, next] : strokes.links) {
         if (next.size() != 1 || joinedOutside(node)) continue;
         std::vector<Node> spur{node};
         Node at = *next.begin();
         int length = std::abs(node.first - at.first) + std::abs(node.second - at.second);
-        while (b.links[at].size() == 2 && length <= 2) {
+        while (strokes.links[at].size() == 2 && length <= 2) {
             const Node from = spur.back();
             spur.push_back(at);
-            const Node on =
-                *b.links[at].begin() == from ? *b.links[at].rbegin() : *b.links[at].begin();
+            const Node on = *strokes.links[at].begin() == from ? *strokes.links[at].rbegin()
+                                                               : *strokes.links[at].begin();
             length += std::abs(on.first - at.first) + std::abs(on.second - at.second);
             at = on;
         }
-        if (length <= 2 && b.links[at].size() >= 3 && !b.sharp.count(at)) {
+        if (length <= 2 && strokes.links[at].size() >= 3 && !strokes.sharp.count(at)) {
             spur.push_back(at);
             loose.push_back(spur);
         }
     }
     for (const std::vector<Node>& spur : loose)
         for (std::size_t i = 0; i + 1 < spur.size(); ++i) {
-            b.links[spur[i]].erase(spur[i + 1]);
-            b.links[spur[i + 1]].erase(spur[i]);
+            strokes.links[spur[i]].erase(spur[i + 1]);
+            strokes.links[spur[i + 1]].erase(spur[i]);
         }
-    for (auto it = b.links.begin(); it != b.links.end();)
-        it = it->second.empty() ? b.links.erase(it) : std::next(it);
+    for (auto it = strokes.links.begin(); it != strokes.links.end();)
+        it = it->second.empty() ? strokes.links.erase(it) : std::next(it);
 }
 
-void addChains(Builder& b) {
+void addChains(Strokes& strokes) {
     std::set<std::pair<Node, Node>> used;
     auto usedLink = [&](Node a, Node c) { return used.count({std::min(a, c), std::max(a, c)}); };
     auto use = [&](Node a, Node c) { used.insert({std::min(a, c), std::max(a, c)}); };
     auto pixel = [&](Node n) {
-        const bool smooth = b.links[n].size() == 2 && !b.sharp.count(n);
-        return PixelPoint{b.px(n.first / 2.0), b.py(n.second / 2.0), smooth, b.kept.count(n) > 0};
+        const bool smooth = strokes.links[n].size() == 2 && !strokes.sharp.count(n);
+        return PixelPoint{strokes.px(n.first / 2.0), strokes.py(n.second / 2.0), smooth,
+                          strokes.kept.count(n) > 0};
     };
     auto walk = [&](Node start, Node first) {
         std::vector<PixelPoint> points{pixel(start)};
@@ -556,10 +584,10 @@ void addChains(Builder& b) {
         use(start, first);
         for (;;) {
             points.push_back(pixel(at));
-            if (at == start || b.links[at].size() != 2) break;
+            if (at == start || strokes.links[at].size() != 2) break;
             Node next{};
             bool found = false;
-            for (const Node& n : b.links[at])
+            for (const Node& n : strokes.links[at])
                 if (n != prev && !usedLink(at, n)) {
                     next = n;
                     found = true;
@@ -571,14 +599,14 @@ void addChains(Builder& b) {
         }
         const bool closed = points.size() > 2 && at == start;
         if (closed) points.pop_back();
-        addChain(b, points, closed);
+        addChain(strokes, points, closed);
     };
     // Open chains from their ends and branch points first, then the closed ones.
-    for (auto& [node, next] : b.links)
-        if (next.size() != 2 || b.sharp.count(node))
+    for (auto& [node, next] : strokes.links)
+        if (next.size() != 2 || strokes.sharp.count(node))
             for (const Node& n : next)
                 if (!usedLink(node, n)) walk(node, n);
-    for (auto& [node, next] : b.links)
+    for (auto& [node, next] : strokes.links)
         for (const Node& n : next)
             if (!usedLink(node, n)) walk(node, n);
 }
@@ -595,7 +623,7 @@ struct Wave {
 // middle or the first +, then above, in turn at each +, so that every + stands on the
 // middle line. Each part dips in proportion to its width, so the parts meet without a
 // kink.
-void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int height,
+void addWaves(Strokes& strokes, const ArtGrid& grid, int x, int y, int width, int height,
               std::vector<Wave>& waves) {
     for (int line = y; line < y + height; ++line)
         for (int column = x; column < x + width; ++column) {
@@ -603,32 +631,42 @@ void addWaves(Builder& b, const ArtGrid& grid, int x, int y, int width, int heig
                 (grid.at(column - 1, line) == '+' && grid.at(column - 2, line) == '~'))
                 continue;
             std::vector<double> stops{
-                b.px(jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column)};
+                strokes.px(jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column)};
             int end = column;
             for (;; ++end) {
                 const unsigned char c = grid.at(end, line);
                 if (c == '+' && grid.at(end + 1, line) == '~')
-                    stops.push_back(b.px(end + 0.5));
+                    stops.push_back(strokes.px(end + 0.5));
                 else if (c != '~')
                     break;
             }
             const double last = jointCandidates(grid.at(end, line)) ? end + 0.5 : end;
-            stops.push_back(b.px(last));
+            stops.push_back(strokes.px(last));
             if (stops.size() == 2) stops.insert(stops.begin() + 1, (stops[0] + stops[1]) / 2);
             waves.push_back(
                 {jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column, last});
-            const double my = b.py(line + 0.5);
-            b.path += "M" + point(stops[0], my);
+            const double my = strokes.py(line + 0.5);
+            strokes.path += "M" + point(stops[0], my);
             for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-                const double w = stops[i + 1] - stops[i];
-                const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * w;
-                b.path += "C" + point(stops[i] + 0.36 * w, my + dip) + " " +
-                          point(stops[i + 1] - 0.36 * w, my + dip) + " " + point(stops[i + 1], my);
+                const double span = stops[i + 1] - stops[i];
+                const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * span;
+                strokes.path += "C" + point(stops[i] + 0.36 * span, my + dip) + " " +
+                                point(stops[i + 1] - 0.36 * span, my + dip) + " " +
+                                point(stops[i + 1], my);
             }
         }
 }
 
 } // namespace
+
+std::string svgNumber(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", v);
+    std::string s = buffer;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    if (s == "-0") s = "0";
+    return s;
+}
 
 std::string compactPath(const std::string& path) {
     std::string out;
@@ -668,28 +706,28 @@ std::string compactPath(const std::string& path) {
 
 ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
                    const ArtScale& scale) {
-    Builder b;
-    b.scale = scale;
+    Strokes strokes;
+    strokes.scale = scale;
     ArtDrawing drawing;
     for (int line = y; line < y + height; ++line)
         for (int column = x; column < x + width; ++column) {
             if (!grid.at(column, line)) continue;
-            if (!addCharacter(b, Cell{grid, column, line}))
+            if (!addCharacter(strokes, Cell{grid, column, line}))
                 drawing.leftOver.push_back({column, line});
         }
-    pruneWhiskers(b, grid, x, y, width, height);
-    for (const auto& [node, next] : b.links) {
+    pruneWhiskers(strokes, grid, x, y, width, height);
+    for (const auto& [node, next] : strokes.links) {
         drawing.left = std::min(drawing.left, node.first / 2.0);
         drawing.right = std::max(drawing.right, node.first / 2.0);
     }
-    addChains(b);
+    addChains(strokes);
     std::vector<Wave> waves;
-    addWaves(b, grid, x, y, width, height, waves);
-    for (const Wave& w : waves) {
-        drawing.left = std::min(drawing.left, w.from);
-        drawing.right = std::max(drawing.right, w.to);
+    addWaves(strokes, grid, x, y, width, height, waves);
+    for (const Wave& wave : waves) {
+        drawing.left = std::min(drawing.left, wave.from);
+        drawing.right = std::max(drawing.right, wave.to);
     }
-    drawing.path = b.path;
-    drawing.heads = b.heads;
+    drawing.path = strokes.path;
+    drawing.heads = strokes.heads;
     return drawing;
 }

@@ -7,6 +7,9 @@
 // slanting lines meet. Staircases of characters are smoothed into the slopes they draw.
 // A run of ~ (with any + on it) is one smooth wave from the corner before it to the one
 // after it: below its line, then above, in turn at each +.
+// drawArt only reads the grid. The strokes are a graph of points in half cells; each
+// chain of it is simplified in the manner of Ramer-Douglas-Peucker, its smooth bends
+// rounded with quadratic Bezier curves, and waves are drawn as cubic ones.
 
 #include <string>
 #include <vector>
@@ -53,6 +56,9 @@ struct ArtScale {
     double cellWidth = 10, lineHeight = 20, originX = 0, originY = 0;
     ArtStretch stretch;
 };
+
+// A number as the figure writes it: one decimal, none when it is whole, and -0 as 0.
+std::string svgNumber(double v);
 
 // Path data of M L Q C commands (absolute, numbers separated by blanks) with each L
 // that runs level or upright written as the shorter H or V.

@@ -78,7 +78,7 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kVersion = "quillow " QUILLOW_VERSION "\n";
 
 std::string plainText(const FigureOptions&) {
-    return chartText();
+    return printLayoutText();
 }
 
 std::string mermaidText(const FigureOptions&) {

@@ -23,7 +23,7 @@ struct Put {
     const char* text;
 };
 
-// A line of chartText that differs from the printed one: its number, counted from 1,
+// A line of printLayoutText that differs from the printed one: its number, counted from 1,
 // and its text.
 struct LineChange {
     int line;
@@ -34,7 +34,7 @@ struct Example {
     const char* name; // typed into Save as
     std::vector<Put> cells;
     const char* printed; // the print file's lines of the chart, after a first line feed
-    // chartText: the printed lines without stubs that lead nowhere, so these lines differ
+    // printLayoutText: the printed lines without stubs that lead nowhere, so these lines differ
     std::vector<LineChange> exported;
 };
 
@@ -352,7 +352,7 @@ TEST_F(ExampleChartsTest, TheCommittedChartsExportAsShown) {
         restart();
         ASSERT_TRUE(loadSymbolTable());
         ASSERT_TRUE(readCommandLineChart(examplePath(example)));
-        EXPECT_EQ(chartText(), exportedText(example));
+        EXPECT_EQ(printLayoutText(), exportedText(example));
         const std::string svg = chartFigure({upper(example.name) + ".FLW", FigureTheme::Light});
         EXPECT_NE(svg.find("<title>" + upper(example.name) + ".FLW</title>"), std::string::npos);
         std::string texts;

@@ -79,12 +79,12 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
 }
 
 TEST_F(ChartExportTest, TextHoldsTheOccupiedRowsWithoutTrailingBlanks) {
-    EXPECT_EQ(chartText(), "");
+    EXPECT_EQ(printLayoutText(), "");
     putExampleCells();
     const std::string blank(22, ' ');
-    EXPECT_EQ(chartText(), blank + "1234567890123456789012\n" + blank + "x\n" +
-                               std::string(4 + 6, '\n') + "\u263A\u00E9<&>\n" +
-                               std::string(5, '\n'));
+    EXPECT_EQ(printLayoutText(), blank + "1234567890123456789012\n" + blank + "x\n" +
+                                     std::string(4 + 6, '\n') + "\u263A\u00E9<&>\n" +
+                                     std::string(5, '\n'));
 }
 
 } // namespace

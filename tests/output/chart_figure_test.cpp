@@ -7,6 +7,7 @@
 
 #include "chart/symbols.h"
 #include "output/chart_figure.h"
+#include "output/line_art.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -597,6 +598,17 @@ TEST_F(ChartFigureTest, SmallChartsAndWhatTheirFiguresHold) {
         c.chart();
         c.check(figure());
     }
+}
+
+// Every number of the figure: one decimal at most, a whole number without it, and no
+// "-0" from a value that rounds to nothing below zero.
+TEST(SvgNumber, OneDecimalAtMostAndNoNegativeZero) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},    {-0.0, "0"},   {-0.04, "0"},   {-0.05, "-0.1"},  {3, "3"},
+        {2.96, "3"}, {1.25, "1.2"}, {-2.5, "-2.5"}, {125.5, "125.5"}, {1e-9, "0"},
+    };
+    for (const auto& [value, written] : cases)
+        EXPECT_EQ(svgNumber(value), written) << value;
 }
 
 } // namespace

@@ -1,23 +1,23 @@
-#include "output/stubs.h"
+#include "output/port_stubs.h"
 
 #include "chart/grid.h"
 
 #include <cstring>
 #include <vector>
 
-void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows]) {
+void openSides(const FlowGraph& graph, CellMap<Ports>& open) {
     for (int c = 0; c < kChartColumns; ++c)
         for (int r = 0; r < kChartRows; ++r) {
             const CellRecord* cell = cellAt(c, r);
             if (!cell)
-                open[c][r] = 0;
+                open[{c, r}] = 0;
             else if (graph.nodeAt[c][r] >= 0)
-                open[c][r] = graph.usedSides(graph.nodeAt[c][r]);
+                open[{c, r}] = graph.usedSides(graph.nodeAt[c][r]);
             else
-                open[c][r] = portsOf(cell->symbol);
+                open[{c, r}] = portsOf(cell->symbol);
         }
-    for (const FlowDangling& d : graph.dangling)
-        open[d.cell.column][d.cell.row] &= static_cast<Ports>(~d.side);
+    for (const FlowDangling& dangling : graph.dangling)
+        open[dangling.cell] &= static_cast<Ports>(~dangling.side);
     // A line drawn up to a symbol is joined to it even while it leads nowhere yet.
     for (int c = 0; c < kChartColumns; ++c)
         for (int r = 0; r < kChartRows; ++r) {
@@ -27,7 +27,7 @@ void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows])
                 if (!onChart(next) || graph.nodeAt[next.column][next.row] >= 0 ||
                     !cellAt(next.column, next.row))
                     continue;
-                if (open[next.column][next.row] & oppositeSide(port.side)) open[c][r] |= port.side;
+                if (open[next] & oppositeSide(port.side)) open[{c, r}] |= port.side;
             }
         }
 }

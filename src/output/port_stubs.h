@@ -1,9 +1,10 @@
 #pragma once
-// The stubs of a symbol: the short lines from its outline to the ports where flow lines
-// meet it. A stub is drawn only where a line crosses its side, in the figure and in the
-// exported text.
+// The ports of a symbol and their stubs, the short lines from its outline to the ports
+// where flow lines meet it: a stub is drawn only where a line crosses its side, in the
+// figure and in the exported text. Also which characters pictures draw with.
 
 #include "chart/cell_composition.h"
+#include "chart/flow_cells.h"
 #include "chart/flow_graph.h"
 #include "chart/line_pieces.h"
 
@@ -31,12 +32,13 @@ inline bool isDrawingChar(unsigned char c) {
 
 // The sides of each cell where a flow line crosses its border: a node's sides where an
 // edge leaves or enters it or a line drawn up to it meets it, a piece's sides that lead
-// somewhere.
-void openSides(const FlowGraph& graph, Ports (&open)[kChartColumns][kChartRows]);
+// somewhere. graph is the flow graph of the chart as it stands; every cell of open is
+// written, 0 for an empty one.
+void openSides(const FlowGraph& graph, CellMap<Ports>& open);
 
 // The window cells of the stub from `port` into the symbol: the run of straight line
 // from the port (dashes with single blanks between them included) up to the outline,
 // which is the first other drawing character (`art`). A line that meets no outline is
-// no stub, and marks nothing.
+// no stub, and marks nothing; cells already marked stay marked.
 void stubCells(const unsigned char (&glyph)[kCellWindowSize], const bool (&art)[kCellWindowSize],
                const FlowPort& port, bool (&stub)[kCellWindowSize]);
