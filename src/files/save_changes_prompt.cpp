@@ -17,8 +17,7 @@ bool no(KeyCode k) {
     return k == 'N' || k == 'n';
 }
 
-} // namespace
-
+// Y saves, N gives the changes up, Esc cancels: 1 after Y or N, 0 after Esc.
 int askSaveChanges() {
     showDialog(dialog::SaveFile);
     // The question has no help page and no default: only Y, N and Esc answer it.
@@ -30,4 +29,15 @@ int askSaveChanges() {
         giveUpRecoveryFile();
     }
     return answer == key::Esc ? 0 : 1;
+}
+
+} // namespace
+
+bool unsavedChangesGuard() {
+    if (chartModified == 0) return true;
+    if (askSaveChanges() == 0) return false;
+    // After Y the command goes ahead only when the chart was in fact saved: Esc or an
+    // empty name in Save as, a name refused, or a failed save keep the changes and the
+    // user in the chart. N has given them up.
+    return chartModified == 0;
 }

@@ -3,7 +3,3 @@
 
 // Runs for ever; the program ends through quitProgram.
 [[noreturn]] void commandLoop();
-
-// The unsaved-changes guard before Load, New file and Exit: true when the command
-// may go ahead.
-bool unsavedChangesGuard();
