@@ -4,18 +4,13 @@
 // 80 x 25, or as large as the terminal's window; the buffer is the truth, a backend only
 // mirrors it to a terminal.
 
+#include "console/screen_size.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-// The classic screen, and the smallest the program lays out.
-inline constexpr int kScreenWidth = 80;
-inline constexpr int kScreenHeight = 25;
-// The largest screen the buffer holds; a larger window shows the rest blank.
-inline constexpr int kMaxScreenWidth = 256;
-inline constexpr int kMaxScreenHeight = 160;
 
 struct ScreenCell {
     std::uint8_t ch = ' ';
