@@ -24,7 +24,6 @@
 #include "services/key_input.h"
 #include "services/messages.h"
 #include "services/resting_state.h"
-#include "services/screen_handback.h"
 #include "services/settings.h"
 #include "services/status_line.h"
 #include "services/text_cursor.h"
@@ -32,13 +31,6 @@
 #include "shell/critical_error.h"
 #include "shell/screen_layout.h"
 #include "ui/side_panel.h"
-
-void quitProgram() {
-    giveScreenBack();
-    // Leaving the program, by Exit or by the end of input, unwinds by this one exception
-    // type to runQuillow, the top of the program that main and the tests call.
-    throw InputEnded{InputEnded::Exit};
-}
 
 namespace {
 
