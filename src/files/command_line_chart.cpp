@@ -7,6 +7,7 @@
 #include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "flowchart/import.h"
 #include "os/directory.h"
 #include "os/dos_name.h"

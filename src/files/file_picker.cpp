@@ -2,10 +2,10 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "files/chart_file.h"
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
 #include "files/earlier_sessions.h"
+#include "files/load_save.h"
 #include "os/directory.h"
 #include "os/errors.h"
 #include "services/colour_scheme.h"

@@ -7,6 +7,7 @@
 #include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "files/recovery_file.h"
 #include "files/save_command.h"
 #include "os/errors.h"
