@@ -56,6 +56,20 @@ std::string_view pictureOf(const SymbolRecord& s) {
     return {s.picture, ::strnlen(s.picture, sizeof s.picture)};
 }
 
+// Where position p of a symbol's text field lies in the window, counted from 0 row by
+// row, as text entry moves through the field (a field of 22 or more wraps into lines of
+// length / 3); -1 past what a record keeps.
+int fieldWindowIndex(const SymbolRecord& s, int p) {
+    const int width = s.textLength / 3;
+    int line = s.textY - 1, column = s.textX - 1 + p;
+    if (fieldWraps(s.textLength)) {
+        line += p / width;
+        column = s.textX - 1 + p % width;
+    }
+    const int at = line * kCellWidth + column;
+    return at >= 0 && at < kCellTextLength ? at : -1;
+}
+
 void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view fieldText) {
     window.x = window.y = 0;
     const SymbolRecord* s = symbolRecord(symbol);
@@ -81,17 +95,6 @@ std::string placedPicture(int symbol) {
     CellWindow window;
     if (const SymbolRecord* s = symbolRecord(symbol)) window.write(pictureOf(*s));
     return window.captured();
-}
-
-int fieldWindowIndex(const SymbolRecord& s, int p) {
-    const int width = s.textLength / 3;
-    int line = s.textY - 1, column = s.textX - 1 + p;
-    if (fieldWraps(s.textLength)) {
-        line += p / width;
-        column = s.textX - 1 + p % width;
-    }
-    const int at = line * kCellWidth + column;
-    return at >= 0 && at < kCellTextLength ? at : -1;
 }
 
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText) {

@@ -28,11 +28,6 @@ struct CellWindow {
 // written into a blank window and captured. Blanks for a number outside the library.
 std::string placedPicture(int symbol);
 
-// Where position p of a symbol's text field lies in the window, counted from 0 row by
-// row, as text entry moves through the field (a field of 22 or more wraps into lines of
-// length / 3); -1 past what a record keeps.
-int fieldWindowIndex(const SymbolRecord& symbol, int p);
-
 // Gives `cell` symbol n with `fieldText` in its field (cut where the field ends).
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText);
 // The same over what the cell shows now, as a symbol key lays a symbol over a cell.

@@ -39,6 +39,11 @@ void lineFeed() {
     }
 }
 
+// The column of a cell at x at 80 x 25, anchored as anchored() anchors a rectangle.
+int anchoredX(int x) {
+    return x + console.width - kScreenWidth;
+}
+
 } // namespace
 
 void setConsoleBackend(ConsoleBackend* backend) {

@@ -84,10 +84,7 @@ void setScreenSize(int width, int height);
 // the screen's bottom-right corner: where boxes, prompts, help and the overview stand
 // on a larger screen, beside the side panel at the right edge as at 80 x 25.
 ScreenRect anchored(const ScreenRect& classic);
-// The same for one cell.
-inline int anchoredX(int x) {
-    return x + console.width - kScreenWidth;
-}
+// The same for one line.
 inline int anchoredY(int y) {
     return y + console.height - kScreenHeight;
 }

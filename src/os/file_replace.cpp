@@ -164,6 +164,10 @@ bool osEntryInfo(const std::string& name, OsEntryInfo& info) {
     return true;
 }
 
+namespace {
+
+// A new, empty file in the directory of path under a hidden name of its own, open for
+// writing; tempPath receives its path.
 OsFile osCreateBeside(const std::string& path, int permissions, std::string& tempPath) {
     const std::string stem =
         directoryOf(path) + "." + baseOf(path) + "-" + std::to_string(::getpid());
@@ -204,6 +208,7 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
     return kNoFile;
 }
 
+// Puts what was written to the file onto the disk.
 bool osFlush(OsFile file) {
     std::string name;
     const int fd = os_detail::descriptorOf(file, name);
@@ -222,6 +227,7 @@ bool osFlush(OsFile file) {
     return true;
 }
 
+// Puts the entry at from in the place of to, in one step.
 bool osRename(const std::string& from, const std::string& to) {
     if (const int fault = os_detail::injectedFault(OsCall::Rename, to)) {
         os_detail::fail(fault, false);
@@ -235,6 +241,8 @@ bool osRename(const std::string& from, const std::string& to) {
     os_detail::entryAdded(to);
     return true;
 }
+
+} // namespace
 
 bool osBeginReplace(const std::string& name, OsReplacement& replacement, int newPermissions) {
     replacement = OsReplacement{};

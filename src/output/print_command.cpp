@@ -23,24 +23,6 @@ namespace {
 
 constexpr char kFormFeed = 12;
 
-struct PrintChoice {
-    KeyCode key;
-    void (*run)();
-};
-
-constexpr PrintChoice kPrintChoices[] = {
-    {'P', printToPrinter},
-    {'p', printToPrinter},
-    {'F', printToFile},
-    {'f', printToFile},
-};
-
-const PrintChoice* findChoice(KeyCode k) {
-    for (const PrintChoice& c : kPrintChoices)
-        if (c.key == k) return &c;
-    return nullptr;
-}
-
 // Whether a failure needs no message of its own: the critical-error handler has shown
 // one since the count was taken, or a signal is ending the program.
 bool alreadyTold(int criticalErrorsBefore) {
@@ -89,25 +71,8 @@ bool writePrintFile(const std::string& name) {
     return osCommitReplace(out);
 }
 
-} // namespace
-
-std::string printFileName(const std::string& chartName) {
-    // A DOS name has one extension, of any length up to 3: it is replaced.
-    return chartName.substr(0, chartName.find('.')) + ".ASC";
-}
-
-void printCommand() {
-    showDialog(dialog::PrintTo);
-    runModal({helpPage::Print, false}, [](KeyCode k) {
-        const PrintChoice* choice = findChoice(k);
-        if (!choice) return false;
-        choice->run();
-        lastKey = key::Esc;
-        return true;
-    });
-    drawSidePanel();
-}
-
+// Writes the print range to the print file, replacing an old one only once the new one
+// is whole.
 void printToFile() {
     const int before = osCriticalErrorCount();
     const bool written = writePrintFile(printFileName(currentFileName));
@@ -116,6 +81,8 @@ void printToFile() {
     if (!written && !told) showMessage(msg::CannotSave);
 }
 
+// Sends the print range to the configured printer; a waiting key stops it between rows
+// and is left for the command loop.
 void printToPrinter() {
     const int before = osCriticalErrorCount();
     PrintSink sink;
@@ -133,6 +100,43 @@ void printToPrinter() {
         if (!printRow(sink, row)) break;
     }
     closePrinter(sink, before);
+}
+
+struct PrintChoice {
+    KeyCode key;
+    void (*run)();
+};
+
+constexpr PrintChoice kPrintChoices[] = {
+    {'P', printToPrinter},
+    {'p', printToPrinter},
+    {'F', printToFile},
+    {'f', printToFile},
+};
+
+const PrintChoice* findChoice(KeyCode k) {
+    for (const PrintChoice& c : kPrintChoices)
+        if (c.key == k) return &c;
+    return nullptr;
+}
+
+} // namespace
+
+std::string printFileName(const std::string& chartName) {
+    // A DOS name has one extension, of any length up to 3: it is replaced.
+    return chartName.substr(0, chartName.find('.')) + ".ASC";
+}
+
+void printCommand() {
+    showDialog(dialog::PrintTo);
+    runModal({helpPage::Print, false}, [](KeyCode k) {
+        const PrintChoice* choice = findChoice(k);
+        if (!choice) return false;
+        choice->run();
+        lastKey = key::Esc;
+        return true;
+    });
+    drawSidePanel();
 }
 
 void advancePaper() {

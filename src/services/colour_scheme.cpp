@@ -2,6 +2,14 @@
 
 ColourScheme colourScheme;
 
+namespace {
+
+constexpr std::uint8_t attributeOf(int background, int foreground) {
+    return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
+}
+
+} // namespace
+
 std::uint8_t chartColours() {
     return attributeOf(colourScheme.chartBackground, colourScheme.normalText);
 }

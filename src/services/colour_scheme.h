@@ -20,10 +20,6 @@ inline constexpr ColourScheme kColourScheme{0, 1, 1, 0, 7, 7, 4, 7};
 
 extern ColourScheme colourScheme;
 
-constexpr std::uint8_t attributeOf(int background, int foreground) {
-    return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
-}
-
 // The attribute pairs the screens use.
 std::uint8_t chartColours();     // chartBackground, normalText
 std::uint8_t statusColours();    // itemBackground, normalText (also menu titles)

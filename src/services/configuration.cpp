@@ -12,16 +12,16 @@
 
 Configuration configuration;
 
-int isMonochromeDisplay() {
-    return videoMode() == 7 ? 1 : 0;
-}
-
 void resetConfiguration() {
     resetColourScheme();
     configuration = Configuration{};
 }
 
 namespace {
+
+int isMonochromeDisplay() {
+    return videoMode() == 7 ? 1 : 0;
+}
 
 // Reads the values "%d %d %c %s" from text. Reading stops at the first value that does
 // not match; the values not read keep what they hold.

@@ -14,6 +14,5 @@ struct Configuration {
 
 extern Configuration configuration;
 
-int isMonochromeDisplay();
 void readConfiguration();
 void resetConfiguration();

@@ -111,15 +111,11 @@ char fieldCharacter(FieldRule rule, int n, int k) {
     return (first ? r.upperFirst : r.upperLater) ? upper(k) : static_cast<char>(k);
 }
 
-int readPromptField(char* buffer, int x, int maxLength, FieldRule rule, int helpPage) {
-    if (maxLength < 0) maxLength = 0;
-    std::memset(buffer, 0, static_cast<std::size_t>(maxLength) + 1);
-    FieldInput field{buffer, x, kFieldLine, maxLength, rule};
-    return readFields(&field, 1, helpPage);
-}
-
 int readPromptField(char* buffer, const PromptField& field) {
-    return readPromptField(buffer, field.x, field.maxLength, field.rule, field.helpPage);
+    const int maxLength = field.maxLength < 0 ? 0 : field.maxLength;
+    std::memset(buffer, 0, static_cast<std::size_t>(maxLength) + 1);
+    FieldInput input{buffer, field.x, kFieldLine, maxLength, field.rule};
+    return readFields(&input, 1, field.helpPage);
 }
 
 int readRowFields(char* first, char* last) {
