@@ -5,16 +5,10 @@
 #include "os/errors.h"
 #include "os/files.h"
 
-#include <cstring>
-
 SymbolTable symbolTable;
 
 const SymbolRecord* symbolRecord(int n) {
     return n >= 1 && n <= kSymbolCount ? &symbolTable.symbols[n - 1] : nullptr;
-}
-
-void resetSymbolTable() {
-    std::memset(&symbolTable, 0, sizeof symbolTable);
 }
 
 namespace {

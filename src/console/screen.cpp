@@ -90,13 +90,6 @@ void moveTo(int x, int y) {
     console.cursorY = y;
 }
 
-int cursorColumn() {
-    return console.cursorX;
-}
-int cursorLine() {
-    return console.cursorY;
-}
-
 void writeChar(std::uint8_t c) {
     switch (c) {
     case 7:
@@ -147,9 +140,6 @@ void clearWindow() {
 
 void setAttribute(std::uint8_t attribute) {
     console.attribute = attribute;
-}
-std::uint8_t currentAttribute() {
-    return console.attribute;
 }
 void setBackground(int colour) {
     console.attribute =

@@ -96,8 +96,6 @@ inline const ScreenCell& screenCell(int x, int y) {
 
 void setWindow(int left, int top, int right, int bottom);
 void moveTo(int x, int y);
-int cursorColumn(); // window-relative
-int cursorLine();
 void writeChar(std::uint8_t c);
 void writeText(std::string_view text);
 void writeFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -106,7 +104,6 @@ void clearWindow();
 inline constexpr std::uint8_t kPlainTextAttribute = 7;
 
 void setAttribute(std::uint8_t attribute);
-std::uint8_t currentAttribute();
 void setBackground(int colour);
 // Copies a rectangle (absolute coordinates, whatever the window) into an image and back.
 ScreenImage saveRect(const ScreenRect& rect);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMaxOpenFiles = 16;
+using os_detail::kMaxOpenFiles;
 
 struct OpenFile {
     int fd = -1;
@@ -205,13 +205,6 @@ void osCloseAll() {
         if (f.fd >= 0) ::close(f.fd);
         f = OpenFile{};
     }
-}
-
-int osOpenFileCount() {
-    int n = 0;
-    for (const OpenFile& f : openFiles)
-        n += f.fd >= 0;
-    return n;
 }
 
 namespace os_detail {

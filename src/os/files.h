@@ -19,7 +19,6 @@ long osWrite(OsFile file, const void* buffer, std::size_t size);
 bool osSeek(OsFile file, long offset);
 bool osClose(OsFile file);
 void osCloseAll();
-int osOpenFileCount();
 
 // Removes the directory entry at path (a link itself, never its target); false
 // (indicator set) when it cannot.
@@ -36,6 +35,8 @@ bool osEntryExists(const std::string& name);
 std::string osResolveName(const std::string& name);
 
 namespace os_detail {
+// The most files open at once.
+inline constexpr int kMaxOpenFiles = 16;
 // Puts a descriptor opened elsewhere in os/ into the list of open files; kNoFile (the
 // descriptor left to the caller) when the list is full. device: a character device or
 // pipe, whose failures are printer faults.

@@ -31,7 +31,3 @@ std::uint8_t messageColours() {
     if (highlight != 0) return highlight;
     return attributeOf(kMonochromeScheme.highlightBackground, kMonochromeScheme.highlightText);
 }
-
-void resetColourScheme() {
-    colourScheme = ColourScheme{};
-}

@@ -29,5 +29,3 @@ std::uint8_t shadowColours();    // panelBackground, shadowColour
 // Messages: the highlight, or black on light grey while no scheme is chosen yet (a
 // message of the first moments of start-up would otherwise be black on black).
 std::uint8_t messageColours();
-
-void resetColourScheme();

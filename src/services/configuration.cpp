@@ -12,11 +12,6 @@
 
 Configuration configuration;
 
-void resetConfiguration() {
-    resetColourScheme();
-    configuration = Configuration{};
-}
-
 namespace {
 
 int isMonochromeDisplay() {

@@ -15,4 +15,3 @@ struct Configuration {
 extern Configuration configuration;
 
 void readConfiguration();
-void resetConfiguration();

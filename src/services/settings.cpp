@@ -51,11 +51,6 @@ bool applyLine(Settings& into, std::string_view line) {
 
 } // namespace
 
-void resetSettings() {
-    settings = Settings{};
-    skippedSetting = {};
-}
-
 bool applySetting(Settings& into, std::string_view name, std::string_view value) {
     for (const Choice& c : kChoices)
         if (c.name == name && c.value == value) {

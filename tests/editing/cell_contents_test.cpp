@@ -11,6 +11,7 @@
 #include "services/key_input.h"
 #include "services/settings.h"
 #include "testing/key_dispatch.h"
+#include "testing/probes.h"
 
 #include <cstring>
 #include <vector>

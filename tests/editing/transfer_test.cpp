@@ -4,6 +4,7 @@
 #include "chart/modified.h"
 #include "editing/transfer_mode.h"
 #include "os/record_pool.h"
+#include "testing/probes.h"
 #include "ui/help_pages.h"
 
 #include <cstring>

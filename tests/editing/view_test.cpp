@@ -7,6 +7,7 @@
 #include "editing/transfer_mode.h"
 #include "editing/view.h"
 #include "os/record_pool.h"
+#include "testing/probes.h"
 
 #include <cstring>
 

@@ -15,6 +15,7 @@
 #include "os/record_pool.h"
 #include "services/messages.h"
 #include "services/status_line.h"
+#include "testing/probes.h"
 
 #include <algorithm>
 #include <cerrno>

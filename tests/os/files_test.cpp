@@ -12,6 +12,7 @@
 #include "os/record_pool.h"
 #include "os/retry.h"
 #include "os/signals.h"
+#include "testing/probes.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,6 +6,7 @@
 #include "os/errors.h"
 #include "os/files.h"
 #include "output/chart_export.h"
+#include "testing/probes.h"
 
 #include <cerrno>
 #include <filesystem>

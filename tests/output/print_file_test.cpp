@@ -7,6 +7,7 @@
 #include "os/files.h"
 #include "output/print_command.h"
 #include "output/print_range.h"
+#include "testing/probes.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "os/printer_device.h"
 #include "os/signals.h"
 #include "services/configuration.h"
+#include "testing/probes.h"
 
 #include <atomic>
 #include <cerrno>

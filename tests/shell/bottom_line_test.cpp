@@ -10,6 +10,7 @@
 #include "services/status_line.h"
 #include "shell/startup.h"
 #include "testing/key_dispatch.h"
+#include "testing/probes.h"
 
 #include <cerrno>
 #include <csignal>

@@ -8,6 +8,7 @@
 #include "os/files.h"
 #include "services/key_input.h"
 #include "testing/key_dispatch.h"
+#include "testing/probes.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 
