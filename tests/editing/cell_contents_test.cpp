@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "symbol_fixture.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"
@@ -11,7 +12,6 @@
 #include "services/key_input.h"
 #include "services/settings.h"
 #include "testing/key_dispatch.h"
-#include "testing/probes.h"
 
 #include <cstring>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "editing/editing_fixture.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/modified.h"
 #include "editing/transfer_mode.h"
 #include "os/record_pool.h"
-#include "testing/probes.h"
 #include "ui/help_pages.h"
 
 #include <cstring>

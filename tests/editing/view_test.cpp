@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"
@@ -7,7 +8,6 @@
 #include "editing/transfer_mode.h"
 #include "editing/view.h"
 #include "os/record_pool.h"
-#include "testing/probes.h"
 
 #include <cstring>
 

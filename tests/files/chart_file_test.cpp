@@ -1,5 +1,6 @@
 #include "files/chart_file_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/modified.h"
@@ -15,7 +16,6 @@
 #include "os/record_pool.h"
 #include "services/messages.h"
 #include "services/status_line.h"
-#include "testing/probes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "os/data_files.h"
@@ -12,7 +13,6 @@
 #include "os/record_pool.h"
 #include "os/retry.h"
 #include "os/signals.h"
-#include "testing/probes.h"
 
 #include <algorithm>
 #include <atomic>

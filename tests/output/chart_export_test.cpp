@@ -1,12 +1,12 @@
 #include "files/chart_file_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "console/screen.h"
 #include "files/command_line_chart.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "output/chart_export.h"
-#include "testing/probes.h"
 
 #include <cerrno>
 #include <filesystem>

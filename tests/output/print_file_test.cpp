@@ -1,5 +1,6 @@
 #include "output_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "files/current_file.h"
@@ -7,7 +8,6 @@
 #include "os/files.h"
 #include "output/print_command.h"
 #include "output/print_range.h"
-#include "testing/probes.h"
 
 #include <cerrno>
 #include <filesystem>

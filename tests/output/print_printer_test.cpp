@@ -1,5 +1,6 @@
 #include "output_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "files/command_line_chart.h"
@@ -8,7 +9,6 @@
 #include "os/printer_device.h"
 #include "os/signals.h"
 #include "services/configuration.h"
-#include "testing/probes.h"
 
 #include <atomic>
 #include <cerrno>

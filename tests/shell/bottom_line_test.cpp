@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "os/errors.h"
@@ -10,7 +11,6 @@
 #include "services/status_line.h"
 #include "shell/startup.h"
 #include "testing/key_dispatch.h"
-#include "testing/probes.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,7 @@
 #include "harness.h"
 #include "symbol_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "editing/transfer_mode.h"
@@ -8,7 +9,6 @@
 #include "os/files.h"
 #include "services/key_input.h"
 #include "testing/key_dispatch.h"
-#include "testing/probes.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 
