@@ -202,7 +202,7 @@ DecodedKey decodeCsi(std::string_view b, bool more) {
     case 'c':
     case 'd':
         if (index == 0 && n == 0)
-            return withModifier(letterKey(static_cast<unsigned char>(final - 'a' + 'A')), 2,
+            return withModifier(letterKey(static_cast<unsigned char>("ABCD"[final - 'a'])), 2,
                                 length);
         return skip(length);
     default:

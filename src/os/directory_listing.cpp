@@ -1,11 +1,12 @@
 #include "os/directory_listing.h"
 
+#include "os/ascii.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -79,7 +80,7 @@ bool readListing(const std::string& directory) {
     const char* names = listing.names.c_str();
     std::sort(listing.order.begin(), listing.order.end(),
               [names](std::uint32_t a, std::uint32_t b) {
-                  return ::strcasecmp(names + a, names + b) < 0;
+                  return asciiCompareIgnoringCase(names + a, names + b) < 0;
               });
     listing.valid = true;
     listing.device = st.st_dev;
@@ -107,13 +108,13 @@ std::vector<std::uint32_t>::iterator firstFrom(const std::string& base) {
     const char* names = listing.names.c_str();
     return std::lower_bound(listing.order.begin(), listing.order.end(), base,
                             [names](std::uint32_t at, const std::string& name) {
-                                return ::strcasecmp(names + at, name.c_str()) < 0;
+                                return asciiCompareIgnoringCase(names + at, name) < 0;
                             });
 }
 
 void removeName(const std::string& base) {
-    for (auto at = firstFrom(base); at != listing.order.end() &&
-                                    ::strcasecmp(listing.names.c_str() + *at, base.c_str()) == 0;) {
+    for (auto at = firstFrom(base);
+         at != listing.order.end() && asciiSameIgnoringCase(listing.names.c_str() + *at, base);) {
         if (base == listing.names.c_str() + *at) {
             at = listing.order.erase(at); // its bytes stay, unlisted
         } else {
@@ -124,8 +125,8 @@ void removeName(const std::string& base) {
 
 void addName(const std::string& base) {
     const auto at = firstFrom(base);
-    for (auto same = at; same != listing.order.end() &&
-                         ::strcasecmp(listing.names.c_str() + *same, base.c_str()) == 0;
+    for (auto same = at;
+         same != listing.order.end() && asciiSameIgnoringCase(listing.names.c_str() + *same, base);
          ++same) {
         if (base == listing.names.c_str() + *same) return;
     }
@@ -149,7 +150,7 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
         if (!d) return false;
         bool hit = false;
         while (const dirent* e = ::readdir(d)) {
-            if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+            if (asciiSameIgnoringCase(e->d_name, base)) {
                 found = e->d_name;
                 hit = true;
                 break;
@@ -160,7 +161,7 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
     }
     if (!readListing(directory)) return false;
     const auto at = firstFrom(base);
-    if (at == listing.order.end() || ::strcasecmp(listing.names.c_str() + *at, base.c_str()) != 0) {
+    if (at == listing.order.end() || !asciiSameIgnoringCase(listing.names.c_str() + *at, base)) {
         return false;
     }
     found = listing.names.c_str() + *at;

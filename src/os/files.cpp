@@ -1,5 +1,6 @@
 #include "os/files.h"
 
+#include "os/ascii.h"
 #include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/retry.h"
@@ -56,11 +57,7 @@ std::string osResolveName(const std::string& name) {
         slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     const std::string head = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    for (const bool upper : {true, false}) {
-        std::string cased = base;
-        for (char& c : cased)
-            if ((upper && c >= 'a' && c <= 'z') || (!upper && c >= 'A' && c <= 'Z'))
-                c = static_cast<char>(c ^ 0x20);
+    for (const std::string& cased : {asciiUpper(base), asciiLower(base)}) {
         if (cased != base && ::lstat((head + cased).c_str(), &st) == 0) return head + cased;
     }
     std::string found;

@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "os/ascii.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/print_sink.h"
@@ -16,8 +17,6 @@
 #include "ui/help_pages.h"
 #include "ui/modal.h"
 #include "ui/side_panel.h"
-
-#include <strings.h>
 
 namespace {
 
@@ -55,7 +54,7 @@ bool openPrinter(PrintSink& sink) {
 // place only when every line is on the disk.
 bool writePrintFile(const std::string& name) {
     // A chart that is itself named .ASC would be overwritten by its own printout.
-    if (::strcasecmp(name.c_str(), currentFileName.c_str()) == 0) return false;
+    if (asciiSameIgnoringCase(name, currentFileName)) return false;
     OsReplacement out;
     // The new file is abandoned on every way out, also a signal while a message waits.
     const OsReplacementGuard guard{out};

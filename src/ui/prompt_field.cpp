@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "os/ascii.h"
 #include "os/dos_name.h"
 #include "services/key_input.h"
 #include "services/text_cursor.h"
@@ -24,9 +25,6 @@ bool digit(int k) {
 // may hold, so that every chart saved can be opened again.
 bool nameCharacter(int k) {
     return isDosNameCharacter(k);
-}
-char upper(int k) {
-    return static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
 }
 
 struct CharacterRule {
@@ -108,7 +106,8 @@ char fieldCharacter(FieldRule rule, int n, int k) {
     const CharacterRule& r = kRules[static_cast<int>(rule)];
     const bool first = n == 0;
     if (!printable(k) || !(first ? r.first : r.later)(k)) return 0;
-    return (first ? r.upperFirst : r.upperLater) ? upper(k) : static_cast<char>(k);
+    return (first ? r.upperFirst : r.upperLater) ? asciiUpper(static_cast<char>(k))
+                                                 : static_cast<char>(k);
 }
 
 int readPromptField(char* buffer, const PromptField& field) {
