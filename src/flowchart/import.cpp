@@ -23,20 +23,7 @@ bool readWhole(const std::string& path, std::string& text) {
         if (!osErrorIndicator()) osSetError(osFileExists(path) ? EISDIR : ENOENT);
         return false;
     }
-    const OsFile file = osOpen(path, OpenMode::Read);
-    if (file == kNoFile) return false;
-    char buffer[8192];
-    long got;
-    while ((got = osRead(file, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kLargestDescription) {
-            osClose(file);
-            osSetError(EFBIG);
-            return false;
-        }
-    }
-    osClose(file);
-    return got == 0;
+    return osReadWholeFile(path, kLargestDescription, text) == OsReadEnd::Whole;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "os/retry.h"
 #include "os/signals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -195,6 +196,24 @@ bool osClose(OsFile file) {
         return false;
     }
     return true;
+}
+
+OsReadEnd osReadWholeFile(const std::string& name, std::size_t most, std::string& text) {
+    text.clear();
+    const OsFile file = osOpen(name, OpenMode::Read);
+    if (file == kNoFile) return OsReadEnd::NotOpened;
+    char buffer[8192];
+    long got = 0;
+    // A byte more than `most` tells a file that holds more.
+    while (text.size() <= most &&
+           (got = osRead(file, buffer, std::min(sizeof buffer, most + 1 - text.size()))) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    osClose(file);
+    if (got < 0) return OsReadEnd::ReadFailed;
+    if (text.size() <= most) return OsReadEnd::Whole;
+    text.resize(most);
+    osSetError(EFBIG);
+    return OsReadEnd::TooLarge;
 }
 
 void osCloseAll() {

@@ -20,6 +20,14 @@ bool osSeek(OsFile file, long offset);
 bool osClose(OsFile file);
 void osCloseAll();
 
+// How a read of a whole file ended.
+enum class OsReadEnd { Whole, TooLarge, ReadFailed, NotOpened };
+// Reads the file name stands for (opened as osOpen opens it) to its end into text, but
+// no more than `most` bytes: TooLarge (indicator EFBIG) when it holds more, text then its
+// first `most` bytes; ReadFailed with the bytes before the failure; NotOpened, text
+// empty, when it cannot be opened. The indicator tells a failure.
+OsReadEnd osReadWholeFile(const std::string& name, std::size_t most, std::string& text);
+
 // Removes the directory entry at path (a link itself, never its target); false
 // (indicator set) when it cannot.
 bool osRemoveFile(const std::string& path);

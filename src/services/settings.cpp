@@ -81,18 +81,10 @@ std::string settingsFilePath() {
 void readSettingsFile() {
     const std::string path = settingsFilePath();
     if (path.empty()) return;
-    const OsFile file = osOpen(path, OpenMode::Read);
-    if (file == kNoFile) {
-        osResetError();
-        return;
-    }
     std::string text;
-    char buffer[4096];
-    long n;
-    while (text.size() < kMostSettingsBytes && (n = osRead(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    osClose(file);
+    const OsReadEnd end = osReadWholeFile(path, kMostSettingsBytes, text);
     osResetError();
+    if (end == OsReadEnd::NotOpened) return;
     if (const int line = applySettingsText(settings, text)) skippedSetting = {line, path};
 }
 
