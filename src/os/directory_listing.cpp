@@ -16,7 +16,9 @@ constexpr std::size_t kLongestDosName = 12;
 
 // A temporary file of a save, kept apart from the names a DOS name can match.
 bool temporary(const char* name, std::size_t length) {
-    return name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".new") == 0;
+    const std::string_view whole(name, length);
+    return whole.starts_with('.') && length > os_detail::kTemporaryEnding.size() &&
+           whole.ends_with(os_detail::kTemporaryEnding);
 }
 
 // A change to a directory within this long before it was read may share the read's
@@ -172,7 +174,7 @@ std::vector<std::string> namesStarting(const std::string& directory, const std::
     std::vector<std::string> matching;
     if (!readListing(directory)) return matching;
     for (const std::string& name : listing.temporaries)
-        if (name.compare(0, prefix.size(), prefix) == 0) matching.push_back(name);
+        if (name.starts_with(prefix)) matching.push_back(name);
     return matching;
 }
 

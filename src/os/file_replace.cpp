@@ -59,10 +59,11 @@ long temporaryOwner(const std::string& name) {
     if (pidDash == std::string::npos || pidDash < 2) return 0;
     const std::string rest = name.substr(pidDash + 1);
     const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.size() < dash + 6) return 0;
-    if (rest.compare(rest.size() - 4, 4, ".new") != 0) return 0;
+    constexpr std::size_t kEnding = os_detail::kTemporaryEnding.size();
+    if (dash == 0 || dash == std::string::npos || rest.size() < dash + 2 + kEnding) return 0;
+    if (!rest.ends_with(os_detail::kTemporaryEnding)) return 0;
     const std::string pid = rest.substr(0, dash);
-    const std::string serial = rest.substr(dash + 1, rest.size() - 4 - dash - 1);
+    const std::string serial = rest.substr(dash + 1, rest.size() - kEnding - dash - 1);
     if (serial.empty() || pid.size() > 9) return 0;
     for (const char c : pid + serial)
         if (c < '0' || c > '9') return 0;
@@ -173,7 +174,8 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
         directoryOf(path) + "." + baseOf(path) + "-" + std::to_string(::getpid());
     static unsigned serial = 0;
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        const std::string candidate = stem + "-" + std::to_string(++serial) + ".new";
+        const std::string candidate =
+            stem + "-" + std::to_string(++serial) + std::string(os_detail::kTemporaryEnding);
         if (const int fault = os_detail::injectedFault(OsCall::Open, candidate)) {
             os_detail::fail(fault, false);
             return kNoFile;

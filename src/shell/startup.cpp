@@ -63,7 +63,7 @@ void tellOfSkippedSetting() {
     if (skipped.line == 0) return;
     std::string file = skipped.file;
     const char* home = osGetEnvironment("HOME");
-    if (home && home[0] == '/' && file.rfind(std::string(home) + "/", 0) == 0)
+    if (home && home[0] == '/' && file.starts_with(std::string(home) + "/"))
         file = "~" + file.substr(std::string(home).size());
     const std::string line = std::to_string(skipped.line) + " of ";
     const int room = statusTextWidth() -
