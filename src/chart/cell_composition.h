@@ -3,26 +3,12 @@
 // it, with text laid into the symbol's field as text entry lays it, and the typed text
 // read back from a cell.
 
+#include "chart/cell_window.h"
 #include "chart/grid.h"
 #include "chart/symbols.h"
 
 #include <string>
 #include <string_view>
-
-// Characters written into a cell window as the console writes them: Bel is passed over,
-// Backspace and Cr move the cursor, Lf goes down a line, and the window wraps and scrolls.
-struct CellWindow {
-    unsigned char cells[kCellWindowSize];
-    int x = 0, y = 0; // the cursor, from 0
-
-    CellWindow();
-    void write(std::string_view text);
-    void put(unsigned char c);
-    // Lays a record's text in, as the chart draws a cell.
-    void show(std::string_view text);
-    // The text a record keeps of the window.
-    std::string captured() const;
-};
 
 // The text a cell holds right after symbol n is placed on an empty cell: its picture
 // written into a blank window and captured. Blanks for a number outside the library.
