@@ -133,51 +133,43 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
     return index;
 }
 
-long osRead(OsFile file, void* buffer, std::size_t size) {
+namespace {
+
+// Runs io on an open file's descriptor once the fault hook has let it: its result, or -1
+// (indicator set) when the file is not open, a fault is injected or io fails.
+template <typename Io> long onOpenFile(OsFile file, OsCall call, Io io) {
     OpenFile* f = slot(file);
     if (!f) return badHandle();
-    if (const int fault = os_detail::injectedFault(OsCall::Read, f->name)) {
+    if (const int fault = os_detail::injectedFault(call, f->name)) {
         os_detail::fail(fault, f->device);
         return -1;
     }
-    const ssize_t n = os_detail::readFully(f->fd, buffer, size);
+    const long n = io(f->fd);
     if (n < 0) {
         os_detail::fail(errno, f->device);
         return -1;
     }
-    return static_cast<long>(n);
+    return n;
+}
+
+} // namespace
+
+long osRead(OsFile file, void* buffer, std::size_t size) {
+    return onOpenFile(file, OsCall::Read, [&](int fd) {
+        return static_cast<long>(os_detail::readFully(fd, buffer, size));
+    });
 }
 
 long osWrite(OsFile file, const void* buffer, std::size_t size) {
-    OpenFile* f = slot(file);
-    if (!f) return badHandle();
-    if (const int fault = os_detail::injectedFault(OsCall::Write, f->name)) {
-        os_detail::fail(fault, f->device);
-        return -1;
-    }
-    const ssize_t n = os_detail::writeFully(f->fd, buffer, size);
-    if (n < 0) {
-        os_detail::fail(errno, f->device);
-        return -1;
-    }
-    return static_cast<long>(n);
+    return onOpenFile(file, OsCall::Write, [&](int fd) {
+        return static_cast<long>(os_detail::writeFully(fd, buffer, size));
+    });
 }
 
 bool osSeek(OsFile file, long offset) {
-    OpenFile* f = slot(file);
-    if (!f) {
-        badHandle();
-        return false;
-    }
-    if (const int fault = os_detail::injectedFault(OsCall::Seek, f->name)) {
-        os_detail::fail(fault, f->device);
-        return false;
-    }
-    if (::lseek(f->fd, offset, SEEK_SET) < 0) {
-        os_detail::fail(errno, f->device);
-        return false;
-    }
-    return true;
+    return onOpenFile(file, OsCall::Seek, [&](int fd) {
+               return static_cast<long>(::lseek(fd, offset, SEEK_SET));
+           }) >= 0;
 }
 
 bool osClose(OsFile file) {
