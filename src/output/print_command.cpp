@@ -40,9 +40,11 @@ void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
         showMessage(failedWhilePrinting ? msg::CheckPrinter : msg::NoPrinterPort);
 }
 
+// A key waiting stops what is sent to the printer; it is left for the command loop.
 bool openPrinter(PrintSink& sink) {
     if (osOpenPrinter(configuration.printerDevice, sink)) {
         osResetError();
+        sink.stopWaiting = keyAvailable;
         return true;
     }
     showMessage(msg::NoPrinterPort);
@@ -86,7 +88,6 @@ void printToPrinter() {
     const int before = osCriticalErrorCount();
     PrintSink sink;
     if (!openPrinter(sink)) return;
-    sink.stopWaiting = keyAvailable;
     const char start[] = {static_cast<char>(configuration.printerInitChar), '\r'};
     if (!osPrint(sink, start, sizeof start)) {
         closePrinter(sink, before);
@@ -142,7 +143,6 @@ void advancePaper() {
     const int before = osCriticalErrorCount();
     PrintSink sink;
     if (!openPrinter(sink)) return;
-    sink.stopWaiting = keyAvailable;
     osPrint(sink, &kFormFeed, 1);
     closePrinter(sink, before);
 }
