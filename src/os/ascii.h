@@ -1,9 +1,16 @@
 #pragma once
-// Text in ASCII terms, whatever the locale: the case of the letters A to Z and a to z
-// (every other byte stays as it is), and the blanks at a text's ends.
+// Text in ASCII terms, whatever the locale: the letters A to Z and a to z and their case
+// (every other byte stays as it is), the digits, and the blanks at a text's ends.
 
 #include <string>
 #include <string_view>
+
+constexpr bool isAsciiLetter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool isAsciiDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 constexpr char asciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

@@ -1,5 +1,6 @@
 #include "os/file_replace.h"
 
+#include "os/ascii.h"
 #include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/link_rule.h"
@@ -66,7 +67,7 @@ long temporaryOwner(const std::string& name) {
     const std::string serial = rest.substr(dash + 1, rest.size() - kEnding - dash - 1);
     if (serial.empty() || pid.size() > 9) return 0;
     for (const char c : pid + serial)
-        if (c < '0' || c > '9') return 0;
+        if (!isAsciiDigit(c)) return 0;
     return std::strtol(pid.c_str(), nullptr, 10);
 }
 

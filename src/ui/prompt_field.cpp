@@ -15,17 +15,6 @@ namespace {
 bool printable(int k) {
     return k >= 32 && k <= 126;
 }
-bool letter(int k) {
-    return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
-}
-bool digit(int k) {
-    return k >= '0' && k <= '9';
-}
-// A typed file name takes what a file name on the command line and in the file list
-// may hold, so that every chart saved can be opened again.
-bool nameCharacter(int k) {
-    return isDosNameCharacter(k);
-}
 
 struct CharacterRule {
     bool (*first)(int); // what position 0 takes
@@ -33,13 +22,14 @@ struct CharacterRule {
     bool upperFirst, upperLater;
 };
 
-// By FieldRule.
+// By FieldRule. A typed file name takes what a file name on the command line and in the
+// file list may hold, so that every chart saved can be opened again.
 constexpr CharacterRule kRules[] = {
-    {printable, printable, false, false},       // AsTyped
-    {printable, printable, true, true},         // UpperCase
-    {letter, printable, true, false},           // LetterFirst
-    {nameCharacter, nameCharacter, true, true}, // FileName
-    {digit, digit, false, false},               // Digits
+    {printable, printable, false, false},                 // AsTyped
+    {printable, printable, true, true},                   // UpperCase
+    {isAsciiLetter, printable, true, false},              // LetterFirst
+    {isDosNameCharacter, isDosNameCharacter, true, true}, // FileName
+    {isAsciiDigit, isAsciiDigit, false, false},           // Digits
 };
 static_assert(sizeof kRules / sizeof kRules[0] == static_cast<int>(FieldRule::Digits) + 1,
               "one character rule for each FieldRule");

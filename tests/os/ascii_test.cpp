@@ -4,9 +4,9 @@
 
 namespace {
 
-// Only A to Z and a to z change case: the bytes of other code pages stay, whatever the
-// locale says of them (0xC4 and 0xE4 are one letter in Latin-1).
-TEST(Ascii, OnlyTheAsciiLettersChangeCase) {
+// Only A to Z and a to z are letters and change case: the bytes of other code pages
+// stay, whatever the locale says of them (0xC4 and 0xE4 are one letter in Latin-1).
+TEST(Ascii, OnlyTheAsciiLettersAreLettersAndChangeCase) {
     const std::string all = [] {
         std::string bytes;
         for (int b = 1; b < 256; ++b)
@@ -20,6 +20,7 @@ TEST(Ascii, OnlyTheAsciiLettersChangeCase) {
         const bool small = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
         EXPECT_EQ(upper[i], small ? c - 32 : c);
         EXPECT_EQ(lower[i], capital ? c + 32 : c);
+        EXPECT_EQ(isAsciiLetter(static_cast<unsigned char>(c)), small || capital);
     }
 }
 
