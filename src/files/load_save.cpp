@@ -67,10 +67,7 @@ int loadChart(const std::string& name) {
     } else if (end != ChartReadEnd::EndOfFile) {
         // No file holds these cells: no undo can bring the chart back to a saved state.
         forgetSavedPoint();
-        giveUpRecoveryFile();
-        forgetChartOnDisk();
-        currentFileName = kUnnamedChart;
-        showStatusLine(currentFileName);
+        nameChartUnnamed();
         chartModified = 1;
     } else {
         giveUpRecoveryFile();
@@ -80,4 +77,11 @@ int loadChart(const std::string& name) {
         chartModified = 0;
     }
     return 0;
+}
+
+void nameChartUnnamed() {
+    giveUpRecoveryFile();
+    forgetChartOnDisk();
+    currentFileName = kUnnamedChart;
+    showStatusLine(currentFileName);
 }

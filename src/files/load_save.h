@@ -13,3 +13,6 @@ void saveChart();
 // error, no room) leaves an unnamed chart with changes, so that a save can never
 // replace the whole file with the part that was read.
 int loadChart(const std::string& name);
+// The chart no longer comes from a file (New file, a load that stopped early): it is
+// unnamed, its recovery file is given up and its file on disk forgotten.
+void nameChartUnnamed();
