@@ -19,6 +19,7 @@
 
 #include "chart/grid.h"
 #include "chart/history.h"
+#include "console/screen.h"
 #include "files/autosave.h"
 #include "files/current_file.h"
 #include "files/load_save.h"
