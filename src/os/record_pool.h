@@ -14,7 +14,7 @@ void osFreeRecord(void* record);
 namespace os_detail {
 // The pool's bookkeeping; tests reach it to run the pool dry, empty it or count it.
 struct RecordPoolState {
-    unsigned char (*records)[kRecordSize]; // the pool's records, in the order of used
+    unsigned char (*records)[kRecordSize]; // the pool; used[i] tells whether records[i] is out
     bool used[kPoolRecords];
     int inUse;
     int allowance; // how many more allocations may succeed; -1: no limit
