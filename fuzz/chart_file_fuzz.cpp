@@ -14,6 +14,7 @@
 #include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "os/files.h"
 #include "os/record_pool.h"
 

@@ -8,7 +8,9 @@
 #include "os/record_pool.h"
 #include "output/chart_export.h"
 #include "output/chart_figure.h"
+#include "testing/probes.h"
 #include "testing/program_reset.h"
+#include "testing/record_pool_limits.h"
 
 #include <algorithm>
 #include <cstdio>

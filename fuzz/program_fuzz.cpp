@@ -19,9 +19,10 @@
 
 #include "chart/grid.h"
 #include "chart/history.h"
+#include "console/screen.h"
 #include "files/autosave.h"
-#include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "files/recovery_file.h"
 #include "os/files.h"
 #include "os/printer_device.h"

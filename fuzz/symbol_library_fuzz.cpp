@@ -12,6 +12,7 @@
 #include "editing/cursor.h"
 #include "os/files.h"
 #include "shell/startup.h"
+#include "testing/probes.h"
 
 namespace {
 

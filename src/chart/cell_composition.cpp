@@ -2,58 +2,24 @@
 
 #include <cstring>
 
-CellWindow::CellWindow() {
-    std::memset(cells, ' ', sizeof cells);
-}
-
-void CellWindow::put(unsigned char c) {
-    switch (c) {
-    case 7:
-        return;
-    case 8:
-        if (x > 0) --x;
-        return;
-    case 13:
-        x = 0;
-        return;
-    case 10:
-        break;
-    default:
-        cells[y * kCellWidth + x] = c;
-        if (++x < kCellWidth) return;
-        x = 0;
-        break;
-    }
-    if (y < kCellHeight - 1) {
-        ++y;
-        return;
-    }
-    std::memmove(cells, cells + kCellWidth, kCellWindowSize - kCellWidth);
-    std::memset(cells + kCellWindowSize - kCellWidth, ' ', kCellWidth);
-}
-
-void CellWindow::write(std::string_view text) {
-    for (char c : text)
-        put(static_cast<unsigned char>(c));
-}
-
-void CellWindow::show(std::string_view text) {
-    std::memset(cells, ' ', sizeof cells);
-    x = y = 0;
-    write(text);
-}
-
-std::string CellWindow::captured() const {
-    std::string text;
-    for (int i = 0; i < kCellTextLength; ++i)
-        if (cells[i] >= 32 && cells[i] <= 126) text += static_cast<char>(cells[i]);
-    return text;
-}
-
 namespace {
 
 std::string_view pictureOf(const SymbolRecord& s) {
     return {s.picture, ::strnlen(s.picture, sizeof s.picture)};
+}
+
+// Where position p of a symbol's text field lies in the window, counted from 0 row by
+// row, as text entry moves through the field (a field of 22 or more wraps into lines of
+// length / 3); -1 past what a record keeps.
+int fieldWindowIndex(const SymbolRecord& s, int p) {
+    const int width = s.textLength / 3;
+    int line = s.textY - 1, column = s.textX - 1 + p;
+    if (fieldWraps(s.textLength)) {
+        line += p / width;
+        column = s.textX - 1 + p % width;
+    }
+    const int at = line * kCellWidth + column;
+    return at >= 0 && at < kCellTextLength ? at : -1;
 }
 
 void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view fieldText) {
@@ -81,17 +47,6 @@ std::string placedPicture(int symbol) {
     CellWindow window;
     if (const SymbolRecord* s = symbolRecord(symbol)) window.write(pictureOf(*s));
     return window.captured();
-}
-
-int fieldWindowIndex(const SymbolRecord& s, int p) {
-    const int width = s.textLength / 3;
-    int line = s.textY - 1, column = s.textX - 1 + p;
-    if (fieldWraps(s.textLength)) {
-        line += p / width;
-        column = s.textX - 1 + p % width;
-    }
-    const int at = line * kCellWidth + column;
-    return at >= 0 && at < kCellTextLength ? at : -1;
 }
 
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText) {

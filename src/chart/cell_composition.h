@@ -3,35 +3,16 @@
 // it, with text laid into the symbol's field as text entry lays it, and the typed text
 // read back from a cell.
 
+#include "chart/cell_window.h"
 #include "chart/grid.h"
 #include "chart/symbols.h"
 
 #include <string>
 #include <string_view>
 
-// Characters written into a cell window as the console writes them: Bel is passed over,
-// Backspace and Cr move the cursor, Lf goes down a line, and the window wraps and scrolls.
-struct CellWindow {
-    unsigned char cells[kCellWindowSize];
-    int x = 0, y = 0; // the cursor, from 0
-
-    CellWindow();
-    void write(std::string_view text);
-    void put(unsigned char c);
-    // Lays a record's text in, as the chart draws a cell.
-    void show(std::string_view text);
-    // The text a record keeps of the window.
-    std::string captured() const;
-};
-
 // The text a cell holds right after symbol n is placed on an empty cell: its picture
 // written into a blank window and captured. Blanks for a number outside the library.
 std::string placedPicture(int symbol);
-
-// Where position p of a symbol's text field lies in the window, counted from 0 row by
-// row, as text entry moves through the field (a field of 22 or more wraps into lines of
-// length / 3); -1 past what a record keeps.
-int fieldWindowIndex(const SymbolRecord& symbol, int p);
 
 // Gives `cell` symbol n with `fieldText` in its field (cut where the field ends).
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText);

@@ -1,5 +1,6 @@
 #include "chart/history.h"
 
+#include "chart/chart_copy.h"
 #include "chart/grid.h"
 #include "chart/saved_point.h"
 
@@ -57,11 +58,7 @@ struct HistoryState {
 HistoryState state;
 
 // The cells as they stood when the command being recorded began.
-struct CellBefore {
-    bool occupied;
-    CellRecord record;
-};
-CellBefore before[kChartColumns][kChartRows];
+ChartCopy before;
 
 HistoryStep& stepAt(int i) {
     return steps[(state.firstStep + static_cast<std::uint64_t>(i)) % kMaxSteps];
@@ -77,7 +74,7 @@ std::uint64_t cellsInUse() {
 }
 
 bool changedSinceBegin(int column, int row) {
-    const CellBefore& b = before[column][row];
+    const CellCopy& b = before[column][row];
     const CellRecord* now = cellAt(column, row);
     if (b.occupied != (now != nullptr)) return true;
     return now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0;
@@ -186,7 +183,7 @@ bool shiftExplainsChange() {
                 if (now) return false;
                 continue;
             }
-            const CellBefore& b = before[c][r];
+            const CellCopy& b = before[c][r];
             if (b.occupied != (now != nullptr)) return false;
             if (now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0) return false;
         }
@@ -252,13 +249,7 @@ void beginStep() {
     state.recording = true;
     state.shift = Shift::None;
     state.shifts = 0;
-    for (int column = 0; column < kChartColumns; ++column) {
-        for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = cellAt(column, row);
-            before[column][row].occupied = cell != nullptr;
-            if (cell) before[column][row].record = *cell;
-        }
-    }
+    copyChart(before);
 }
 
 void endStep() {

@@ -1,16 +1,13 @@
 #include "chart/saved_point.h"
 
+#include "chart/chart_copy.h"
 #include "chart/grid.h"
 
 #include <cstring>
 
 namespace {
 
-struct SavedCell {
-    bool occupied;
-    CellRecord record;
-};
-SavedCell saved[kChartColumns][kChartRows];
+ChartCopy saved;
 bool savedPointKnown = true;
 
 // What a save writes of a cell besides its place: the symbol and all 122 text bytes.
@@ -22,13 +19,7 @@ bool sameContents(const CellRecord& a, const CellRecord& b) {
 
 void markSavedPoint() {
     savedPointKnown = true;
-    for (int column = 0; column < kChartColumns; ++column) {
-        for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = cellAt(column, row);
-            saved[column][row].occupied = cell != nullptr;
-            if (cell) saved[column][row].record = *cell;
-        }
-    }
+    copyChart(saved);
 }
 
 void forgetSavedPoint() {
@@ -40,7 +31,7 @@ bool atSavedPoint() {
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
             const CellRecord* cell = cellAt(column, row);
-            const SavedCell& s = saved[column][row];
+            const CellCopy& s = saved[column][row];
             if (s.occupied != (cell != nullptr)) return false;
             if (cell && !sameContents(*cell, s.record)) return false;
         }

@@ -1,20 +1,15 @@
 #include "chart/symbols.h"
 
+#include "chart/cell_window.h"
 #include "chart/grid.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/files.h"
 
-#include <cstring>
-
 SymbolTable symbolTable;
 
 const SymbolRecord* symbolRecord(int n) {
     return n >= 1 && n <= kSymbolCount ? &symbolTable.symbols[n - 1] : nullptr;
-}
-
-void resetSymbolTable() {
-    std::memset(&symbolTable, 0, sizeof symbolTable);
 }
 
 namespace {
@@ -55,37 +50,15 @@ bool fieldReachesLastCell(int length, int x, int y) {
 // Cuts the picture before the byte that would scroll the window: a line feed on its
 // last line, or a character in its last cell.
 void limitPicture(char (&picture)[sizeof SymbolRecord::picture]) {
-    int cx = 1, cy = 1;
+    CellWindow window;
     for (char& c : picture) {
-        switch (c) {
-        case '\0':
-            return;
-        case 7:
-            continue;
-        case 8:
-            if (cx > 1) --cx;
-            continue;
-        case 13:
-            cx = 1;
-            continue;
-        case 10:
-            if (cy == kCellHeight) {
-                c = '\0';
-                return;
-            }
-            ++cy;
-            continue;
-        default:
-            break;
-        }
-        if (cx == kCellWidth && cy == kCellHeight) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\0') return;
+        if (window.scrolls(byte)) {
             c = '\0';
             return;
         }
-        if (++cx > kCellWidth) {
-            cx = 1;
-            ++cy;
-        }
+        window.put(byte);
     }
 }
 

@@ -40,4 +40,3 @@ extern SymbolTable symbolTable;
 const SymbolRecord* symbolRecord(int n);
 // Fills the table from QLW.SYM; false without the file (the table stays all zero).
 bool loadSymbolTable();
-void resetSymbolTable();

@@ -3,7 +3,11 @@
 // console; a backend mirrors the console to a terminal, or feeds keys from a test.
 
 #include "console/keys.h"
-#include "console/screen.h"
+#include "console/screen_size.h"
+
+// The console's buffer, which a backend only reads; the console itself is built on the
+// backend (console/screen.h).
+struct Console;
 
 // The one exception that leaves the program: raised by a backend's waitKey when no
 // more keys will come, and by Exit; start-up's top ends the run on it.

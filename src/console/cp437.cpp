@@ -5,16 +5,6 @@
 
 namespace cp437 {
 
-std::string fromUtf8(std::string_view utf8) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const int code = fromUnicode(decodeUtf8(utf8, i));
-        out += code < 0 ? '?' : static_cast<char>(code);
-    }
-    return out;
-}
-
 std::string toUtf8(unsigned char code) {
     const char32_t u = kGlyphs[code];
     std::string out;

@@ -92,8 +92,6 @@ template <std::size_t N> struct Literal {
     }
 };
 
-// Converts at run time; characters outside the code page become '?'.
-std::string fromUtf8(std::string_view utf8);
 // The UTF-8 form of one CP437 code's glyph.
 std::string toUtf8(unsigned char code);
 // Chart text for other programs: bytes outside 32 to 126, which only a chart written

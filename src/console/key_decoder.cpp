@@ -216,7 +216,7 @@ DecodedKey decodeCsiFinal(std::string_view bytes, const CsiParameters& parameter
     case 'c':
     case 'd':
         if (parameters.last == 0 && n == 0)
-            return withModifier(letterKey(static_cast<unsigned char>(final - 'a' + 'A')), 2,
+            return withModifier(letterKey(static_cast<unsigned char>("ABCD"[final - 'a'])), 2,
                                 length);
         return skip(length);
     default:

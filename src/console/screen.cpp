@@ -39,6 +39,11 @@ void lineFeed() {
     }
 }
 
+// The column of a cell at x at 80 x 25, anchored as anchored() anchors a rectangle.
+int anchoredX(int x) {
+    return x + console.width - kScreenWidth;
+}
+
 } // namespace
 
 void setConsoleBackend(ConsoleBackend* backend) {
@@ -83,13 +88,6 @@ void moveTo(int x, int y) {
     if (x < 1 || y < 1 || x > console.window.width() || y > console.window.height()) return;
     console.cursorX = x;
     console.cursorY = y;
-}
-
-int cursorColumn() {
-    return console.cursorX;
-}
-int cursorLine() {
-    return console.cursorY;
 }
 
 void writeChar(std::uint8_t c) {
@@ -142,9 +140,6 @@ void clearWindow() {
 
 void setAttribute(std::uint8_t attribute) {
     console.attribute = attribute;
-}
-std::uint8_t currentAttribute() {
-    return console.attribute;
 }
 void setBackground(int colour) {
     console.attribute =

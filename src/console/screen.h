@@ -4,18 +4,13 @@
 // 80 x 25, or as large as the terminal's window; the buffer is the truth, a backend only
 // mirrors it to a terminal.
 
+#include "console/screen_size.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-// The classic screen, and the smallest the program lays out.
-inline constexpr int kScreenWidth = 80;
-inline constexpr int kScreenHeight = 25;
-// The largest screen the buffer holds; a larger window shows the rest blank.
-inline constexpr int kMaxScreenWidth = 256;
-inline constexpr int kMaxScreenHeight = 160;
 
 struct ScreenCell {
     std::uint8_t ch = ' ';
@@ -89,10 +84,7 @@ void setScreenSize(int width, int height);
 // the screen's bottom-right corner: where boxes, prompts, help and the overview stand
 // on a larger screen, beside the side panel at the right edge as at 80 x 25.
 ScreenRect anchored(const ScreenRect& classic);
-// The same for one cell.
-inline int anchoredX(int x) {
-    return x + console.width - kScreenWidth;
-}
+// The same for one line.
 inline int anchoredY(int y) {
     return y + console.height - kScreenHeight;
 }
@@ -104,8 +96,6 @@ inline const ScreenCell& screenCell(int x, int y) {
 
 void setWindow(int left, int top, int right, int bottom);
 void moveTo(int x, int y);
-int cursorColumn(); // window-relative
-int cursorLine();
 void writeChar(std::uint8_t c);
 void writeText(std::string_view text);
 void writeFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -114,7 +104,6 @@ void clearWindow();
 inline constexpr std::uint8_t kPlainTextAttribute = 7;
 
 void setAttribute(std::uint8_t attribute);
-std::uint8_t currentAttribute();
 void setBackground(int colour);
 // Copies a rectangle (absolute coordinates, whatever the window) into an image and back.
 ScreenImage saveRect(const ScreenRect& rect);

@@ -7,6 +7,7 @@
 
 #include "console/backend.h"
 #include "console/key_decoder.h"
+#include "console/screen.h"
 #include "console/terminal_output.h"
 
 #include <chrono>

@@ -20,9 +20,12 @@
 #include <string_view>
 #include <vector>
 
-void captureWindowInto(CellRecord& cell) {
+namespace {
+
+// Reads the current cell window back into the current cell's record.
+void captureCellWindow() {
     const ScreenImage image = saveRect(currentCellRect());
-    CellRecord* record = &cell;
+    CellRecord* record = currentCell();
     // The character and attribute bytes of the first 121 cells; the attributes of the
     // chart area are never printable, so only the cells' characters are kept.
     int length = 0;
@@ -34,9 +37,7 @@ void captureWindowInto(CellRecord& cell) {
     record->text[length] = '\0';
 }
 
-void captureCellWindow() {
-    captureWindowInto(*currentCell());
-}
+} // namespace
 
 void placeSymbol(int n) {
     if (!ensureCurrentCell()) {
@@ -181,8 +182,7 @@ void wrapAtWords(const TextField& field) {
     }
 }
 
-} // namespace
-
+// Lets the user type into the text field of symbol n in the current cell.
 void editCellText(int n) {
     const SymbolRecord* symbol = symbolRecord(n);
     // A damaged chart file can give a symbol outside the library: it takes no text.
@@ -218,6 +218,8 @@ void editCellText(int n) {
     chartModified = 1;
     captureCellWindow();
 }
+
+} // namespace
 
 void textCommand() {
     if (!currentCell()) {

@@ -1,17 +1,9 @@
 #pragma once
 // Putting content into cells: a cell's content is a snapshot of its window.
 
-struct CellRecord;
-
 // Puts symbol n (1 to 31) into the current cell: its picture is written over the
 // window and the window is read back into the cell's record.
 void placeSymbol(int n);
-// Reads the current cell window back into the current cell's record.
-void captureCellWindow();
-// Reads the current cell window into any record's text.
-void captureWindowInto(CellRecord& record);
-// Lets the user type into the text field of symbol n in the current cell.
-void editCellText(int n);
 // The Text command: edits the current cell's text, placing the text block first on an
 // empty cell.
 void textCommand();

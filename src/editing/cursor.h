@@ -49,8 +49,6 @@ ScreenRect currentCellRect();
 
 // Puts the cursor on A1 with the view at its origin.
 void resetChartCursor();
-// False until the cursor has been set for the first time (early in start-up).
-bool chartCursorIsSet();
 // Makes the current cell's window the output window; the attribute is left alone.
 void setCurrentCellWindow();
 // The chart's resting state: chart colours, the current cell's window for output.

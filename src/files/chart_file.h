@@ -38,12 +38,3 @@ std::string chartFileBytes();
 // Writes the whole chart to the file at path. The old file is replaced only when every
 // record is written and on the disk; false (old file as it was) otherwise.
 bool writeChartFile(const std::string& path);
-// Writes the chart to the save path and clears chartModified; message 5 (chartModified
-// kept) when it cannot be saved. A saved chart needs its recovery file no more.
-void saveChart();
-// Reads the file name into an emptied chart (Load, mergeMode 0) or over the current
-// chart from the cursor's row down (Merge), then redraws. 1 (after message 6, nothing
-// changed) when the file cannot be opened, else 0. A Load that stopped early (a read
-// error, no room) leaves an unnamed chart with changes, so that a save can never
-// replace the whole file with the part that was read.
-int loadChart(const std::string& name);

@@ -4,11 +4,10 @@
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
-#include "services/key_input.h"
 #include "services/status_line.h"
 #include "ui/dialogs.h"
-#include "ui/modal.h"
 #include "ui/side_panel.h"
+#include "ui/yes_no.h"
 
 #include <string>
 
@@ -20,13 +19,6 @@ struct ChartOnDisk {
     OsEntryId id;
 };
 ChartOnDisk known;
-
-bool yes(KeyCode k) {
-    return k == 'Y' || k == 'y';
-}
-bool no(KeyCode k) {
-    return k == 'N' || k == 'n';
-}
 
 } // namespace
 
@@ -48,9 +40,7 @@ bool mayOverwriteChartOnDisk() {
     const OsEntryId now = osFileIdentity(known.path);
     // Gone meanwhile: nothing to overwrite.
     if (!now.exists || sameContents(now, known.id)) return true;
-    showDialog(dialog::ChangedOnDisk);
-    // Like the save question: no help page, no default; only Y, N and Esc answer.
-    const KeyCode answer = runModal({}, [](KeyCode k) { return yes(k) || no(k); });
+    const KeyCode answer = askYesOrNo(dialog::ChangedOnDisk);
     drawSidePanel();
-    return yes(answer);
+    return isYes(answer);
 }

@@ -7,7 +7,9 @@
 #include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "flowchart/import.h"
+#include "os/ascii.h"
 #include "os/directory.h"
 #include "os/dos_name.h"
 #include "os/errors.h"
@@ -27,12 +29,6 @@ bool isDosNamePart(const std::string& part, std::size_t maxLength) {
     for (char c : part)
         if (!isDosNameCharacter(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 void startUnnamed() {
@@ -103,7 +99,7 @@ void openCommandLineChart(const char* argument) {
         openDescription(given, name);
         return;
     }
-    currentFileName = upperCase(name);
+    currentFileName = asciiUpper(name);
     mergeMode = 0;
     // A name nothing in the directory has yet is a new chart, written first by Save.
     if (!osEntryExists(currentFileName)) {
@@ -119,7 +115,7 @@ void openCommandLineChart(const char* argument) {
 bool readCommandLineChart(const std::string& argument) {
     const auto slash = argument.find_last_of('/');
     const std::string name =
-        upperCase(slash == std::string::npos ? argument : argument.substr(slash + 1));
+        asciiUpper(slash == std::string::npos ? argument : argument.substr(slash + 1));
     std::string path = name;
     if (slash != std::string::npos)
         path = osResolveName(slash == 0 ? "/" : argument.substr(0, slash)) + "/" + name;

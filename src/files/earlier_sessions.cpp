@@ -29,8 +29,9 @@ void tellOfHolder(const std::vector<EarlierRecoveryFile>& files) {
     }
 }
 
-} // namespace
-
+// The bottom line's naming of several recovery files: how many, the newest, then the
+// others by number, a run of three or more as its first and last ("3 in PLAN.SA2,
+// .SAV, .SA1"; "10 in PLAN.SA9, .SAV-.SA8"). names: newest first.
 std::string recoveryFileList(const std::vector<std::string>& names) {
     if (names.empty()) return "";
     std::string list = std::to_string(names.size()) + " in " + names.front();
@@ -51,6 +52,8 @@ std::string recoveryFileList(const std::vector<std::string>& names) {
     }
     return list;
 }
+
+} // namespace
 
 void tellOfEarlierSessions() {
     const std::vector<EarlierRecoveryFile> files = earlierRecoveryFiles();

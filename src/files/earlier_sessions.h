@@ -3,16 +3,9 @@
 // session left unsaved, another run of the program that has the chart open now, and
 // recovery names all taken, so that none can be written.
 
-#include <string>
-#include <vector>
-
 // At start-up, once the chart is drawn: each on the bottom line, one key each.
 void tellOfEarlierSessions();
 // After Load: only another run that has the chart open.
 void tellOfOtherRun();
 // That no recovery file can be written: every name of it is taken.
 void tellOfNamesTaken();
-// The bottom line's naming of several recovery files: how many, the newest, then the
-// others by number, a run of three or more as its first and last ("3 in PLAN.SA2,
-// .SAV, .SA1"; "10 in PLAN.SA9, .SAV-.SA8"). names: newest first.
-std::string recoveryFileList(const std::vector<std::string>& names);

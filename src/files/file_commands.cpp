@@ -5,11 +5,9 @@
 #include "chart/modified.h"
 #include "editing/cursor.h"
 #include "editing/view.h"
-#include "files/chart_on_disk.h"
 #include "files/current_file.h"
 #include "files/file_picker.h"
-#include "files/recovery_file.h"
-#include "services/status_line.h"
+#include "files/load_save.h"
 
 void loadCommand() {
     mergeMode = 0;
@@ -25,9 +23,6 @@ void newFileCommand() {
     clearChart();
     startHistory();
     drawChart();
-    currentFileName = kUnnamedChart;
-    showStatusLine(currentFileName);
+    nameChartUnnamed();
     chartModified = 0;
-    giveUpRecoveryFile();
-    forgetChartOnDisk();
 }

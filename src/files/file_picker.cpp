@@ -2,10 +2,11 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
-#include "files/chart_file.h"
 #include "files/command_line_chart.h"
 #include "files/current_file.h"
 #include "files/earlier_sessions.h"
+#include "files/load_save.h"
+#include "os/ascii.h"
 #include "os/directory.h"
 #include "os/errors.h"
 #include "services/colour_scheme.h"
@@ -16,7 +17,6 @@
 #include "ui/selection_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -43,12 +43,6 @@ struct ChartEntry {
     std::string opened;
 };
 
-std::string upperCase(std::string name) {
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
 // The chart files, at most 99, sorted by name. Names that do not fit the 12 columns of
 // a DOS name cannot be a chart's name and are left out; the others are shown in
 // capitals, as the program names its files. Where two differ only in case, each shows
@@ -58,14 +52,14 @@ std::vector<ChartEntry> findChartFiles() {
     const std::vector<std::string> names = osFindFiles(".flw", isDosFileName, kPickerMaxNames);
     std::vector<ChartEntry> entries;
     for (const std::string& name : names) {
-        const std::string upper = upperCase(name);
+        const std::string upper = asciiUpper(name);
         const bool twin = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
-                              return upperCase(n) == upper;
+                              return asciiUpper(n) == upper;
                           }) > 1;
         entries.push_back(twin ? ChartEntry{name, name} : ChartEntry{upper, upper});
     }
     std::sort(entries.begin(), entries.end(), [](const ChartEntry& a, const ChartEntry& b) {
-        const std::string ua = upperCase(a.shown), ub = upperCase(b.shown);
+        const std::string ua = asciiUpper(a.shown), ub = asciiUpper(b.shown);
         return ua != ub ? ua < ub : a.shown < b.shown;
     });
     return entries;

@@ -158,12 +158,6 @@ std::vector<EarlierRecoveryFile> earlierRecoveryFiles() {
     return found;
 }
 
-std::string earlierRecoveryFile() {
-    for (const EarlierRecoveryFile& file : earlierRecoveryFiles())
-        if (file.holder == 0) return file.name;
-    return "";
-}
-
 bool recoveryNamesAllTaken() {
     for (int number = 0; number < kRecoveryNames; ++number) {
         const std::string path = recoveryPath(number);

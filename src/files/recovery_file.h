@@ -51,8 +51,6 @@ struct EarlierRecoveryFile {
 // The recovery files beside the current chart that another run still holds, or that are
 // newer than the chart (or whose chart does not exist), newest first.
 std::vector<EarlierRecoveryFile> earlierRecoveryFiles();
-// The name of the newest of them that no run holds, or "".
-std::string earlierRecoveryFile();
 // Whether every recovery name of the current chart holds a file this run did not
 // write, so that none can be written.
 bool recoveryNamesAllTaken();

@@ -1,8 +1,8 @@
 #include "files/save_as.h"
 
 #include "console/keys.h"
-#include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "files/recovery_file.h"
 #include "os/errors.h"
 #include "os/files.h"

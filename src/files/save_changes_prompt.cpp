@@ -3,31 +3,31 @@
 #include "chart/modified.h"
 #include "files/recovery_file.h"
 #include "files/save_command.h"
-#include "services/key_input.h"
 #include "ui/dialogs.h"
-#include "ui/modal.h"
 #include "ui/side_panel.h"
+#include "ui/yes_no.h"
 
 namespace {
 
-bool yes(KeyCode k) {
-    return k == 'Y' || k == 'y';
-}
-bool no(KeyCode k) {
-    return k == 'N' || k == 'n';
-}
-
-} // namespace
-
+// Y saves, N gives the changes up, Esc cancels: 1 after Y or N, 0 after Esc.
 int askSaveChanges() {
-    showDialog(dialog::SaveFile);
-    // The question has no help page and no default: only Y, N and Esc answer it.
-    const KeyCode answer = runModal({}, [](KeyCode k) { return yes(k) || no(k); });
-    if (yes(answer)) saveCommand();
+    const KeyCode answer = askYesOrNo(dialog::SaveFile);
+    if (isYes(answer)) saveCommand();
     drawSidePanel();
-    if (no(answer)) {
+    if (isNo(answer)) {
         chartModified = 0;
         giveUpRecoveryFile();
     }
     return answer == key::Esc ? 0 : 1;
+}
+
+} // namespace
+
+bool unsavedChangesGuard() {
+    if (chartModified == 0) return true;
+    if (askSaveChanges() == 0) return false;
+    // After Y the command goes ahead only when the chart was in fact saved: Esc or an
+    // empty name in Save as, a name refused, or a failed save keep the changes and the
+    // user in the chart. N has given them up.
+    return chartModified == 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The "Save file?" question before a command that would drop unsaved changes.
+// The unsaved-changes guard before a command that would drop unsaved changes (Load, New
+// file, Exit), with its "Save file?" question.
 
-// Y saves (through Save as on an unnamed chart), N gives the changes up, Esc cancels.
-// 1 after Y or N, 0 after Esc. Called only while chartModified is 1.
-int askSaveChanges();
+// True when the command may go ahead: nothing is unsaved, or the user answered the
+// question with Y and the chart was saved (through Save as on an unnamed chart), or with
+// N and gave the changes up. Esc keeps the changes and the user in the chart.
+bool unsavedChangesGuard();

@@ -1,7 +1,7 @@
 #include "files/save_command.h"
 
-#include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "files/save_as.h"
 
 void saveCommand() {

@@ -4,6 +4,7 @@
 #include "chart/symbols.h"
 #include "flowchart/layout.h"
 #include "flowchart/reader.h"
+#include "os/ascii.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/printable_name.h"
@@ -16,40 +17,20 @@ constexpr std::string_view kExtension = ".mmd";
 // Far more than any chart of 594 cells needs; a larger file is refused unread.
 constexpr std::size_t kLargestDescription = 4 << 20;
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The whole file, or false with the indicator set.
 bool readWhole(const std::string& path, std::string& text) {
     if (!osRegularFileExists(path)) {
         if (!osErrorIndicator()) osSetError(osFileExists(path) ? EISDIR : ENOENT);
         return false;
     }
-    const OsFile file = osOpen(path, OpenMode::Read);
-    if (file == kNoFile) return false;
-    char buffer[8192];
-    long got;
-    while ((got = osRead(file, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kLargestDescription) {
-            osClose(file);
-            osSetError(EFBIG);
-            return false;
-        }
-    }
-    osClose(file);
-    return got == 0;
+    return osReadWholeFile(path, kLargestDescription, text) == OsReadEnd::Whole;
 }
 
 } // namespace
 
 bool isFlowchartDescription(const std::string& argument) {
-    if (argument.size() <= kExtension.size()) return false;
-    const std::string_view end =
-        std::string_view(argument).substr(argument.size() - kExtension.size());
-    for (std::size_t i = 0; i < end.size(); ++i)
-        if (upper(end[i]) != upper(kExtension[i])) return false;
+    if (argument.size() <= kExtension.size() || !asciiLower(argument).ends_with(kExtension))
+        return false;
     return argument[argument.size() - kExtension.size() - 1] != '/';
 }
 
@@ -60,7 +41,7 @@ std::string chartNameForDescription(const std::string& argument) {
     if (nameEnd == std::string::npos || nameEnd <= nameStart) nameEnd = argument.size();
     std::string out = argument.substr(0, nameStart);
     for (std::size_t i = nameStart; i < nameEnd; ++i)
-        out += upper(argument[i]);
+        out += asciiUpper(argument[i]);
     return out + ".FLW";
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "flowchart/shapes.h"
+#include "os/ascii.h"
 
 #include <cstddef>
 #include <span>
@@ -70,7 +71,7 @@ std::string codePageText(std::string_view written) {
             if (end != std::string_view::npos)
                 tag = std::string(written.substr(i + 1, end - i - 1));
             for (char& c : tag)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                c = asciiLower(c);
             if (tag == "br" || tag == "br/" || tag == "br /") {
                 appendCharacter(out, U' ');
                 i = end + 1;
@@ -170,14 +171,6 @@ class DescriptionReader {
     DescriptionError error_;
     FlowDescription out_;
     std::unordered_map<std::string, int> ids_;
-
-    static std::string_view trimmed(std::string_view s) {
-        while (!s.empty() && isBlank(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && isBlank(s.back()))
-            s.remove_suffix(1);
-        return s;
-    }
 
     void warn(std::string what) { out_.warnings.push_back({lineNumber_, std::move(what)}); }
 

@@ -7,15 +7,15 @@ namespace {
 long long (*taskDueIn)() = nullptr;
 void (*taskRun)() = nullptr;
 
+long long osBackgroundTaskDueIn() {
+    return taskDueIn && taskRun ? taskDueIn() : -1;
+}
+
 } // namespace
 
 void osSetBackgroundTask(long long (*dueIn)(), void (*run)()) {
     taskDueIn = dueIn;
     taskRun = run;
-}
-
-long long osBackgroundTaskDueIn() {
-    return taskDueIn && taskRun ? taskDueIn() : -1;
 }
 
 void osRunBackgroundTaskWhenDue() {

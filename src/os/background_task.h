@@ -6,7 +6,6 @@
 // dueIn: milliseconds until the task is due, 0 when due now, -1 when nothing is due
 // (then a wait has no time limit of its own).
 void osSetBackgroundTask(long long (*dueIn)(), void (*run)());
-long long osBackgroundTaskDueIn();
 // Runs the task when it is due now.
 void osRunBackgroundTaskWhenDue();
 // How long a wait of at most sliceMs (-1: no limit) may sleep before the task is due.

@@ -1,12 +1,12 @@
 #include "os/directory.h"
 
+#include "os/ascii.h"
 #include "os/errors.h"
 #include "os/files.h"
 
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +90,7 @@ std::vector<std::string> osFindFiles(const std::string& suffix, bool (*accept)(c
         if (!e) break;
         const std::string name = e->d_name;
         if (name.empty() || name[0] == '.' || name.size() < suffix.size()) continue;
-        if (::strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0) continue;
+        if (!asciiSameIgnoringCase(name.c_str() + name.size() - suffix.size(), suffix)) continue;
         if (accept && !accept(name)) continue;
         struct stat st {};
         if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

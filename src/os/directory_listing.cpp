@@ -1,11 +1,12 @@
 #include "os/directory_listing.h"
 
+#include "os/ascii.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -15,7 +16,9 @@ constexpr std::size_t kLongestDosName = 12;
 
 // A temporary file of a save, kept apart from the names a DOS name can match.
 bool temporary(const char* name, std::size_t length) {
-    return name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".new") == 0;
+    const std::string_view whole(name, length);
+    return whole.starts_with('.') && length > os_detail::kTemporaryEnding.size() &&
+           whole.ends_with(os_detail::kTemporaryEnding);
 }
 
 // A change to a directory within this long before it was read may share the read's
@@ -79,7 +82,7 @@ bool readListing(const std::string& directory) {
     const char* names = listing.names.c_str();
     std::sort(listing.order.begin(), listing.order.end(),
               [names](std::uint32_t a, std::uint32_t b) {
-                  return ::strcasecmp(names + a, names + b) < 0;
+                  return asciiCompareIgnoringCase(names + a, names + b) < 0;
               });
     listing.valid = true;
     listing.device = st.st_dev;
@@ -107,13 +110,13 @@ std::vector<std::uint32_t>::iterator firstFrom(const std::string& base) {
     const char* names = listing.names.c_str();
     return std::lower_bound(listing.order.begin(), listing.order.end(), base,
                             [names](std::uint32_t at, const std::string& name) {
-                                return ::strcasecmp(names + at, name.c_str()) < 0;
+                                return asciiCompareIgnoringCase(names + at, name) < 0;
                             });
 }
 
 void removeName(const std::string& base) {
-    for (auto at = firstFrom(base); at != listing.order.end() &&
-                                    ::strcasecmp(listing.names.c_str() + *at, base.c_str()) == 0;) {
+    for (auto at = firstFrom(base);
+         at != listing.order.end() && asciiSameIgnoringCase(listing.names.c_str() + *at, base);) {
         if (base == listing.names.c_str() + *at) {
             at = listing.order.erase(at); // its bytes stay, unlisted
         } else {
@@ -124,8 +127,8 @@ void removeName(const std::string& base) {
 
 void addName(const std::string& base) {
     const auto at = firstFrom(base);
-    for (auto same = at; same != listing.order.end() &&
-                         ::strcasecmp(listing.names.c_str() + *same, base.c_str()) == 0;
+    for (auto same = at;
+         same != listing.order.end() && asciiSameIgnoringCase(listing.names.c_str() + *same, base);
          ++same) {
         if (base == listing.names.c_str() + *same) return;
     }
@@ -149,7 +152,7 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
         if (!d) return false;
         bool hit = false;
         while (const dirent* e = ::readdir(d)) {
-            if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+            if (asciiSameIgnoringCase(e->d_name, base)) {
                 found = e->d_name;
                 hit = true;
                 break;
@@ -160,7 +163,7 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
     }
     if (!readListing(directory)) return false;
     const auto at = firstFrom(base);
-    if (at == listing.order.end() || ::strcasecmp(listing.names.c_str() + *at, base.c_str()) != 0) {
+    if (at == listing.order.end() || !asciiSameIgnoringCase(listing.names.c_str() + *at, base)) {
         return false;
     }
     found = listing.names.c_str() + *at;
@@ -171,7 +174,7 @@ std::vector<std::string> namesStarting(const std::string& directory, const std::
     std::vector<std::string> matching;
     if (!readListing(directory)) return matching;
     for (const std::string& name : listing.temporaries)
-        if (name.compare(0, prefix.size(), prefix) == 0) matching.push_back(name);
+        if (name.starts_with(prefix)) matching.push_back(name);
     return matching;
 }
 

@@ -7,6 +7,7 @@
 // that a listing of 100,000 entries stays small and a name is found at once.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads the directory's listing now, while nothing waits for it (the title screen).
@@ -19,6 +20,8 @@ bool findCaseBlind(const std::string& directory, const std::string& base, std::s
 // The program itself added (or removed) the entry at path.
 void entryAdded(const std::string& path);
 void entryRemoved(const std::string& path);
+// A temporary file of a save is named ".NAME-<pid>-<n>" and this ending.
+inline constexpr std::string_view kTemporaryEnding = ".new";
 // The temporary files of saves (".NAME-<pid>-<n>.new") in directory whose names start
 // with prefix (exactly): the listing keeps them apart.
 std::vector<std::string> namesStarting(const std::string& directory, const std::string& prefix);

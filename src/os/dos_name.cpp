@@ -1,5 +1,7 @@
 #include "os/dos_name.h"
 
+#include "os/ascii.h"
+
 #include <cstring>
 
 namespace {
@@ -10,6 +12,6 @@ constexpr const char* kDosNameMarks = "!#$%&'()-@^_`{}~";
 } // namespace
 
 bool isDosNameCharacter(int c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    if (isAsciiLetter(c) || isAsciiDigit(c)) return true;
     return c > 0 && c < 127 && std::strchr(kDosNameMarks, c) != nullptr;
 }

@@ -1,5 +1,6 @@
 #include "os/file_replace.h"
 
+#include "os/ascii.h"
 #include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/link_rule.h"
@@ -59,13 +60,14 @@ long temporaryOwner(const std::string& name) {
     if (pidDash == std::string::npos || pidDash < 2) return 0;
     const std::string rest = name.substr(pidDash + 1);
     const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.size() < dash + 6) return 0;
-    if (rest.compare(rest.size() - 4, 4, ".new") != 0) return 0;
+    constexpr std::size_t kEnding = os_detail::kTemporaryEnding.size();
+    if (dash == 0 || dash == std::string::npos || rest.size() < dash + 2 + kEnding) return 0;
+    if (!rest.ends_with(os_detail::kTemporaryEnding)) return 0;
     const std::string pid = rest.substr(0, dash);
-    const std::string serial = rest.substr(dash + 1, rest.size() - 4 - dash - 1);
+    const std::string serial = rest.substr(dash + 1, rest.size() - kEnding - dash - 1);
     if (serial.empty() || pid.size() > 9) return 0;
     for (const char c : pid + serial)
-        if (c < '0' || c > '9') return 0;
+        if (!isAsciiDigit(c)) return 0;
     return std::strtol(pid.c_str(), nullptr, 10);
 }
 
@@ -164,12 +166,17 @@ bool osEntryInfo(const std::string& name, OsEntryInfo& info) {
     return true;
 }
 
+namespace {
+
+// A new, empty file in the directory of path under a hidden name of its own, open for
+// writing; tempPath receives its path.
 OsFile osCreateBeside(const std::string& path, int permissions, std::string& tempPath) {
     const std::string stem =
         directoryOf(path) + "." + baseOf(path) + "-" + std::to_string(::getpid());
     static unsigned serial = 0;
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        const std::string candidate = stem + "-" + std::to_string(++serial) + ".new";
+        const std::string candidate =
+            stem + "-" + std::to_string(++serial) + std::string(os_detail::kTemporaryEnding);
         if (const int fault = os_detail::injectedFault(OsCall::Open, candidate)) {
             os_detail::fail(fault, false);
             return kNoFile;
@@ -204,6 +211,7 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
     return kNoFile;
 }
 
+// Puts what was written to the file onto the disk.
 bool osFlush(OsFile file) {
     std::string name;
     const int fd = os_detail::descriptorOf(file, name);
@@ -222,6 +230,7 @@ bool osFlush(OsFile file) {
     return true;
 }
 
+// Puts the entry at from in the place of to, in one step.
 bool osRename(const std::string& from, const std::string& to) {
     if (const int fault = os_detail::injectedFault(OsCall::Rename, to)) {
         os_detail::fail(fault, false);
@@ -235,6 +244,8 @@ bool osRename(const std::string& from, const std::string& to) {
     os_detail::entryAdded(to);
     return true;
 }
+
+} // namespace
 
 bool osBeginReplace(const std::string& name, OsReplacement& replacement, int newPermissions) {
     replacement = OsReplacement{};

@@ -22,13 +22,6 @@ struct OsEntryInfo {
 bool osEntryInfo(const std::string& name, OsEntryInfo& info);
 
 inline constexpr int kNewFilePermissions = -1; // as any new file gets them
-// A new, empty file in the directory of path under a hidden name of its own, open for
-// writing; tempPath receives its path.
-OsFile osCreateBeside(const std::string& path, int permissions, std::string& tempPath);
-// Puts what was written to the file onto the disk.
-bool osFlush(OsFile file);
-// Puts the entry at from in the place of to, in one step.
-bool osRename(const std::string& from, const std::string& to);
 
 // Which file a directory entry is, told without following a symbolic link.
 struct OsEntryId {

@@ -1,10 +1,12 @@
 #include "os/files.h"
 
+#include "os/ascii.h"
 #include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/retry.h"
 #include "os/signals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kMaxOpenFiles = 16;
+using os_detail::kMaxOpenFiles;
 
 struct OpenFile {
     int fd = -1;
@@ -56,11 +58,7 @@ std::string osResolveName(const std::string& name) {
         slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     const std::string head = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    for (const bool upper : {true, false}) {
-        std::string cased = base;
-        for (char& c : cased)
-            if ((upper && c >= 'a' && c <= 'z') || (!upper && c >= 'A' && c <= 'Z'))
-                c = static_cast<char>(c ^ 0x20);
+    for (const std::string& cased : {asciiUpper(base), asciiLower(base)}) {
         if (cased != base && ::lstat((head + cased).c_str(), &st) == 0) return head + cased;
     }
     std::string found;
@@ -135,51 +133,43 @@ OsFile osOpen(const std::string& name, OpenMode mode) {
     return index;
 }
 
-long osRead(OsFile file, void* buffer, std::size_t size) {
+namespace {
+
+// Runs io on an open file's descriptor once the fault hook has let it: its result, or -1
+// (indicator set) when the file is not open, a fault is injected or io fails.
+template <typename Io> long onOpenFile(OsFile file, OsCall call, Io io) {
     OpenFile* f = slot(file);
     if (!f) return badHandle();
-    if (const int fault = os_detail::injectedFault(OsCall::Read, f->name)) {
+    if (const int fault = os_detail::injectedFault(call, f->name)) {
         os_detail::fail(fault, f->device);
         return -1;
     }
-    const ssize_t n = os_detail::readFully(f->fd, buffer, size);
+    const long n = io(f->fd);
     if (n < 0) {
         os_detail::fail(errno, f->device);
         return -1;
     }
-    return static_cast<long>(n);
+    return n;
+}
+
+} // namespace
+
+long osRead(OsFile file, void* buffer, std::size_t size) {
+    return onOpenFile(file, OsCall::Read, [&](int fd) {
+        return static_cast<long>(os_detail::readFully(fd, buffer, size));
+    });
 }
 
 long osWrite(OsFile file, const void* buffer, std::size_t size) {
-    OpenFile* f = slot(file);
-    if (!f) return badHandle();
-    if (const int fault = os_detail::injectedFault(OsCall::Write, f->name)) {
-        os_detail::fail(fault, f->device);
-        return -1;
-    }
-    const ssize_t n = os_detail::writeFully(f->fd, buffer, size);
-    if (n < 0) {
-        os_detail::fail(errno, f->device);
-        return -1;
-    }
-    return static_cast<long>(n);
+    return onOpenFile(file, OsCall::Write, [&](int fd) {
+        return static_cast<long>(os_detail::writeFully(fd, buffer, size));
+    });
 }
 
 bool osSeek(OsFile file, long offset) {
-    OpenFile* f = slot(file);
-    if (!f) {
-        badHandle();
-        return false;
-    }
-    if (const int fault = os_detail::injectedFault(OsCall::Seek, f->name)) {
-        os_detail::fail(fault, f->device);
-        return false;
-    }
-    if (::lseek(f->fd, offset, SEEK_SET) < 0) {
-        os_detail::fail(errno, f->device);
-        return false;
-    }
-    return true;
+    return onOpenFile(file, OsCall::Seek, [&](int fd) {
+               return static_cast<long>(::lseek(fd, offset, SEEK_SET));
+           }) >= 0;
 }
 
 bool osClose(OsFile file) {
@@ -200,18 +190,29 @@ bool osClose(OsFile file) {
     return true;
 }
 
+OsReadEnd osReadWholeFile(const std::string& name, std::size_t most, std::string& text) {
+    text.clear();
+    const OsFile file = osOpen(name, OpenMode::Read);
+    if (file == kNoFile) return OsReadEnd::NotOpened;
+    char buffer[8192];
+    long got = 0;
+    // A byte more than `most` tells a file that holds more.
+    while (text.size() <= most &&
+           (got = osRead(file, buffer, std::min(sizeof buffer, most + 1 - text.size()))) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    osClose(file);
+    if (got < 0) return OsReadEnd::ReadFailed;
+    if (text.size() <= most) return OsReadEnd::Whole;
+    text.resize(most);
+    osSetError(EFBIG);
+    return OsReadEnd::TooLarge;
+}
+
 void osCloseAll() {
     for (OpenFile& f : openFiles) {
         if (f.fd >= 0) ::close(f.fd);
         f = OpenFile{};
     }
-}
-
-int osOpenFileCount() {
-    int n = 0;
-    for (const OpenFile& f : openFiles)
-        n += f.fd >= 0;
-    return n;
 }
 
 namespace os_detail {

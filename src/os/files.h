@@ -19,7 +19,14 @@ long osWrite(OsFile file, const void* buffer, std::size_t size);
 bool osSeek(OsFile file, long offset);
 bool osClose(OsFile file);
 void osCloseAll();
-int osOpenFileCount();
+
+// How a read of a whole file ended.
+enum class OsReadEnd { Whole, TooLarge, ReadFailed, NotOpened };
+// Reads the file name stands for (opened as osOpen opens it) to its end into text, but
+// no more than `most` bytes: TooLarge (indicator EFBIG) when it holds more, text then its
+// first `most` bytes; ReadFailed with the bytes before the failure; NotOpened, text
+// empty, when it cannot be opened. The indicator tells a failure.
+OsReadEnd osReadWholeFile(const std::string& name, std::size_t most, std::string& text);
 
 // Removes the directory entry at path (a link itself, never its target); false
 // (indicator set) when it cannot.
@@ -36,6 +43,8 @@ bool osEntryExists(const std::string& name);
 std::string osResolveName(const std::string& name);
 
 namespace os_detail {
+// The most files open at once.
+inline constexpr int kMaxOpenFiles = 16;
 // Puts a descriptor opened elsewhere in os/ into the list of open files; kNoFile (the
 // descriptor left to the caller) when the list is full. device: a character device or
 // pipe, whose failures are printer faults.

@@ -1,6 +1,7 @@
 #include "os/printer_device.h"
 
-#include <strings.h>
+#include "os/ascii.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -30,7 +31,7 @@ bool exists(const std::string& path) {
 
 PrinterTarget printerTarget(const std::string& name) {
     for (const PrinterName& p : kPrinterNames)
-        if (::strcasecmp(name.c_str(), p.name) == 0) return p.target;
+        if (asciiSameIgnoringCase(name, p.name)) return p.target;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return {PrinterKind::Invalid, 0};
     return {PrinterKind::File, 0};

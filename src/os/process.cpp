@@ -117,18 +117,28 @@ TerminalHandOver noteTerminal() {
     return t;
 }
 
+// While it lives SIGTTOU is ignored, so that a process not in the terminal's foreground
+// may set the foreground and the modes without being stopped.
+struct BackgroundTerminalWrites {
+    struct sigaction old {};
+    BackgroundTerminalWrites() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGTTOU, &ignore, &old);
+    }
+    ~BackgroundTerminalWrites() { sigaction(SIGTTOU, &old, nullptr); }
+    BackgroundTerminalWrites(const BackgroundTerminalWrites&) = delete;
+    BackgroundTerminalWrites& operator=(const BackgroundTerminalWrites&) = delete;
+};
+
 // Makes this process group the terminal's foreground again (a job-control program may
 // have taken it) and puts back the modes the program was started with.
 void takeTerminalBack(const TerminalHandOver& t) {
     if (!t.tty) return;
-    struct sigaction ignore {
-    }, old{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &old);
+    const BackgroundTerminalWrites allowed;
     if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &t.modes);
-    sigaction(SIGTTOU, &old, nullptr);
 }
 
 // Waits for an interactive program. Stopping is the program's business, but a stopped
@@ -163,13 +173,8 @@ bool waitForInteractive(pid_t pid, int& status, const TerminalHandOver& terminal
         }
         if (terminal.tty && group > 0 && group != ::getpgrp()) {
             // A job-control program had the foreground: it gets it back as it goes on.
-            struct sigaction ignore {
-            }, old{};
-            ignore.sa_handler = SIG_IGN;
-            sigemptyset(&ignore.sa_mask);
-            sigaction(SIGTTOU, &ignore, &old);
+            const BackgroundTerminalWrites allowed;
             ::tcsetpgrp(STDIN_FILENO, group);
-            sigaction(SIGTTOU, &old, nullptr);
         }
         ::kill(pid, SIGCONT);
     }

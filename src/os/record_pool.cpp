@@ -3,7 +3,7 @@
 namespace {
 
 alignas(16) unsigned char pool[kPoolRecords][kRecordSize];
-os_detail::RecordPoolState state{{}, 0, -1};
+os_detail::RecordPoolState state{pool, {}, 0, -1};
 
 // The pool index of a record handed out, or -1.
 int indexOf(const void* record) {
@@ -34,14 +34,6 @@ void osFreeRecord(void* record) {
     if (index < 0) return;
     state.used[index] = false;
     --state.inUse;
-}
-
-int osRecordsInUse() {
-    return state.inUse;
-}
-
-bool osRecordInUse(const void* record) {
-    return record && indexOf(record) >= 0;
 }
 
 os_detail::RecordPoolState& os_detail::recordPoolState() {

@@ -10,13 +10,11 @@ inline constexpr int kPoolRecords = 6 * 99;
 // undefined until the caller fills it.
 void* osAllocateRecord();
 void osFreeRecord(void* record);
-int osRecordsInUse();
-// Whether record is one of the pool's records, handed out and not yet freed.
-bool osRecordInUse(const void* record);
 
 namespace os_detail {
-// The pool's bookkeeping; tests reach it to run the pool dry or empty it.
+// The pool's bookkeeping; tests reach it to run the pool dry, empty it or count it.
 struct RecordPoolState {
+    unsigned char (*records)[kRecordSize]; // the pool; used[i] tells whether records[i] is out
     bool used[kPoolRecords];
     int inUse;
     int allowance; // how many more allocations may succeed; -1: no limit

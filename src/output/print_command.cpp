@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "os/ascii.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/print_sink.h"
@@ -17,29 +18,9 @@
 #include "ui/modal.h"
 #include "ui/side_panel.h"
 
-#include <strings.h>
-
 namespace {
 
 constexpr char kFormFeed = 12;
-
-struct PrintChoice {
-    KeyCode key;
-    void (*run)();
-};
-
-constexpr PrintChoice kPrintChoices[] = {
-    {'P', printToPrinter},
-    {'p', printToPrinter},
-    {'F', printToFile},
-    {'f', printToFile},
-};
-
-const PrintChoice* findChoice(KeyCode k) {
-    for (const PrintChoice& c : kPrintChoices)
-        if (c.key == k) return &c;
-    return nullptr;
-}
 
 // Whether a failure needs no message of its own: the critical-error handler has shown
 // one since the count was taken, or a signal is ending the program.
@@ -59,9 +40,11 @@ void closePrinter(PrintSink& sink, int criticalErrorsBefore) {
         showMessage(failedWhilePrinting ? msg::CheckPrinter : msg::NoPrinterPort);
 }
 
+// A key waiting stops what is sent to the printer; it is left for the command loop.
 bool openPrinter(PrintSink& sink) {
     if (osOpenPrinter(configuration.printerDevice, sink)) {
         osResetError();
+        sink.stopWaiting = keyAvailable;
         return true;
     }
     showMessage(msg::NoPrinterPort);
@@ -73,7 +56,7 @@ bool openPrinter(PrintSink& sink) {
 // place only when every line is on the disk.
 bool writePrintFile(const std::string& name) {
     // A chart that is itself named .ASC would be overwritten by its own printout.
-    if (::strcasecmp(name.c_str(), currentFileName.c_str()) == 0) return false;
+    if (asciiSameIgnoringCase(name, currentFileName)) return false;
     OsReplacement out;
     // The new file is abandoned on every way out, also a signal while a message waits.
     const OsReplacementGuard guard{out};
@@ -87,6 +70,54 @@ bool writePrintFile(const std::string& name) {
         }
     }
     return osCommitReplace(out);
+}
+
+// Writes the print range to the print file, replacing an old one only once the new one
+// is whole.
+void printToFile() {
+    const int before = osCriticalErrorCount();
+    const bool written = writePrintFile(printFileName(currentFileName));
+    const bool told = alreadyTold(before);
+    osResetError();
+    if (!written && !told) showMessage(msg::CannotSave);
+}
+
+// Sends the print range to the configured printer; a waiting key stops it between rows
+// and is left for the command loop.
+void printToPrinter() {
+    const int before = osCriticalErrorCount();
+    PrintSink sink;
+    if (!openPrinter(sink)) return;
+    const char start[] = {static_cast<char>(configuration.printerInitChar), '\r'};
+    if (!osPrint(sink, start, sizeof start)) {
+        closePrinter(sink, before);
+        return;
+    }
+    showDialog(dialog::Wait);
+    for (int row = printFirstRow; row < printEndRow; ++row) {
+        // The key is not read: it stays for the command loop.
+        if (keyAvailable()) break;
+        if (!printRow(sink, row)) break;
+    }
+    closePrinter(sink, before);
+}
+
+struct PrintChoice {
+    KeyCode key;
+    void (*run)();
+};
+
+constexpr PrintChoice kPrintChoices[] = {
+    {'P', printToPrinter},
+    {'p', printToPrinter},
+    {'F', printToFile},
+    {'f', printToFile},
+};
+
+const PrintChoice* findChoice(KeyCode k) {
+    for (const PrintChoice& c : kPrintChoices)
+        if (c.key == k) return &c;
+    return nullptr;
 }
 
 } // namespace
@@ -108,38 +139,10 @@ void printCommand() {
     drawSidePanel();
 }
 
-void printToFile() {
-    const int before = osCriticalErrorCount();
-    const bool written = writePrintFile(printFileName(currentFileName));
-    const bool told = alreadyTold(before);
-    osResetError();
-    if (!written && !told) showMessage(msg::CannotSave);
-}
-
-void printToPrinter() {
-    const int before = osCriticalErrorCount();
-    PrintSink sink;
-    if (!openPrinter(sink)) return;
-    sink.stopWaiting = keyAvailable;
-    const char start[] = {static_cast<char>(configuration.printerInitChar), '\r'};
-    if (!osPrint(sink, start, sizeof start)) {
-        closePrinter(sink, before);
-        return;
-    }
-    showDialog(dialog::Wait);
-    for (int row = printFirstRow; row < printEndRow; ++row) {
-        // The key is not read: it stays for the command loop.
-        if (keyAvailable()) break;
-        if (!printRow(sink, row)) break;
-    }
-    closePrinter(sink, before);
-}
-
 void advancePaper() {
     const int before = osCriticalErrorCount();
     PrintSink sink;
     if (!openPrinter(sink)) return;
-    sink.stopWaiting = keyAvailable;
     osPrint(sink, &kFormFeed, 1);
     closePrinter(sink, before);
 }

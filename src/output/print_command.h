@@ -6,12 +6,6 @@
 
 // Print (Alt+P): the "Print to" dialog, then the printer or the file.
 void printCommand();
-// Writes the print range to the print file, replacing an old one only once the new one
-// is whole.
-void printToFile();
-// Sends the print range to the configured printer; a waiting key stops it between rows
-// and is left for the command loop.
-void printToPrinter();
 // Advance (Alt+A): one form feed to the printer.
 void advancePaper();
 

@@ -13,13 +13,6 @@ constexpr int kShortPiece = 11;
 
 } // namespace
 
-int printLine(int row, int line, char (&out)[kPrintLineMax]) {
-    const CellRecord* cells[kChartColumns];
-    for (int column = 0; column < kChartColumns; ++column)
-        cells[column] = cellAt(column, row);
-    return printLineOf(cells, line, out);
-}
-
 int printLineOf(const CellRecord* const (&cells)[kChartColumns], int line,
                 char (&out)[kPrintLineMax]) {
     int n = 0;
@@ -46,6 +39,18 @@ int printLineOf(const CellRecord* const (&cells)[kChartColumns], int line,
     return n;
 }
 
+namespace {
+
+// Line `line` (0 to 5) of chart row `row` into out, line end included; its length.
+int printLine(int row, int line, char (&out)[kPrintLineMax]) {
+    const CellRecord* cells[kChartColumns];
+    for (int column = 0; column < kChartColumns; ++column)
+        cells[column] = cellAt(column, row);
+    return printLineOf(cells, line, out);
+}
+
+// A printed line for people: each byte 128 to 255 as its code page 437 glyph in UTF-8,
+// so that the line keeps its number of characters.
 std::string printLineUtf8(const char* line, int length) {
     std::string out;
     for (int i = 0; i < length; ++i) {
@@ -57,6 +62,8 @@ std::string printLineUtf8(const char* line, int length) {
     }
     return out;
 }
+
+} // namespace
 
 bool printRow(PrintSink& sink, int row) {
     for (int line = 0; line < kPrintLinesPerRow; ++line) {

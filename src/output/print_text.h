@@ -12,16 +12,12 @@ inline constexpr int kPrintPieceWidth = 22;
 // The longest line: six full pieces and the line end.
 inline constexpr int kPrintLineMax = kChartColumns * kPrintPieceWidth + 2;
 
-// Line `line` (0 to 5) of chart row `row` into out, line end included; its length. An
-// empty cell's piece is 22 blanks; an occupied cell's is up to 22 characters of its
-// text from 22 x line, with 11 blanks after a piece of 11 characters or fewer.
-int printLine(int row, int line, char (&out)[kPrintLineMax]);
-// The same line of a row made of these cells (nullptr for an empty one).
+// Line `line` (0 to 5) of a chart row made of these cells (nullptr for an empty one)
+// into out, line end included; its length. An empty cell's piece is 22 blanks; an
+// occupied cell's is up to 22 characters of its text from 22 x line, with 11 blanks
+// after a piece of 11 characters or fewer.
 int printLineOf(const CellRecord* const (&cells)[kChartColumns], int line,
                 char (&out)[kPrintLineMax]);
-// A printed line for people: each byte 128 to 255 as its code page 437 glyph in UTF-8,
-// so that the line keeps its number of characters.
-std::string printLineUtf8(const char* line, int length);
 // Sends the six lines of chart row `row` to the sink, each one as soon as it is made,
 // as UTF-8 where the sink wants it. False when the sink failed.
 bool printRow(PrintSink& sink, int row);

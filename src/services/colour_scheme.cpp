@@ -2,6 +2,14 @@
 
 ColourScheme colourScheme;
 
+namespace {
+
+constexpr std::uint8_t attributeOf(int background, int foreground) {
+    return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
+}
+
+} // namespace
+
 std::uint8_t chartColours() {
     return attributeOf(colourScheme.chartBackground, colourScheme.normalText);
 }
@@ -22,8 +30,4 @@ std::uint8_t messageColours() {
     const std::uint8_t highlight = highlightColours();
     if (highlight != 0) return highlight;
     return attributeOf(kMonochromeScheme.highlightBackground, kMonochromeScheme.highlightText);
-}
-
-void resetColourScheme() {
-    colourScheme = ColourScheme{};
 }

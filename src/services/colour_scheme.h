@@ -20,10 +20,6 @@ inline constexpr ColourScheme kColourScheme{0, 1, 1, 0, 7, 7, 4, 7};
 
 extern ColourScheme colourScheme;
 
-constexpr std::uint8_t attributeOf(int background, int foreground) {
-    return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
-}
-
 // The attribute pairs the screens use.
 std::uint8_t chartColours();     // chartBackground, normalText
 std::uint8_t statusColours();    // itemBackground, normalText (also menu titles)
@@ -33,5 +29,3 @@ std::uint8_t shadowColours();    // panelBackground, shadowColour
 // Messages: the highlight, or black on light grey while no scheme is chosen yet (a
 // message of the first moments of start-up would otherwise be black on black).
 std::uint8_t messageColours();
-
-void resetColourScheme();

@@ -12,16 +12,14 @@
 
 Configuration configuration;
 
+namespace {
+
+// Reads of QLW.CNF stop here; the file holds a few values.
+constexpr std::size_t kMostConfigurationBytes = 4096;
+
 int isMonochromeDisplay() {
     return videoMode() == 7 ? 1 : 0;
 }
-
-void resetConfiguration() {
-    resetColourScheme();
-    configuration = Configuration{};
-}
-
-namespace {
 
 // Reads the values "%d %d %c %s" from text. Reading stops at the first value that does
 // not match; the values not read keep what they hold.
@@ -94,20 +92,15 @@ void parseConfiguration(const std::string& text) {
 void readConfiguration() {
     configuration = Configuration{};
     configuration.monochrome = isMonochromeDisplay();
-    const OsFile file = osOpen(osDataFile("QLW.CNF"), OpenMode::Read);
-    if (file == kNoFile) {
+    std::string text;
+    if (osReadWholeFile(osDataFile("QLW.CNF"), kMostConfigurationBytes, text) ==
+        OsReadEnd::NotOpened) {
         colourScheme.highlightText = kMonochromeScheme.highlightText;
         colourScheme.highlightBackground = kMonochromeScheme.highlightBackground;
         showMessage(msg::NoConfiguration);
         configuration.monochrome = isMonochromeDisplay();
         osResetError();
     } else {
-        std::string text;
-        char buffer[256];
-        long n;
-        while (text.size() < 4096 && (n = osRead(file, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-        osClose(file);
         osResetError();
         parseConfiguration(text);
     }

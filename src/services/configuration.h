@@ -14,6 +14,4 @@ struct Configuration {
 
 extern Configuration configuration;
 
-int isMonochromeDisplay();
 void readConfiguration();
-void resetConfiguration();

@@ -4,7 +4,6 @@
 #include "os/printable_name.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
-#include "services/resting_state.h"
 #include "services/status_line.h"
 
 #include <cstddef>
@@ -77,11 +76,8 @@ void showAndWait(const std::string& text, bool withSuffix) {
     showBeforeNextKey();
     readKey();
     lastKey = 0;
-    setAttribute(statusColours());
-    clearWindow();
-    writeText(statusLine);
     // Before the chart exists (early in start-up) the bottom line stays the window.
-    returnToRestingState();
+    redrawStatusLine();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/settings.h"
 
+#include "os/ascii.h"
 #include "os/errors.h"
 #include "os/files.h"
 #include "os/process.h"
@@ -32,29 +33,21 @@ constexpr Choice kChoices[] = {
     {"mouse", "no", [](Settings& s) { s.mouse = false; }},
 };
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+// Blanks around a line and either side of `=`, and a line end of CR LF.
+constexpr std::string_view kBlanks = " \t\r";
 
 bool applyLine(Settings& into, std::string_view line) {
     if (const auto hash = line.find('#'); hash != std::string_view::npos)
         line = line.substr(0, hash);
-    line = trimmed(line);
+    line = trimmed(line, kBlanks);
     if (line.empty()) return true;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return false;
-    return applySetting(into, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+    return applySetting(into, trimmed(line.substr(0, equals), kBlanks),
+                        trimmed(line.substr(equals + 1), kBlanks));
 }
 
 } // namespace
-
-void resetSettings() {
-    settings = Settings{};
-    skippedSetting = {};
-}
 
 bool applySetting(Settings& into, std::string_view name, std::string_view value) {
     for (const Choice& c : kChoices)
@@ -88,18 +81,10 @@ std::string settingsFilePath() {
 void readSettingsFile() {
     const std::string path = settingsFilePath();
     if (path.empty()) return;
-    const OsFile file = osOpen(path, OpenMode::Read);
-    if (file == kNoFile) {
-        osResetError();
-        return;
-    }
     std::string text;
-    char buffer[4096];
-    long n;
-    while (text.size() < kMostSettingsBytes && (n = osRead(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    osClose(file);
+    const OsReadEnd end = osReadWholeFile(path, kMostSettingsBytes, text);
     osResetError();
+    if (end == OsReadEnd::NotOpened) return;
     if (const int line = applySettingsText(settings, text)) skippedSetting = {line, path};
 }
 

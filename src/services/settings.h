@@ -17,8 +17,6 @@ struct Settings {
 
 extern Settings settings;
 
-void resetSettings();
-
 // Sets one setting by its name in the file (screen, wrap, follow-lines, mouse) to a
 // value it takes; false, changing nothing, for a name or value not understood.
 bool applySetting(Settings& into, std::string_view name, std::string_view value);

@@ -55,13 +55,8 @@ void showStatusLine(const std::string& name) {
         // one known, with the name it now saves to, so the two never disagree.
         osResetError();
     }
-    if (!lastDirectory.empty()) statusLine = formatStatusLine(lastDirectory, name);
     if (!lastDirectory.empty()) savePath = joinPath(lastDirectory, name);
-    setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
-    setAttribute(statusColours());
-    clearWindow();
-    writeText(statusLine);
-    returnToRestingState();
+    redrawStatusLine();
 }
 
 void redrawStatusLine() {

@@ -4,6 +4,7 @@
 #include "files/command_line_chart.h"
 #include "flowchart/import.h"
 #include "flowchart/mermaid_writer.h"
+#include "os/ascii.h"
 #include "os/data_files.h"
 #include "os/errors.h"
 #include "os/printable_name.h"
@@ -122,10 +123,7 @@ int show(std::string_view text) {
 
 // The chart's name as the editor gives it: the name part, upper-cased.
 std::string chartName(const std::string& chart) {
-    std::string name = chart.substr(chart.find_last_of('/') + 1);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return asciiUpper(chart.substr(chart.find_last_of('/') + 1));
 }
 
 int exportChart(const ExportOption& option, const std::string& chart, FigureTheme theme) {

@@ -1,21 +1,10 @@
 #include "shell/command_loop.h"
 
-#include "chart/modified.h"
 #include "files/autosave.h"
 #include "files/earlier_sessions.h"
-#include "files/save_changes_prompt.h"
 #include "services/key_input.h"
 #include "shell/key_map.h"
 #include "shell/screen_layout.h"
-
-bool unsavedChangesGuard() {
-    if (chartModified == 0) return true;
-    if (askSaveChanges() == 0) return false;
-    // After Y the command goes ahead only when the chart was in fact saved: Esc or an
-    // empty name in Save as, a name refused, or a failed save keep the changes and the
-    // user in the chart. N has given them up.
-    return chartModified == 0;
-}
 
 void commandLoop() {
     for (;;) {

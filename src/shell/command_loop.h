@@ -1,9 +1,5 @@
 #pragma once
 // The command loop: reads a key, looks it up in the key map and runs its command.
 
-// Runs for ever; the program ends through quitProgram.
+// Runs for ever; the program ends through Exit (InputEnded).
 [[noreturn]] void commandLoop();
-
-// The unsaved-changes guard before Load, New file and Exit: true when the command
-// may go ahead.
-bool unsavedChangesGuard();

@@ -20,17 +20,18 @@
 #include "files/file_commands.h"
 #include "files/recovery_file.h"
 #include "files/save_as.h"
+#include "files/save_changes_prompt.h"
 #include "files/save_command.h"
 #include "output/chart_overview.h"
 #include "output/print_command.h"
 #include "output/print_range.h"
 #include "services/key_input.h"
-#include "shell/command_loop.h"
-#include "shell/startup.h"
+#include "services/screen_handback.h"
 #include "ui/default_box.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_items.h"
+#include "ui/menus.h"
 #include "ui/side_panel.h"
 
 namespace {
@@ -79,8 +80,11 @@ int helpKey(int) {
                                                         : helpPage::Chart);
 }
 
+// Leaving the program, by Exit or by the end of input, unwinds by this one exception
+// type to runQuillow, the top of the program that main and the tests call.
 int exitKey(int) {
-    quitProgram();
+    giveScreenBack();
+    throw InputEnded{InputEnded::Exit};
 }
 
 // An undo or redo that brings the cells back to the saved chart leaves nothing unsaved:

@@ -24,7 +24,6 @@
 #include "services/key_input.h"
 #include "services/messages.h"
 #include "services/resting_state.h"
-#include "services/screen_handback.h"
 #include "services/settings.h"
 #include "services/status_line.h"
 #include "services/text_cursor.h"
@@ -32,13 +31,6 @@
 #include "shell/critical_error.h"
 #include "shell/screen_layout.h"
 #include "ui/side_panel.h"
-
-void quitProgram() {
-    giveScreenBack();
-    // Leaving the program, by Exit or by the end of input, unwinds by this one exception
-    // type to runQuillow, the top of the program that main and the tests call.
-    throw InputEnded{InputEnded::Exit};
-}
 
 namespace {
 
@@ -71,7 +63,7 @@ void tellOfSkippedSetting() {
     if (skipped.line == 0) return;
     std::string file = skipped.file;
     const char* home = osGetEnvironment("HOME");
-    if (home && home[0] == '/' && file.rfind(std::string(home) + "/", 0) == 0)
+    if (home && home[0] == '/' && file.starts_with(std::string(home) + "/"))
         file = "~" + file.substr(std::string(home).size());
     const std::string line = std::to_string(skipped.line) + " of ";
     const int room = statusTextWidth() -

@@ -1,5 +1,5 @@
 #pragma once
-// From the command line to the command loop, and back out through Exit.
+// From the command line to the command loop, and back out when the run ends.
 
 // Returned by runQuillow when the keys ran out (a script of keys came to its end).
 inline constexpr int kInputEnded = -1;
@@ -11,5 +11,3 @@ inline constexpr int kHangUpExit = 129;
 // small-window notice, the terminal gone) writes the recovery file first; 1 when that failed on
 // leaving.
 int runQuillow(int argc, const char* const* argv);
-// Gives the screen back and leaves the program from wherever Exit was chosen.
-[[noreturn]] void quitProgram();

@@ -22,6 +22,7 @@
 #include "os/record_pool.h"
 #include "os/signals.h"
 #include "output/print_range.h"
+#include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/key_input.h"
 #include "services/resting_state.h"
@@ -40,8 +41,10 @@ void resetProgramState() {
     osResetRecordPool();
     osSetCriticalErrorHook(nullptr);
     console = Console{};
-    resetConfiguration();
-    resetSettings();
+    colourScheme = ColourScheme{};
+    configuration = Configuration{};
+    settings = Settings{};
+    takeSkippedSetting();
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
             chartGrid.slots[column][row] = nullptr;
@@ -49,7 +52,7 @@ void resetProgramState() {
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};
     findText[0] = '\0';
-    resetSymbolTable();
+    symbolTable = SymbolTable{};
     chartModified = 0;
     currentFileName.clear();
     recoveryOutcome = RecoveryOutcome{};

@@ -14,3 +14,14 @@ void osResetRecordPool() {
     pool.inUse = 0;
     pool.allowance = -1;
 }
+
+int osRecordsInUse() {
+    return os_detail::recordPoolState().inUse;
+}
+
+bool osRecordInUse(const void* record) {
+    const auto& pool = os_detail::recordPoolState();
+    for (int i = 0; i < kPoolRecords; ++i)
+        if (pool.used[i] && record == pool.records[i]) return true;
+    return false;
+}

@@ -1,5 +1,7 @@
 #include "testing/script_backend.h"
 
+#include "console/screen.h"
+
 long long ScriptBackend::now = 0;
 
 void ScriptBackend::passPauses() {

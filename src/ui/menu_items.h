@@ -3,10 +3,18 @@
 // back to the command loop. The key map checks at compile time that it acts on each.
 
 #include "console/cp437.h"
-#include "ui/menus.h"
+#include "console/keys.h"
 #include "ui/side_panel.h"
 
+#include <array>
 #include <cstddef>
+
+inline constexpr int kMenuLabelLength = 11;
+
+struct MenuItem {
+    std::array<char, kMenuLabelLength> label; // CP437, box edges included
+    KeyCode key;                              // handed back when the item is chosen
+};
 
 namespace menu_detail {
 // An item's label must be exactly 11 characters; any other length stops the build.

@@ -160,8 +160,10 @@ bool clickSelects(SelectionList& list, const SelectionView& view, const LabelCol
     return true;
 }
 
-} // namespace
-
+// Runs one pull-down menu of `count` items, the first on panel line `top`. Returns with
+// lastKey the chosen item's KeyCode and the side panel redrawn, or with lastKey Esc and
+// only the screen under the menu put back. A click on a menu item chooses it; a click
+// anywhere else is passed over.
 void openSubmenu(const MenuItem* items, int count, int top) {
     if (count < 1 || count > kMaxItems) {
         lastKey = key::Esc; // nothing to choose from
@@ -195,6 +197,8 @@ void openSubmenu(const MenuItem* items, int count, int top) {
         drawSidePanel();
     }
 }
+
+} // namespace
 
 int menuTitleAt(MousePosition cell) {
     return labelAt(titleBar(), kMenuTitleCount, cell);

@@ -5,15 +5,6 @@
 
 #include "console/keys.h"
 
-#include <array>
-
-inline constexpr int kMenuLabelLength = 11;
-
-struct MenuItem {
-    std::array<char, kMenuLabelLength> label; // CP437, box edges included
-    KeyCode key;                              // handed back when the item is chosen
-};
-
 // Runs the menu bar. Returns with the side panel redrawn (the chart's resting state)
 // and lastKey holding the chosen item's KeyCode, or Esc when the bar was left.
 void openMenu();
@@ -21,9 +12,3 @@ void openMenu();
 void openMenuAt(int title);
 // The side-panel title at a screen cell (a click on it), or -1.
 int menuTitleAt(MousePosition cell);
-
-// A click on a menu item chooses it; a click anywhere else is passed over.
-// Runs one pull-down menu of `count` items, the first on panel line `top`. Returns with
-// lastKey the chosen item's KeyCode and the side panel redrawn, or with lastKey Esc and
-// only the screen under the menu put back.
-void openSubmenu(const MenuItem* items, int count, int top);

@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "os/ascii.h"
 #include "os/dos_name.h"
 #include "services/key_input.h"
 #include "services/text_cursor.h"
@@ -14,20 +15,6 @@ namespace {
 bool printable(int k) {
     return k >= 32 && k <= 126;
 }
-bool letter(int k) {
-    return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
-}
-bool digit(int k) {
-    return k >= '0' && k <= '9';
-}
-// A typed file name takes what a file name on the command line and in the file list
-// may hold, so that every chart saved can be opened again.
-bool nameCharacter(int k) {
-    return isDosNameCharacter(k);
-}
-char upper(int k) {
-    return static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
-}
 
 struct CharacterRule {
     bool (*first)(int); // what position 0 takes
@@ -35,13 +22,14 @@ struct CharacterRule {
     bool upperFirst, upperLater;
 };
 
-// By FieldRule.
+// By FieldRule. A typed file name takes what a file name on the command line and in the
+// file list may hold, so that every chart saved can be opened again.
 constexpr CharacterRule kRules[] = {
-    {printable, printable, false, false},       // AsTyped
-    {printable, printable, true, true},         // UpperCase
-    {letter, printable, true, false},           // LetterFirst
-    {nameCharacter, nameCharacter, true, true}, // FileName
-    {digit, digit, false, false},               // Digits
+    {printable, printable, false, false},                 // AsTyped
+    {printable, printable, true, true},                   // UpperCase
+    {isAsciiLetter, printable, true, false},              // LetterFirst
+    {isDosNameCharacter, isDosNameCharacter, true, true}, // FileName
+    {isAsciiDigit, isAsciiDigit, false, false},           // Digits
 };
 static_assert(sizeof kRules / sizeof kRules[0] == static_cast<int>(FieldRule::Digits) + 1,
               "one character rule for each FieldRule");
@@ -108,18 +96,15 @@ char fieldCharacter(FieldRule rule, int n, int k) {
     const CharacterRule& r = kRules[static_cast<int>(rule)];
     const bool first = n == 0;
     if (!printable(k) || !(first ? r.first : r.later)(k)) return 0;
-    return (first ? r.upperFirst : r.upperLater) ? upper(k) : static_cast<char>(k);
-}
-
-int readPromptField(char* buffer, int x, int maxLength, FieldRule rule, int helpPage) {
-    if (maxLength < 0) maxLength = 0;
-    std::memset(buffer, 0, static_cast<std::size_t>(maxLength) + 1);
-    FieldInput field{buffer, x, kFieldLine, maxLength, rule};
-    return readFields(&field, 1, helpPage);
+    return (first ? r.upperFirst : r.upperLater) ? asciiUpper(static_cast<char>(k))
+                                                 : static_cast<char>(k);
 }
 
 int readPromptField(char* buffer, const PromptField& field) {
-    return readPromptField(buffer, field.x, field.maxLength, field.rule, field.helpPage);
+    const int maxLength = field.maxLength < 0 ? 0 : field.maxLength;
+    std::memset(buffer, 0, static_cast<std::size_t>(maxLength) + 1);
+    FieldInput input{buffer, field.x, kFieldLine, maxLength, field.rule};
+    return readFields(&input, 1, field.helpPage);
 }
 
 int readRowFields(char* first, char* last) {

@@ -37,10 +37,9 @@ inline constexpr int kRowFieldLength = 2;
 char fieldCharacter(FieldRule rule, int n, int k);
 
 // Reads one field on line 4 of the dialog just drawn (call right after showDialog).
-// buffer (maxLength + 1 chars) is emptied first and on return holds the characters
+// buffer (field.maxLength + 1 chars) is emptied first and on return holds the characters
 // entered and a NUL. Returns 13 for Enter or 27 for Esc; lastKey is that key, the
 // cursor is hidden and the output window is still the dialog window.
-int readPromptField(char* buffer, int x, int maxLength, FieldRule rule, int helpPage);
 int readPromptField(char* buffer, const PromptField& field);
 
 // Reads the two digit fields of the Set rows dialog (call right after

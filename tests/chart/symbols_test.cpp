@@ -110,6 +110,29 @@ TEST_F(SymbolTableTest, AForeignLibraryIsLimitedAtLoad) {
     EXPECT_EQ(std::string(symbolTable.symbols[0].label), "ABCDEF");
 }
 
+// A foreign picture stops before the byte that would scroll the window: a line feed on
+// its last line, or a character in its last cell, wherever the cursor moves first.
+TEST_F(SymbolTableTest, AForeignPictureStopsBeforeItWouldScroll) {
+    const std::string lines5 = "\n\n\n\n\n", line6 = std::string(21, 'x');
+    struct Picture {
+        std::string bytes, kept;
+    };
+    const Picture pictures[] = {
+        {lines5 + line6 + "yz", lines5 + line6},                // y on the last cell
+        {lines5 + line6 + "\by" + "z", lines5 + line6 + "\by"}, // back one, then the last cell
+        {lines5 + "\r\x07" + line6 + "\r\n", lines5 + "\r\x07" + line6 + "\r"},
+        {std::string(22, 'w') + lines5, std::string(22, 'w') + "\n\n\n\n"}, // wrapped first
+        {lines5 + "\b\b" + std::string(10, 'v'), lines5 + "\b\b" + std::string(10, 'v')},
+    };
+    std::string library;
+    for (const Picture& p : pictures)
+        library += symbolBytes(p.bytes, 0, 0, 0);
+    startWith(&library);
+    for (std::size_t n = 0; n < std::size(pictures); ++n)
+        EXPECT_EQ(std::string(symbolTable.symbols[n].picture), pictures[n].kept)
+            << "symbol " << n + 1;
+}
+
 TEST_F(SymbolTableTest, TypingIntoAForeignFieldOnTheLastLineKeepsTheCellIntact) {
     const std::string library =
         symbolFile(symbolBytes("Pic", 21, 12, 6), symbolBytes("\n\n\n\n\n\nZ", 0, 0, 0));

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include "console/cp437.h"
+#include "testing/probes.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "symbol_fixture.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"

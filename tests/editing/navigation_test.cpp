@@ -4,6 +4,7 @@
 #include "editing/view.h"
 #include "services/key_input.h"
 #include "testing/key_dispatch.h"
+#include "testing/probes.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "editing/editing_fixture.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/modified.h"

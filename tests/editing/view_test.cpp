@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/grid.h"

@@ -1,5 +1,6 @@
 #include "files/chart_file_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "chart/modified.h"
@@ -7,6 +8,7 @@
 #include "editing/view.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
+#include "files/load_save.h"
 #include "files/recovery_file.h"
 #include "files/save_command.h"
 #include "os/errors.h"

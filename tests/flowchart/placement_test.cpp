@@ -176,7 +176,7 @@ TEST(FlowedText, BrokenAtBlanksAndCentredInTheField) {
         EXPECT_EQ(flowedText(c.text, c.symbol, cut), c.field);
         EXPECT_EQ(cut, c.cut);
     }
-    resetSymbolTable();
+    symbolTable = SymbolTable{};
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "os/errors.h"
 #include "os/file_replace.h"
 #include "os/files.h"
+#include "testing/probes.h"
 
 #include <algorithm>
 #include <cerrno>

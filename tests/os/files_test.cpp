@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 #include "testing/record_pool_limits.h"
 
 #include "os/data_files.h"
@@ -120,6 +121,50 @@ TEST_F(OsTest, SeekAndInjectedFaults) {
     EXPECT_EQ(osRead(f, buf, 1), 1);
     osClose(f);
     osClearFaults();
+}
+
+// A read of a whole file stops at its bound: a file of the bound is whole, one byte more
+// is too large and gives the bound's bytes; a read that fails keeps what came before.
+TEST_F(OsTest, AWholeFileIsReadUpToItsBound) {
+    constexpr std::size_t kMost = 10000; // more than one read's buffer
+    struct Case {
+        std::size_t bytes;
+        OsReadEnd end;
+        std::size_t kept;
+        int error;
+    };
+    const Case cases[] = {
+        {0, OsReadEnd::Whole, 0, 0},
+        {kMost, OsReadEnd::Whole, kMost, 0},
+        {kMost + 1, OsReadEnd::TooLarge, kMost, EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string bytes(c.bytes, 'x');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>('a' + i % 26);
+        writeFile("WHOLE.TXT", bytes);
+        osResetError();
+        std::string text = "left over";
+        EXPECT_EQ(osReadWholeFile("whole.txt", kMost, text), c.end);
+        EXPECT_EQ(text, bytes.substr(0, c.kept));
+        EXPECT_EQ(osErrorIndicator(), c.error);
+        EXPECT_EQ(osOpenFileCount(), 0);
+    }
+    osResetError();
+    std::string text = "left over";
+    EXPECT_EQ(osReadWholeFile("MISSING.TXT", kMost, text), OsReadEnd::NotOpened);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(osErrorIndicator(), ENOENT);
+
+    writeFile("WHOLE.TXT", std::string(kMost, 'y'));
+    osInjectFault(OsCall::Read, EIO, "WHOLE", 1);
+    EXPECT_EQ(osReadWholeFile("WHOLE.TXT", kMost, text), OsReadEnd::ReadFailed);
+    EXPECT_EQ(text, std::string(8192, 'y'));
+    EXPECT_EQ(osErrorIndicator(), EIO);
+    EXPECT_EQ(osOpenFileCount(), 0);
+    osClearFaults();
+    osResetError();
 }
 
 TEST_F(OsTest, DirectorySearchListsOnlyRegularVisibleMatches) {

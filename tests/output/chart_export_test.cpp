@@ -1,5 +1,6 @@
 #include "files/chart_file_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "console/screen.h"
 #include "files/command_line_chart.h"

@@ -5,6 +5,7 @@
 #include "editing/view.h"
 #include "output/chart_overview.h"
 #include "output/print_range.h"
+#include "testing/probes.h"
 
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 #include "output_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "files/current_file.h"

@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "os/errors.h"

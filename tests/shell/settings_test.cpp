@@ -108,7 +108,7 @@ TEST_F(SettingsTest, TheFileIsFoundUnderXdgConfigHomeElseHome) {
     EXPECT_EQ(settings.wrap, WrapSetting::Characters);
     EXPECT_EQ(takeSkippedSetting().line, 0);
     // A directory in the file's place, or no file, is no error and changes nothing.
-    resetSettings();
+    settings = Settings{};
     fs::remove(dir + "/xdg/quillow/settings");
     readSettingsFile();
     fs::create_directories(dir + "/xdg/quillow/settings");

@@ -3,6 +3,7 @@
 #include "editing/cursor.h"
 #include "services/key_input.h"
 #include "testing/key_dispatch.h"
+#include "testing/probes.h"
 #include "ui/default_box.h"
 #include "ui/dialogs.h"
 #include "ui/help_pages.h"

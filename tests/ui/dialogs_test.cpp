@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 
 #include "console/cp437.h"
+#include "testing/probes.h"
 #include "ui/dialogs.h"
 #include "ui/side_panel.h"
 

@@ -1,6 +1,7 @@
 #include "harness.h"
 #include "symbol_fixture.h"
 #include "testing/fault_injection.h"
+#include "testing/probes.h"
 
 #include "editing/cursor.h"
 #include "editing/transfer_mode.h"

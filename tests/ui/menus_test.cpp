@@ -1,6 +1,7 @@
 #include "editing/editing_fixture.h"
 
 #include "editing/transfer_mode.h"
+#include "testing/probes.h"
 #include "ui/menus.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include "services/key_input.h"
 #include "testing/key_dispatch.h"
+#include "testing/probes.h"
 #include "ui/dialogs.h"
 #include "ui/prompt_field.h"
 #include "ui/side_panel.h"

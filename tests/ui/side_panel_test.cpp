@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "editing/cursor.h"
+#include "testing/probes.h"
 #include "ui/side_panel.h"
 
 namespace {
