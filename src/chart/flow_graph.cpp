@@ -8,6 +8,8 @@
 #include <cstring>
 #include <set>
 
+FlowStatistics flowStatistics;
+
 Ports FlowGraph::usedSides(int n) const {
     Ports sides = 0;
     for (const FlowEdge& e : edges) {
@@ -375,6 +377,7 @@ struct Reader {
 } // namespace
 
 FlowGraph buildFlowGraph() {
+    ++flowStatistics.graphBuilds;
     FlowGraph graph;
     Reader reader(graph);
     reader.read();

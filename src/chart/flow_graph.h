@@ -53,3 +53,11 @@ Ports nodePorts(int symbol);
 // The graph of the chart in chartGrid, read with the loaded symbol library. Fast enough
 // to run after every command on a full chart.
 FlowGraph buildFlowGraph();
+
+// The flow core's work since the program started, as plain counts: what an import or a
+// command costs, for the benchmark and the tests to read.
+struct FlowStatistics {
+    long graphBuilds = 0; // buildFlowGraph
+    long lineRoutes = 0;  // lines the router was asked for
+};
+extern FlowStatistics flowStatistics;

@@ -194,6 +194,7 @@ struct Planned {
 } // namespace
 
 LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
+    ++flowStatistics.lineRoutes;
     if (!onChart(from) || !onChart(to) || from == to || neighbours(from, to))
         return LineOutcome::NothingToLay;
     Router router;
