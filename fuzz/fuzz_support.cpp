@@ -104,7 +104,7 @@ void checkInvariants(const char* where) {
     int occupied = 0;
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = chartGrid.slots[column][row];
+            const CellRecord* cell = chartGrid.slots[{column, row}];
             if (!cell) continue;
             seen[occupied++] = cell;
             if (!osRecordInUse(cell)) fuzzFailure(where, "a slot holds a record not in use");
@@ -140,7 +140,7 @@ void checkFlowGraph(const char* where) {
     const auto holds = [](FlowCell c, bool piece) {
         if (c.column < 0 || c.column >= kChartColumns || c.row < 0 || c.row >= kChartRows)
             return false;
-        const CellRecord* cell = chartGrid.slots[c.column][c.row];
+        const CellRecord* cell = chartGrid.slots[c];
         return cell && (portsOf(cell->symbol) != 0) == piece;
     };
     const int nodes = static_cast<int>(g.nodes.size());

@@ -8,10 +8,10 @@
 ChartGrid chartGrid;
 
 CellRecord* cellAt(int column, int row) {
-    return chartGrid.slots[column][row];
+    return cellAt(chartGrid, {column, row});
 }
 
-CellRecord* allocateCellRecord() {
+CellRecord* allocateCellRecord(ChartGrid&) {
     void* memory = osAllocateRecord();
     if (!memory) return nullptr;
     // Fresh records hold a pattern, not zeros, so that nothing can come to rely on a
@@ -20,32 +20,48 @@ CellRecord* allocateCellRecord() {
     return new (memory) CellRecord;
 }
 
+CellRecord* allocateCellRecord() {
+    return allocateCellRecord(chartGrid);
+}
+
+void putCell(ChartGrid& chart, FlowCell c, CellRecord* record) {
+    chart.slots[c] = record;
+}
+
 void putCell(int column, int row, CellRecord* record) {
-    chartGrid.slots[column][row] = record;
+    putCell(chartGrid, {column, row}, record);
 }
 
-void emptyCell(int column, int row) {
-    CellRecord*& slot = chartGrid.slots[column][row];
-    if (!slot) return;
-    osFreeRecord(slot);
-    slot = nullptr;
-}
-
-CellRecord* takeCell(int column, int row) {
-    CellRecord* record = chartGrid.slots[column][row];
-    chartGrid.slots[column][row] = nullptr;
-    return record;
+void freeCellRecord(ChartGrid&, CellRecord* record) {
+    osFreeRecord(record);
 }
 
 void freeCellRecord(CellRecord* record) {
-    osFreeRecord(record);
+    freeCellRecord(chartGrid, record);
+}
+
+void emptyCell(ChartGrid& chart, FlowCell c) {
+    CellRecord*& slot = chart.slots[c];
+    if (!slot) return;
+    freeCellRecord(chart, slot);
+    slot = nullptr;
+}
+
+void emptyCell(int column, int row) {
+    emptyCell(chartGrid, {column, row});
+}
+
+CellRecord* takeCell(int column, int row) {
+    CellRecord* record = chartGrid.slots[{column, row}];
+    chartGrid.slots[{column, row}] = nullptr;
+    return record;
 }
 
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow) {
     if (fromColumn == toColumn && fromRow == toRow) return;
     emptyCell(toColumn, toRow);
-    CellRecord*& from = chartGrid.slots[fromColumn][fromRow];
-    chartGrid.slots[toColumn][toRow] = from;
+    CellRecord*& from = chartGrid.slots[{fromColumn, fromRow}];
+    chartGrid.slots[{toColumn, toRow}] = from;
     from = nullptr;
 }
 
@@ -87,8 +103,12 @@ void openLine(bool rows, int line) {
         moveLine(rows, l - 1, l);
 }
 
-void emptyChart() {
+void emptyChart(ChartGrid& chart) {
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
-            emptyCell(column, row);
+            emptyCell(chart, {column, row});
+}
+
+void emptyChart() {
+    emptyChart(chartGrid);
 }

@@ -42,9 +42,7 @@ void resetProgramState() {
     console = Console{};
     resetConfiguration();
     resetSettings();
-    for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row)
-            chartGrid.slots[column][row] = nullptr;
+    chartGrid.slots.fill(nullptr);
     startHistory();
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};
