@@ -43,7 +43,7 @@ int timeGraphs(int runs) {
     std::size_t edges = 0;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const FlowGraph graph = buildFlowGraph();
+        const FlowGraph graph = buildFlowGraph(chartGrid);
         const double ms = msSince(start);
         edges += graph.edges.size() + graph.nodes.size();
         std::printf("%.4f\n", ms);

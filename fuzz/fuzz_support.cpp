@@ -136,7 +136,7 @@ void checkInvariants(const char* where) {
 }
 
 void checkFlowGraph(const char* where) {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     const auto holds = [](FlowCell c, bool piece) {
         if (c.column < 0 || c.column >= kChartColumns || c.row < 0 || c.row >= kChartRows)
             return false;
@@ -147,7 +147,7 @@ void checkFlowGraph(const char* where) {
     for (int n = 0; n < nodes; ++n) {
         const FlowCell c = g.nodes[static_cast<std::size_t>(n)].cell;
         if (!holds(c, false)) fuzzFailure(where, "a node is no symbol's cell");
-        if (g.nodeAt[c.column][c.row] != n) fuzzFailure(where, "nodeAt does not find a node");
+        if (g.nodeAt[c] != n) fuzzFailure(where, "nodeAt does not find a node");
     }
     for (const FlowEdge& e : g.edges) {
         if (e.from < 0 || e.from >= nodes || e.to < 0 || e.to >= nodes)

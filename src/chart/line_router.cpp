@@ -22,8 +22,8 @@ bool neighbours(FlowCell a, FlowCell b) {
     return dc * dc + dr * dr == 1;
 }
 
-const CellRecord* recordAt(FlowCell c) {
-    return onChart(c) ? cellAt(c.column, c.row) : nullptr;
+const CellRecord* recordAt(const ChartGrid& chart, FlowCell c) {
+    return onChart(c) ? cellAt(chart, c) : nullptr;
 }
 
 int arrowSide(int symbol) {
@@ -40,13 +40,12 @@ struct LineEnd {
 };
 
 // The sides of a line piece at c that lead nowhere: no neighbour meets them.
-Ports loose(FlowCell c, Ports piece) {
+Ports loose(const ChartGrid& chart, FlowCell c, Ports piece) {
     Ports sides = 0;
     for (Ports side : kSides) {
         if (!(piece & side)) continue;
-        const CellRecord* next = recordAt(step(c, side));
-        Ports facing = 0;
-        if (next) facing = portsOf(next->symbol) ? portsOf(next->symbol) : nodePorts(next->symbol);
+        const CellRecord* next = recordAt(chart, step(c, side));
+        const Ports facing = next ? cellPorts(next->symbol) : 0;
         if (!(facing & oppositeSide(side))) sides |= side;
     }
     return sides;
@@ -54,17 +53,17 @@ Ports loose(FlowCell c, Ports piece) {
 
 // A line meets a piece through a side it lacks, or completes one that leads nowhere. A
 // join never replaces an arrow: it is made on the cell the arrow comes from.
-LineEnd endAt(FlowCell c) {
+LineEnd endAt(const ChartGrid& chart, FlowCell c) {
     for (int guard = 0; guard < kChartColumns * kChartRows; ++guard) {
-        const CellRecord* cell = recordAt(c);
+        const CellRecord* cell = recordAt(chart, c);
         if (!cell) return {LineEnd::Empty, c, kNorth | kSouth | kWest | kEast};
         const Ports piece = portsOf(cell->symbol);
         if (!piece) return {LineEnd::Node, c, nodePorts(cell->symbol)};
         const int arrow = arrowSide(cell->symbol);
         if (!arrow)
-            return {LineEnd::Line, c, static_cast<Ports>((~piece & 0x0F) | loose(c, piece))};
+            return {LineEnd::Line, c, static_cast<Ports>((~piece & 0x0F) | loose(chart, c, piece))};
         c = step(c, oppositeSide(static_cast<Ports>(arrow)));
-        const CellRecord* behind = recordAt(c);
+        const CellRecord* behind = recordAt(chart, c);
         if (!behind || !portsOf(behind->symbol)) return {LineEnd::Line, c, 0};
     }
     return {LineEnd::Line, c, 0};
@@ -193,26 +192,26 @@ struct Planned {
 
 } // namespace
 
-LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
+LineOutcome layLine(ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label) {
     ++flowStatistics.lineRoutes;
     if (!onChart(from) || !onChart(to) || from == to || neighbours(from, to))
         return LineOutcome::NothingToLay;
     Router router;
-    router.start = endAt(from);
-    router.target = endAt(to);
+    router.start = endAt(chart, from);
+    router.target = endAt(chart, to);
     if (router.start.cell == router.target.cell ||
         neighbours(router.start.cell, router.target.cell))
         return LineOutcome::NothingToLay;
     if (router.start.type == LineEnd::Node && router.target.type == LineEnd::Node) {
-        const FlowGraph graph = buildFlowGraph();
-        const int a = graph.nodeAt[router.start.cell.column][router.start.cell.row];
-        const int b = graph.nodeAt[router.target.cell.column][router.target.cell.row];
+        const FlowGraph graph = buildFlowGraph(chart);
+        const int a = graph.nodeAt[router.start.cell];
+        const int b = graph.nodeAt[router.target.cell];
         for (const FlowEdge& e : graph.edges)
             if (e.from == a && e.to == b) return LineOutcome::NothingToLay;
     }
     for (int c = 0; c < kChartColumns; ++c)
         for (int r = 0; r < kChartRows; ++r)
-            router.free[c][r] = cellAt(c, r) == nullptr;
+            router.free[c][r] = cellAt(chart, {c, r}) == nullptr;
     router.free[router.start.cell.column][router.start.cell.row] = false;
     router.free[router.target.cell.column][router.target.cell.row] = false;
 
@@ -233,7 +232,7 @@ LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
 
     std::vector<Planned> plan;
     if (router.start.type == LineEnd::Line) {
-        const CellRecord& s = *recordAt(router.start.cell);
+        const CellRecord& s = *recordAt(chart, router.start.cell);
         plan.push_back({router.start.cell,
                         pieceFor(static_cast<Ports>(portsOf(s.symbol) | moves.front())), false,
                         typedFieldText(s)});
@@ -255,7 +254,7 @@ LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
         plan.push_back({cells[i], symbol, true, i == 0 ? std::string(label) : std::string()});
     }
     if (router.target.type == LineEnd::Line) {
-        const CellRecord& t = *recordAt(router.target.cell);
+        const CellRecord& t = *recordAt(chart, router.target.cell);
         plan.push_back(
             {router.target.cell,
              pieceFor(static_cast<Ports>(portsOf(t.symbol) | oppositeSide(moves.back()))), false,
@@ -265,10 +264,10 @@ LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
     // Every record is had before any cell changes: a line is laid whole or not at all.
     std::vector<CellRecord*> records;
     for (std::size_t i = 0; i < n; ++i) {
-        CellRecord* r = allocateCellRecord();
+        CellRecord* r = allocateCellRecord(chart);
         if (!r) {
             for (CellRecord* got : records)
-                freeCellRecord(got);
+                freeCellRecord(chart, got);
             return LineOutcome::NoMemory;
         }
         records.push_back(r);
@@ -278,9 +277,9 @@ LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
             CellRecord* r = records.back();
             records.pop_back();
             composeCell(*r, p.symbol, p.label);
-            putCell(p.cell.column, p.cell.row, r);
+            putCell(chart, p.cell, r);
         } else {
-            composeCellOver(*cellAt(p.cell.column, p.cell.row), p.symbol, p.label);
+            composeCellOver(*cellAt(chart, p.cell), p.symbol, p.label);
         }
     }
     return LineOutcome::Laid;

@@ -1,5 +1,5 @@
 #pragma once
-// Flow lines routed through the chart and laid as pieces, straight on the grid and
+// Flow lines routed through a chart and laid as pieces, straight on the grid and
 // without the screen, so that the line tool, lines that follow a moved symbol and the
 // importer lay lines the same way.
 
@@ -16,6 +16,6 @@ enum class LineOutcome {
 
 // Routes a line from `from` (a node, or a cell of a line) to `to` (a node, a cell of
 // another line, or an empty cell) with the fewest corners, then the fewest cells, and
-// lays it on chartGrid as the line tool's Enter does. A non-empty `label` is typed on
+// lays it on the chart as the line tool's Enter does. A non-empty `label` is typed on
 // its first piece after `from`. The screen is not touched.
-LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label = {});
+LineOutcome layLine(ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label = {});

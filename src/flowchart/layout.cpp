@@ -39,7 +39,7 @@ bool placed(FlowCell c) {
 // for the label.
 std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into) {
     std::vector<FlowCell> cells;
-    const int node = graph.nodeAt[cell.column][cell.row];
+    const int node = graph.nodeAt[cell];
     if (node < 0) return cells;
     for (const FlowEdge& e : graph.edges) {
         if ((into ? e.to : e.from) != node || e.cells.empty()) continue;
@@ -59,30 +59,31 @@ struct ChartSnapshot {
     bool occupied[kChartColumns][kChartRows];
     CellRecord cells[kChartColumns][kChartRows];
 
-    ChartSnapshot() {
+    explicit ChartSnapshot(const ChartGrid& chart) {
         for (int c = 0; c < kChartColumns; ++c)
             for (int r = 0; r < kChartRows; ++r)
-                if ((occupied[c][r] = cellAt(c, r) != nullptr)) cells[c][r] = *cellAt(c, r);
+                if ((occupied[c][r] = cellAt(chart, {c, r}) != nullptr))
+                    cells[c][r] = *cellAt(chart, {c, r});
     }
     // A line only fills empty cells and changes line pieces, so every cell held before
     // still has its record.
-    void restore() const {
+    void restore(ChartGrid& chart) const {
         for (int c = 0; c < kChartColumns; ++c)
             for (int r = 0; r < kChartRows; ++r)
                 if (occupied[c][r])
-                    *cellAt(c, r) = cells[c][r];
-                else if (cellAt(c, r))
-                    emptyCell(c, r);
+                    *cellAt(chart, {c, r}) = cells[c][r];
+                else if (cellAt(chart, {c, r}))
+                    emptyCell(chart, {c, r});
     }
 };
 
 // The side of the node at `at` that a line just laid (in cells empty before) meets, and
 // the piece there; {0, 0} when none does.
-std::pair<Ports, int> newLineAt(const ChartSnapshot& before, FlowCell at) {
+std::pair<Ports, int> newLineAt(const ChartGrid& chart, const ChartSnapshot& before, FlowCell at) {
     for (Ports side : kSides) {
         const FlowCell next = step(at, side);
         if (!onChart(next) || before.occupied[next.column][next.row]) continue;
-        const CellRecord* cell = cellAt(next.column, next.row);
+        const CellRecord* cell = cellAt(chart, next);
         if (cell && (portsOf(cell->symbol) & oppositeSide(side))) return {side, cell->symbol};
     }
     return {0, 0};
@@ -92,23 +93,24 @@ std::pair<Ports, int> newLineAt(const ChartSnapshot& before, FlowCell at) {
 // one to take only when nothing better is found: it turns into its target at a corner,
 // or, going down, enters its target from below or leaves its source upwards, taking the
 // side the target's own lines out (or the source's lines in) need.
-bool poorLine(const ChartSnapshot& before, FlowCell a, FlowCell b, FlowCell from, FlowCell to) {
+bool poorLine(const ChartGrid& chart, const ChartSnapshot& before, FlowCell a, FlowCell b,
+              FlowCell from, FlowCell to) {
     const bool down = to.row > from.row;
     if (b == to) {
-        const auto [side, piece] = newLineAt(before, to);
+        const auto [side, piece] = newLineAt(chart, before, to);
         if (side && piece != arrowTowards(oppositeSide(side))) return true;
         if (down && side == kSouth) return true;
     }
-    return a == from && down && newLineAt(before, from).first == kNorth;
+    return a == from && down && newLineAt(chart, before, from).first == kNorth;
 }
 
 // Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
 // line that joins or branches from another must not connect what no edge connects.
-bool holdsOnly(const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
-    const FlowGraph g = buildFlowGraph();
+bool holdsOnly(const ChartGrid& chart, const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
+    const FlowGraph g = buildFlowGraph(chart);
     std::vector<std::pair<int, int>> want, have;
     for (const auto& [a, b] : expected)
-        want.push_back({g.nodeAt[a.column][a.row], g.nodeAt[b.column][b.row]});
+        want.push_back({g.nodeAt[a], g.nodeAt[b]});
     for (const FlowEdge& e : g.edges)
         have.push_back({e.from, e.to});
     std::sort(want.begin(), want.end());
@@ -119,10 +121,10 @@ bool holdsOnly(const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
 // Lays the edge from one node to another: straight between them where a way is free,
 // else joining a line into the target or branching from a line out of the source, each
 // try kept only when the chart then holds the edges laid so far and this one.
-LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
+LineOutcome layEdge(ChartGrid& chart, FlowCell from, FlowCell to, const std::string& label,
                     std::vector<std::pair<FlowCell, FlowCell>>& laidSoFar) {
     laidSoFar.push_back({from, to});
-    const FlowGraph graph = buildFlowGraph();
+    const FlowGraph graph = buildFlowGraph(chart);
     const std::vector<FlowCell> joins = lineCells(graph, to, true);
     const std::vector<FlowCell> branches = lineCells(graph, from, false);
     std::vector<std::pair<FlowCell, FlowCell>> tries = {{from, to}};
@@ -134,19 +136,19 @@ LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
     std::size_t fallback = tries.size(); // the first try laid that poorLine finds poor
     for (std::size_t t = 0; t < tries.size(); ++t) {
         const auto [a, b] = tries[t];
-        const ChartSnapshot before;
-        last = layLine(a, b, label);
+        const ChartSnapshot before(chart);
+        last = layLine(chart, a, b, label);
         if (last == LineOutcome::NoMemory) break;
         if (last != LineOutcome::Laid) continue;
-        if (holdsOnly(laidSoFar)) {
-            if (!poorLine(before, a, b, from, to)) return last;
+        if (holdsOnly(chart, laidSoFar)) {
+            if (!poorLine(chart, before, a, b, from, to)) return last;
             if (fallback == tries.size()) fallback = t;
         }
-        before.restore();
+        before.restore(chart);
         last = LineOutcome::NoWay;
     }
     if (last != LineOutcome::NoMemory && fallback < tries.size() &&
-        layLine(tries[fallback].first, tries[fallback].second, label) == LineOutcome::Laid)
+        layLine(chart, tries[fallback].first, tries[fallback].second, label) == LineOutcome::Laid)
         return LineOutcome::Laid;
     laidSoFar.pop_back();
     return last;
@@ -162,7 +164,7 @@ std::vector<int> matchEdges(const FlowDescription& d, const FlowchartPlacement& 
         for (std::size_t e = 0; e < d.edges.size(); ++e) {
             const FlowCell from = p.cells[d.edges[e].from], to = p.cells[d.edges[e].to];
             if (match[e] >= 0 || !placed(from) || !placed(to)) continue;
-            const int a = g.nodeAt[from.column][from.row], b = g.nodeAt[to.column][to.row];
+            const int a = g.nodeAt[from], b = g.nodeAt[to];
             for (std::size_t k = 0; k < g.edges.size() && match[e] < 0; ++k)
                 if (!taken[k] && g.edges[k].from == a && g.edges[k].to == b &&
                     (!exact || g.edges[k].label == d.edges[e].label)) {
@@ -176,32 +178,32 @@ std::vector<int> matchEdges(const FlowDescription& d, const FlowchartPlacement& 
 // A branch shares the cells of a line up to where it leaves it, and with them the
 // label typed on its first piece: labels on shared cells move to a cell only their own
 // edge passes. Then each described edge is looked for in the chart.
-void settleLabels(const FlowDescription& d, const FlowchartPlacement& p,
+void settleLabels(ChartGrid& chart, const FlowDescription& d, const FlowchartPlacement& p,
                   const std::vector<bool>& laid, Laying& out) {
-    FlowGraph g = buildFlowGraph();
+    FlowGraph g = buildFlowGraph(chart);
     std::map<std::pair<int, int>, int> uses;
     for (const FlowEdge& e : g.edges)
         for (FlowCell c : e.cells)
             ++uses[{c.column, c.row}];
     bool cleared = false;
     for (const auto& [at, count] : uses) {
-        CellRecord* cell = cellAt(at.first, at.second);
+        CellRecord* cell = cellAt(chart, {at.first, at.second});
         if (count < 2 || !cell || typedFieldText(*cell).empty()) continue;
         composeCell(*cell, cell->symbol, "");
         cleared = true;
     }
-    if (cleared) g = buildFlowGraph();
+    if (cleared) g = buildFlowGraph(chart);
     std::vector<int> match = matchEdges(d, p, g);
     for (std::size_t e = 0; e < d.edges.size(); ++e) {
         if (match[e] < 0 || g.edges[match[e]].label == d.edges[e].label) continue;
         for (FlowCell c : g.edges[match[e]].cells)
             if (uses[{c.column, c.row}] == 1) {
-                CellRecord* cell = cellAt(c.column, c.row);
+                CellRecord* cell = cellAt(chart, c);
                 composeCell(*cell, cell->symbol, d.edges[e].label);
                 break;
             }
     }
-    g = buildFlowGraph();
+    g = buildFlowGraph(chart);
     match = matchEdges(d, p, g);
     for (std::size_t e = 0; e < d.edges.size(); ++e) {
         if (!laid[e]) continue;
@@ -218,16 +220,16 @@ void settleLabels(const FlowDescription& d, const FlowchartPlacement& p,
     }
 }
 
-Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
+Laying layAttempt(ChartGrid& chart, const FlowDescription& d, const FlowchartPlacement& p) {
     Laying out;
-    emptyChart();
+    emptyChart(chart);
     for (std::size_t v = 0; v < d.nodes.size(); ++v) {
         const FlowCell cell = p.cells[v];
         if (!placed(cell)) {
             ++out.failures;
             continue;
         }
-        CellRecord* record = allocateCellRecord();
+        CellRecord* record = allocateCellRecord(chart);
         if (!record) {
             out.problems.push_back("node " + d.nodes[v].id + " left out: no memory for it");
             ++out.failures;
@@ -236,7 +238,7 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
         bool cut = false;
         composeCell(*record, d.nodes[v].symbol,
                     flowedText(d.nodes[v].text, d.nodes[v].symbol, cut));
-        putCell(cell.column, cell.row, record);
+        putCell(chart, cell, record);
         if (cut) out.problems.push_back("text of " + d.nodes[v].id + " cut to fit its symbol");
     }
     // Short edges first, so that they run straight; loops last, around the side.
@@ -269,7 +271,7 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
             out.problems.push_back("edge " + edgeName(d, edge) + " repeats one: drawn once");
             continue;
         } else {
-            switch (layEdge(from, to, edge.label, laidSoFar)) {
+            switch (layEdge(chart, from, to, edge.label, laidSoFar)) {
             case LineOutcome::NoWay:
                 why = "no way through the chart";
                 break;
@@ -290,13 +292,13 @@ Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
         out.problems.push_back("edge " + edgeName(d, edge) + " not laid: " + why);
         ++out.failures;
     }
-    settleLabels(d, p, laid, out);
+    settleLabels(chart, d, p, laid, out);
     return out;
 }
 
 } // namespace
 
-FlowchartLayout layOutFlowchart(const FlowDescription& d) {
+FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& d) {
     // Wider gaps give the lines more room, narrower ones fit more rows, and column A
     // kept free gives them a way round the side. The first attempt with the fewest
     // failures wins; one without any ends the search.
@@ -316,7 +318,7 @@ FlowchartLayout layOutFlowchart(const FlowDescription& d) {
     Laying laying;
     for (const Attempt& attempt : kAttempts) {
         p = placeFlowchart(d, attempt.gap, attempt.home);
-        laying = layAttempt(d, p);
+        laying = layAttempt(chart, d, p);
         last = &attempt;
         if (fewest < 0 || laying.failures < fewest) {
             fewest = laying.failures;
@@ -326,7 +328,7 @@ FlowchartLayout layOutFlowchart(const FlowDescription& d) {
     }
     if (best != last) {
         p = placeFlowchart(d, best->gap, best->home);
-        laying = layAttempt(d, p);
+        laying = layAttempt(chart, d, p);
     }
     FlowchartLayout out{p.cells, p.problems};
     out.problems.insert(out.problems.end(), laying.problems.begin(), laying.problems.end());

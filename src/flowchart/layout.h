@@ -3,7 +3,8 @@
 // re-flowed into the symbols' fields, every edge laid as line pieces by the line
 // router.
 
-#include "chart/flow_graph.h"
+#include "chart/flow_cells.h"
+#include "chart/grid.h"
 #include "flowchart/reader.h"
 
 #include <string>
@@ -17,4 +18,4 @@ struct FlowchartLayout {
 // Lays the description out on the emptied chart, with the texts re-flowed into the
 // symbols' fields and the edges laid; what could not be done is named and the rest of
 // the chart stays.
-FlowchartLayout layOutFlowchart(const FlowDescription& description);
+FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& description);

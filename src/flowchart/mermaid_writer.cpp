@@ -64,7 +64,7 @@ std::string mermaidQuoted(const std::vector<std::string>& lines) {
 } // namespace
 
 std::string mermaidFlowchart() {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     std::string out = "flowchart TD\n";
     for (const FlowNode& n : g.nodes) {
         const FlowShape& s = mermaidShapeOf(n.symbol);

@@ -4,7 +4,7 @@
 // turned back for that count only, and the nodes of a layer ordered by the mean place
 // of their neighbours in sweeps down and up, to cut crossings.
 
-#include "chart/flow_graph.h"
+#include "chart/flow_cells.h"
 #include "flowchart/reader.h"
 
 #include <string>

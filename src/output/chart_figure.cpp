@@ -346,7 +346,7 @@ std::string chartFigure(const FigureOptions& options) {
                 firstRow = std::min(firstRow, r);
                 lastRow = std::max(lastRow, r);
             }
-    const FlowGraph graph = buildFlowGraph();
+    const FlowGraph graph = buildFlowGraph(chartGrid);
     FigureFlow flow;
     openSides(graph, flow.open);
     flow.joins = graph.joins;

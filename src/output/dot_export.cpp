@@ -56,7 +56,7 @@ std::string dotQuoted(const std::vector<std::string>& lines) {
 } // namespace
 
 std::string dotGraph(const std::string& name) {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     std::string out = "digraph " + dotQuoted({cp437::glyphText(name)}) + " {\n";
     out += "    node [fontname=\"sans-serif\"];\n";
     out += "    edge [fontname=\"sans-serif\"];\n";

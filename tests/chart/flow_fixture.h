@@ -43,7 +43,7 @@ class FlowTest : public EditingTest {
         }
         return out;
     }
-    static std::string edges() { return edges(buildFlowGraph()); }
+    static std::string edges() { return edges(buildFlowGraph(chartGrid)); }
     // Every occupied cell as "cell:symbol", row by row.
     static std::string cells() {
         std::string out;

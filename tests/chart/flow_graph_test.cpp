@@ -59,7 +59,7 @@ TEST_F(FlowTest, EdgesTheirDirectionAndWhatDangles) {
         SCOPED_TRACE(c.what);
         freshChart();
         drawRows(c.rows);
-        const FlowGraph g = buildFlowGraph();
+        const FlowGraph g = buildFlowGraph(chartGrid);
         EXPECT_EQ(edges(g), c.edges);
         EXPECT_EQ(danglingOf(g), c.dangling);
         for (const FlowEdge& e : g.edges) {
@@ -71,12 +71,12 @@ TEST_F(FlowTest, EdgesTheirDirectionAndWhatDangles) {
 
 TEST_F(FlowTest, ASymbolMeetsTheLinesWhereItsPictureReachesTheBorder) {
     drawRows({"1 20 2 29 7"});
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     ASSERT_EQ(g.nodes.size(), 4u);
     EXPECT_EQ(g.nodes[0].ports, kNorth | kSouth | kWest | kEast);
     EXPECT_EQ(g.nodes[1].ports, kWest);
-    EXPECT_EQ(g.nodeAt[3][0], -1);
-    EXPECT_EQ(g.nodeAt[4][0], 3);
+    EXPECT_EQ(g.nodeAt[(FlowCell{3, 0})], -1);
+    EXPECT_EQ(g.nodeAt[(FlowCell{4, 0})], 3);
     EXPECT_EQ(edges(g), "C1>E1");
     EXPECT_EQ(g.usedSides(2), kEast);
     EXPECT_EQ(g.usedSides(3), kWest);
@@ -106,7 +106,7 @@ TEST_F(FlowTest, TheLabelIsTheTextOnItsPiecesInReadingOrder) {
 TEST_F(FlowTest, TheDirectionComesFromArrowsThroughEveryBranch) {
     // Two boxes merge onto a line below the first; only the last piece has an arrow.
     drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "8 . .", "1 . ."});
-    FlowGraph g = buildFlowGraph();
+    FlowGraph g = buildFlowGraph(chartGrid);
     EXPECT_EQ(edges(g), "A1>A6 C2>A6");
     for (const FlowEdge& e : g.edges)
         EXPECT_TRUE(e.byArrows);
@@ -119,7 +119,7 @@ TEST_F(FlowTest, TheDirectionComesFromArrowsThroughEveryBranch) {
     // Without arrows every line runs down: a merge of the two boxes above.
     freshChart();
     drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "19 . .", "1 . ."});
-    g = buildFlowGraph();
+    g = buildFlowGraph(chartGrid);
     EXPECT_EQ(edges(g), "A1>A6 C2>A6");
     EXPECT_FALSE(g.edges[0].byArrows);
     // Nor do they for a merge below two branches (the merge example's lower half).
@@ -135,7 +135,7 @@ TEST_F(FlowTest, AFullChartIsReadQuickly) {
         rows.push_back(r % 2 == 0 ? "1 29 2 27 9 1" : "8 19 8 19 1 8");
     drawRows(rows);
     const auto began = std::chrono::steady_clock::now();
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_GT(g.edges.size(), 100u);
     // A sanitizer build runs many times slower; the benchmark measures the real figure.

@@ -84,7 +84,7 @@ TEST_F(FlowTest, RoutesWithTheFewestCornersThenCells) {
         freshChart();
         drawRows(c.rows);
         const CellName from = cellNamed(c.from), to = cellNamed(c.to);
-        EXPECT_EQ(layLine({from.column, from.row}, {to.column, to.row}), c.outcome);
+        EXPECT_EQ(layLine(chartGrid, {from.column, from.row}, {to.column, to.row}), c.outcome);
         EXPECT_EQ(cells(), c.cells);
     }
 }
@@ -95,7 +95,7 @@ namespace {
 
 TEST_F(FlowTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
     drawRows({"2 . .", "19:go . 1", "19 . .", "8 . .", "1 . ."});
-    ASSERT_EQ(layLine({2, 1}, {0, 1}, "back"), LineOutcome::Laid);
+    ASSERT_EQ(layLine(chartGrid, {2, 1}, {0, 1}, "back"), LineOutcome::Laid);
     EXPECT_EQ(cells(), "A1:2 A2:25 B2:29 C2:1 A3:19 A4:8 A5:1");
     EXPECT_EQ(typedFieldText(*cellAt(0, 1)), "go");
     EXPECT_EQ(typedFieldText(*cellAt(1, 1)), "back");
@@ -105,7 +105,7 @@ TEST_F(FlowTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
 TEST_F(FlowTest, ShortOfRecordsNothingIsLaid) {
     drawRows({"2", ".", ".", ".", "1"});
     osLimitAllocations(2);
-    EXPECT_EQ(layLine({0, 0}, {0, 4}), LineOutcome::NoMemory);
+    EXPECT_EQ(layLine(chartGrid, {0, 0}, {0, 4}), LineOutcome::NoMemory);
     osLimitAllocations(-1);
     EXPECT_EQ(cells(), "A1:2 A5:1");
 }

@@ -19,16 +19,16 @@ class FlowchartLayoutTest : public FlowTest {
         const DescriptionReading r = readFlowDescription(text);
         ASSERT_TRUE(r.ok) << r.error.expected;
         d = r.description;
-        layout = layOutFlowchart(d);
+        layout = layOutFlowchart(chartGrid, d);
         EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
-        const FlowGraph g = buildFlowGraph();
+        const FlowGraph g = buildFlowGraph(chartGrid);
         std::vector<int> nodeOf(d.nodes.size(), -1);
         for (std::size_t v = 0; v < d.nodes.size(); ++v) {
             const FlowCell c = layout.cells[v];
             ASSERT_GE(c.column, 0) << d.nodes[v].id << " left out";
             ASSERT_NE(cellAt(c.column, c.row), nullptr);
             EXPECT_EQ(cellAt(c.column, c.row)->symbol, d.nodes[v].symbol) << d.nodes[v].id;
-            nodeOf[v] = g.nodeAt[c.column][c.row];
+            nodeOf[v] = g.nodeAt[c];
         }
         EXPECT_EQ(g.nodes.size(), d.nodes.size()) << "a line piece became a node: " << cells();
         std::vector<bool> used(g.edges.size(), false);
@@ -103,7 +103,7 @@ TEST_F(FlowchartLayoutTest, WhatCannotBeLaidIsNamedAndTheRestKept) {
         readFlowDescription("flowchart TD\nA --> A\nA --> B[One two three four five six seven "
                             "eight nine ten eleven twelve]");
     ASSERT_TRUE(r.ok);
-    const FlowchartLayout l = layOutFlowchart(r.description);
+    const FlowchartLayout l = layOutFlowchart(chartGrid, r.description);
     ASSERT_EQ(l.problems.size(), 2u);
     EXPECT_EQ(l.problems[0], "text of B cut to fit its symbol");
     EXPECT_EQ(l.problems[1],
@@ -126,7 +126,7 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
     ASSERT_EQ(r.description.nodes.size(), 40u);
     ASSERT_EQ(r.description.edges.size(), 60u);
     const auto start = std::chrono::steady_clock::now();
-    const FlowchartLayout l = layOutFlowchart(r.description);
+    const FlowchartLayout l = layOutFlowchart(chartGrid, r.description);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Unoptimised, sanitised builds run many times slower; the benchmark gives the figure.
@@ -141,7 +141,7 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
 TEST_F(FlowchartLayoutTest, ARepeatedEdgeIsDrawnOnce) {
     const DescriptionReading r = readFlowDescription("flowchart TD\nA --> B\nA --> B");
     ASSERT_TRUE(r.ok);
-    const FlowchartLayout l = layOutFlowchart(r.description);
+    const FlowchartLayout l = layOutFlowchart(chartGrid, r.description);
     ASSERT_EQ(l.problems.size(), 1u);
     EXPECT_EQ(l.problems[0], "edge A --> B repeats one: drawn once");
     EXPECT_EQ(edges(), "A1>A3");
