@@ -102,6 +102,28 @@ TEST_F(FlowTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
     EXPECT_EQ(edges(), "A1>A5'go' C2>A5'go back'");
 }
 
+TEST_F(FlowTest, APlannedLineIsLaidAndTakenBackByteForByte) {
+    // Onto a line: the tee it makes is a cell the line changes, beside those it fills.
+    drawRows({"2 . .", "19:go . 1", "19 . .", "8 . .", "1 . ."});
+    const std::string before = chartBytes();
+    LinePlan plan;
+    ASSERT_EQ(planLine(chartGrid, {2, 1}, {0, 1}, "back", plan), LineOutcome::Laid);
+    EXPECT_EQ(chartBytes(), before);
+    ASSERT_EQ(commitLine(chartGrid, plan), LineOutcome::Laid);
+    EXPECT_EQ(cells(), "A1:2 A2:25 B2:29 C2:1 A3:19 A4:8 A5:1");
+    takeBackLine(chartGrid, plan);
+    EXPECT_EQ(chartBytes(), before);
+}
+
+TEST_F(FlowTest, APlanAsksTheGraphGivenWhetherTheLineIsThere) {
+    drawRows({"1", "8", "1"});
+    const FlowGraph graph = buildFlowGraph(chartGrid);
+    LinePlan plan;
+    EXPECT_EQ(planLine(chartGrid, {0, 0}, {0, 2}, {}, plan, &graph), LineOutcome::NothingToLay);
+    // Without the graph it is taken to be new: a second line, around the first.
+    EXPECT_EQ(planLine(chartGrid, {0, 0}, {0, 2}, {}, plan), LineOutcome::Laid);
+}
+
 TEST_F(FlowTest, ShortOfRecordsNothingIsLaid) {
     drawRows({"2", ".", ".", ".", "1"});
     osLimitAllocations(2);
