@@ -7,12 +7,26 @@
 
 ChartGrid chartGrid;
 
+namespace {
+
+void* ownRecord(OwnRecords& own) {
+    if (own.freeCount > 0) return &own.records[own.freeList[--own.freeCount]];
+    if (own.handedOut == kChartCells) return nullptr;
+    return &own.records[own.handedOut++];
+}
+
+void giveBack(OwnRecords& own, CellRecord* record) {
+    own.freeList[own.freeCount++] = static_cast<std::int16_t>(record - own.records);
+}
+
+} // namespace
+
 CellRecord* cellAt(int column, int row) {
     return cellAt(chartGrid, {column, row});
 }
 
-CellRecord* allocateCellRecord(ChartGrid&) {
-    void* memory = osAllocateRecord();
+CellRecord* allocateCellRecord(ChartGrid& chart) {
+    void* memory = chart.own ? ownRecord(*chart.own) : osAllocateRecord();
     if (!memory) return nullptr;
     // Fresh records hold a pattern, not zeros, so that nothing can come to rely on a
     // record being clear before it is filled.
@@ -32,8 +46,12 @@ void putCell(int column, int row, CellRecord* record) {
     putCell(chartGrid, {column, row}, record);
 }
 
-void freeCellRecord(ChartGrid&, CellRecord* record) {
-    osFreeRecord(record);
+void freeCellRecord(ChartGrid& chart, CellRecord* record) {
+    if (!record) return;
+    if (chart.own)
+        giveBack(*chart.own, record);
+    else
+        osFreeRecord(record);
 }
 
 void freeCellRecord(CellRecord* record) {
@@ -111,4 +129,21 @@ void emptyChart(ChartGrid& chart) {
 
 void emptyChart() {
     emptyChart(chartGrid);
+}
+
+bool copyChart(const ChartGrid& from, ChartGrid& to) {
+    bool copied = true;
+    forEachCell([&](FlowCell c) {
+        const CellRecord* cell = cellAt(from, c);
+        if (!cell || !copied) return;
+        CellRecord* copy = allocateCellRecord(to);
+        if (!copy) {
+            copied = false;
+            return;
+        }
+        *copy = *cell;
+        putCell(to, c, copy);
+    });
+    if (!copied) emptyChart(to);
+    return copied;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The chart in memory: 6 columns by 99 rows of slots, each empty or owning one
-// 128-byte cell record. The record is also the unit of the chart file. The functions
-// that the flow core needs work on a given grid; each has a form on the program's
-// chart, chartGrid, for the editing commands.
+// 128-byte cell record. The record is also the unit of the chart file. The program's
+// chart, chartGrid, takes its records from the record pool; a chart of its own (a
+// scratch chart to try a layout on) takes them from records of its own, so that work
+// on it leaves the pool alone. Every function on a given grid has a form on chartGrid
+// for the editing commands.
 
 #include <cstdint>
 #include <cstring>
@@ -59,8 +61,18 @@ template <typename F> void forEachCell(F&& f) {
             f(FlowCell{column, row});
 }
 
+// Records of a chart of its own: one for every cell. Those never handed out come in
+// order, those given back from a free list.
+struct OwnRecords {
+    CellRecord records[kChartCells];
+    std::int16_t freeList[kChartCells]; // indices into records
+    int freeCount = 0;
+    int handedOut = 0; // records[handedOut] on have never been handed out
+};
+
 struct ChartGrid {
     CellMap<CellRecord*> slots;
+    OwnRecords* own = nullptr; // where its records come from; nullptr: the record pool
 };
 
 extern ChartGrid chartGrid;
@@ -78,7 +90,7 @@ inline const CellRecord* cellAt(const ChartGrid& chart, FlowCell c) {
     return chart.slots[c];
 }
 CellRecord* cellAt(int column, int row);
-// A fresh record from the record memory, or nullptr when none is left. Its contents are
+// A fresh record for the chart, or nullptr when none is left. Its contents are
 // undefined until the caller fills them.
 CellRecord* allocateCellRecord(ChartGrid& chart);
 CellRecord* allocateCellRecord();
@@ -105,3 +117,6 @@ void openLine(bool rows, int line);
 // Empties every slot of the chart.
 void emptyChart(ChartGrid& chart);
 void emptyChart();
+// Fills the empty chart `to` with a copy of every cell of `from`, byte for byte, each in
+// a record of its own; false, and `to` left empty, when its records run short.
+bool copyChart(const ChartGrid& from, ChartGrid& to);

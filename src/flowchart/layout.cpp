@@ -5,12 +5,14 @@
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 #include "chart/line_router.h"
+#include "chart/scratch_chart.h"
 #include "flowchart/flowed_text.h"
 #include "flowchart/placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <tuple>
 
@@ -54,54 +56,30 @@ std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into
     return cells;
 }
 
-// The chart's cells as they are, to be put back when a line laid joins what it must not.
-struct ChartSnapshot {
-    bool occupied[kChartColumns][kChartRows];
-    CellRecord cells[kChartColumns][kChartRows];
-
-    explicit ChartSnapshot(const ChartGrid& chart) {
-        for (int c = 0; c < kChartColumns; ++c)
-            for (int r = 0; r < kChartRows; ++r)
-                if ((occupied[c][r] = cellAt(chart, {c, r}) != nullptr))
-                    cells[c][r] = *cellAt(chart, {c, r});
-    }
-    // A line only fills empty cells and changes line pieces, so every cell held before
-    // still has its record.
-    void restore(ChartGrid& chart) const {
-        for (int c = 0; c < kChartColumns; ++c)
-            for (int r = 0; r < kChartRows; ++r)
-                if (occupied[c][r])
-                    *cellAt(chart, {c, r}) = cells[c][r];
-                else if (cellAt(chart, {c, r}))
-                    emptyCell(chart, {c, r});
-    }
-};
-
-// The side of the node at `at` that a line just laid (in cells empty before) meets, and
+// The side of the node at `at` that the line just laid meets with a cell it filled, and
 // the piece there; {0, 0} when none does.
-std::pair<Ports, int> newLineAt(const ChartGrid& chart, const ChartSnapshot& before, FlowCell at) {
+std::pair<Ports, int> newLineAt(const LinePlan& line, FlowCell at) {
     for (Ports side : kSides) {
         const FlowCell next = step(at, side);
-        if (!onChart(next) || before.occupied[next.column][next.row]) continue;
-        const CellRecord* cell = cellAt(chart, next);
-        if (cell && (portsOf(cell->symbol) & oppositeSide(side))) return {side, cell->symbol};
+        for (const PlannedCell& p : line.cells)
+            if (p.fresh && p.cell == next && (portsOf(p.symbol) & oppositeSide(side)))
+                return {side, p.symbol};
     }
     return {0, 0};
 }
 
 // Whether a line just laid from a to b for the edge from `from` down or up to `to` is
-// one to take only when nothing better is found: it turns into its target at a corner,
+// one to take only when nothing better is found: it turns into its target at a bend,
 // or, going down, enters its target from below or leaves its source upwards, taking the
 // side the target's own lines out (or the source's lines in) need.
-bool poorLine(const ChartGrid& chart, const ChartSnapshot& before, FlowCell a, FlowCell b,
-              FlowCell from, FlowCell to) {
+bool poorLine(const LinePlan& line, FlowCell a, FlowCell b, FlowCell from, FlowCell to) {
     const bool down = to.row > from.row;
     if (b == to) {
-        const auto [side, piece] = newLineAt(chart, before, to);
+        const auto [side, piece] = newLineAt(line, to);
         if (side && piece != arrowTowards(oppositeSide(side))) return true;
         if (down && side == kSouth) return true;
     }
-    return a == from && down && newLineAt(chart, before, from).first == kNorth;
+    return a == from && down && newLineAt(line, from).first == kNorth;
 }
 
 // Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
@@ -120,7 +98,8 @@ bool holdsOnly(const ChartGrid& chart, const std::vector<std::pair<FlowCell, Flo
 
 // Lays the edge from one node to another: straight between them where a way is free,
 // else joining a line into the target or branching from a line out of the source, each
-// try kept only when the chart then holds the edges laid so far and this one.
+// try kept only when the chart then holds the edges laid so far and this one; a try not
+// kept is taken back.
 LineOutcome layEdge(ChartGrid& chart, FlowCell from, FlowCell to, const std::string& label,
                     std::vector<std::pair<FlowCell, FlowCell>>& laidSoFar) {
     laidSoFar.push_back({from, to});
@@ -133,22 +112,27 @@ LineOutcome layEdge(ChartGrid& chart, FlowCell from, FlowCell to, const std::str
     for (std::size_t i = 0; i < branches.size() && i < kMostJoins; ++i)
         tries.push_back({branches[i], to});
     LineOutcome last = LineOutcome::NoWay;
-    std::size_t fallback = tries.size(); // the first try laid that poorLine finds poor
-    for (std::size_t t = 0; t < tries.size(); ++t) {
-        const auto [a, b] = tries[t];
-        const ChartSnapshot before(chart);
-        last = layLine(chart, a, b, label);
+    LinePlan fallback; // the first try laid that poorLine finds poor
+    bool fallbackFound = false;
+    for (const auto& [a, b] : tries) {
+        // Every try not kept is taken back, so the graph read first stays the chart's.
+        LinePlan plan;
+        last = planLine(chart, a, b, label, plan, &graph);
+        if (last == LineOutcome::Laid) last = commitLine(chart, plan);
         if (last == LineOutcome::NoMemory) break;
         if (last != LineOutcome::Laid) continue;
         if (holdsOnly(chart, laidSoFar)) {
-            if (!poorLine(chart, before, a, b, from, to)) return last;
-            if (fallback == tries.size()) fallback = t;
+            if (!poorLine(plan, a, b, from, to)) return last;
+            if (!fallbackFound) {
+                fallback = plan;
+                fallbackFound = true;
+            }
         }
-        before.restore(chart);
+        takeBackLine(chart, plan);
         last = LineOutcome::NoWay;
     }
-    if (last != LineOutcome::NoMemory && fallback < tries.size() &&
-        layLine(chart, tries[fallback].first, tries[fallback].second, label) == LineOutcome::Laid)
+    if (last != LineOutcome::NoMemory && fallbackFound &&
+        commitLine(chart, fallback) == LineOutcome::Laid)
         return LineOutcome::Laid;
     laidSoFar.pop_back();
     return last;
@@ -311,26 +295,27 @@ FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& d) {
                                      {1, HomeColumn::ForLoops},
                                      {2, HomeColumn::B},
                                      {2, HomeColumn::A}};
-    const Attempt* best = &kAttempts[0];
-    const Attempt* last = nullptr;
-    int fewest = -1;
-    FlowchartPlacement p;
-    Laying laying;
+    // Each attempt is tried on a scratch chart; the best one is kept as a copy of it.
+    const auto tried = std::make_unique<ScratchChart>();
+    std::unique_ptr<ScratchChart> kept;
+    FlowchartPlacement keptPlacement;
+    Laying keptLaying;
     for (const Attempt& attempt : kAttempts) {
-        p = placeFlowchart(d, attempt.gap, attempt.home);
-        laying = layAttempt(chart, d, p);
-        last = &attempt;
-        if (fewest < 0 || laying.failures < fewest) {
-            fewest = laying.failures;
-            best = &attempt;
+        FlowchartPlacement p = placeFlowchart(d, attempt.gap, attempt.home);
+        Laying laying = layAttempt(tried->grid, d, p);
+        if (!kept || laying.failures < keptLaying.failures) {
+            kept = std::make_unique<ScratchChart>(*tried);
+            keptPlacement = std::move(p);
+            keptLaying = std::move(laying);
         }
-        if (fewest == 0) break;
+        if (keptLaying.failures == 0) break;
     }
-    if (best != last) {
-        p = placeFlowchart(d, best->gap, best->home);
-        laying = layAttempt(chart, d, p);
+    FlowchartLayout out{keptPlacement.cells, keptPlacement.problems};
+    out.problems.insert(out.problems.end(), keptLaying.problems.begin(), keptLaying.problems.end());
+    emptyChart(chart);
+    if (!copyChart(kept->grid, chart)) {
+        std::fill(out.cells.begin(), out.cells.end(), FlowCell{-1, -1});
+        out.problems.push_back("no memory for the laid-out chart: nothing laid");
     }
-    FlowchartLayout out{p.cells, p.problems};
-    out.problems.insert(out.problems.end(), laying.problems.begin(), laying.problems.end());
     return out;
 }

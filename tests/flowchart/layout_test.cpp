@@ -4,7 +4,9 @@
 #include "flowchart/layout.h"
 #include "flowchart/mermaid_writer.h"
 #include "flowchart/reader.h"
+#include "os/record_pool.h"
 #include "output/dot_export.h"
+#include "testing/record_pool_limits.h"
 
 #include <chrono>
 
@@ -111,9 +113,9 @@ TEST_F(FlowchartLayoutTest, WhatCannotBeLaidIsNamedAndTheRestKept) {
     EXPECT_EQ(edges(), "A1>A3");
 }
 
-TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
-    // Ten steps of a decision, two branches and their merge, each merge going on to the
-    // next step and back to its own decision, the last back to the first.
+// Ten steps of a decision, two branches and their merge, each merge going on to the next
+// step and back to its own decision, the last back to the first.
+std::string fortyNodesSixtyEdges() {
     std::string text = "flowchart TD\n";
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
@@ -121,6 +123,11 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
                 n + " --> M" + n + "\nN" + n + " --> M" + n + "\nM" + n + " -->|again| D" + n +
                 "\nM" + n + " --> D" + std::to_string((i + 1) % 10) + "\n";
     }
+    return text;
+}
+
+TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
+    const std::string text = fortyNodesSixtyEdges();
     const DescriptionReading r = readFlowDescription(text);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.description.nodes.size(), 40u);
@@ -136,6 +143,29 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
     EXPECT_LT(seconds, 10.0);
 #endif
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
+}
+
+TEST_F(FlowchartLayoutTest, TheChartTakesOnlyTheRecordsOfTheLayoutItEndsWith) {
+    const FlowDescription described = read(fortyNodesSixtyEdges());
+    ASSERT_TRUE(layOutFlowchart(chartGrid, described).problems.empty());
+    const int laid = occupiedSlots();
+    EXPECT_EQ(osRecordsInUse(), laid);
+    const std::string bytes = chartBytes();
+    // Just as many records left: the tries on the way to the layout take none of them.
+    emptyChart();
+    osLimitAllocations(laid);
+    EXPECT_TRUE(layOutFlowchart(chartGrid, described).problems.empty());
+    EXPECT_EQ(chartBytes(), bytes);
+    // One fewer: nothing is laid, and every node is left out.
+    emptyChart();
+    osLimitAllocations(laid - 1);
+    const FlowchartLayout l = layOutFlowchart(chartGrid, described);
+    osLimitAllocations(-1);
+    EXPECT_EQ(occupiedSlots(), 0);
+    ASSERT_FALSE(l.problems.empty());
+    EXPECT_EQ(l.problems.back(), "no memory for the laid-out chart: nothing laid");
+    for (FlowCell c : l.cells)
+        EXPECT_EQ(c.column, -1);
 }
 
 TEST_F(FlowchartLayoutTest, ARepeatedEdgeIsDrawnOnce) {
