@@ -402,3 +402,7 @@ FlowGraph buildFlowGraph(const ChartGrid& chart) {
     graph.joins = reader.joins;
     return graph;
 }
+
+std::string edgeLabel(const ChartGrid& chart, const std::vector<FlowCell>& cells) {
+    return joinedLabel(cells, [&](FlowCell c) { return pieceWords(*cellAt(chart, c)); });
+}

@@ -60,6 +60,10 @@ Ports cellPorts(int symbol);
 // every command on a full chart.
 FlowGraph buildFlowGraph(const ChartGrid& chart);
 
+// The label of an edge through these cells as the graph reads it: the words typed on
+// its pieces, each piece's blanks run together, in reading order.
+std::string edgeLabel(const ChartGrid& chart, const std::vector<FlowCell>& cells);
+
 // The flow core's work since the program started, as plain counts: what an import or a
 // command costs, for the benchmark and the tests to read.
 struct FlowStatistics {

@@ -132,10 +132,15 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.description.nodes.size(), 40u);
     ASSERT_EQ(r.description.edges.size(), 60u);
+    const FlowStatistics before = flowStatistics;
     const auto start = std::chrono::steady_clock::now();
     const FlowchartLayout l = layOutFlowchart(chartGrid, r.description);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // An edge laid straight reads no graph, only one that joins or branches does: fewer
+    // graphs than one for every two edges (once it was more than three an edge).
+    EXPECT_LT(flowStatistics.graphBuilds - before.graphBuilds,
+              static_cast<long>(r.description.edges.size() / 2));
     // Unoptimised, sanitised builds run many times slower; the benchmark gives the figure.
 #ifdef NDEBUG
     EXPECT_LT(seconds, 1.0);
@@ -143,6 +148,15 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
     EXPECT_LT(seconds, 10.0);
 #endif
     EXPECT_TRUE(l.problems.empty()) << l.problems.front();
+}
+
+TEST_F(FlowchartLayoutTest, ALineLaidStraightFromNodeToNodeReadsNoGraph) {
+    const FlowDescription described = read("flowchart TD\nA --> B --> C --> D");
+    const FlowStatistics before = flowStatistics;
+    ASSERT_TRUE(layOutFlowchart(chartGrid, described).problems.empty());
+    // The graph of the nodes alone, once; each line is judged by its own cells.
+    EXPECT_EQ(flowStatistics.graphBuilds - before.graphBuilds, 1);
+    EXPECT_EQ(flowStatistics.lineRoutes - before.lineRoutes, 3);
 }
 
 TEST_F(FlowchartLayoutTest, TheChartTakesOnlyTheRecordsOfTheLayoutItEndsWith) {
