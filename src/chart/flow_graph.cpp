@@ -20,24 +20,12 @@ Ports FlowGraph::usedSides(int n) const {
 }
 
 Ports nodePorts(int symbol) {
-    const std::string picture = placedPicture(symbol);
     CellWindow window;
-    window.show(picture);
-    struct Port {
-        Ports side;
-        int at;
-        const char* lineCharacters;
-    };
-    static constexpr Port kPorts[] = {
-        {kNorth, 10, "|+^V"},
-        {kSouth, 5 * kCellWidth + 10, "|+^V"},
-        {kWest, 2 * kCellWidth, "-|+<>()"},
-        {kEast, 2 * kCellWidth + kCellWidth - 1, "-|+<>()"},
-    };
+    window.show(placedPicture(symbol));
     Ports ports = 0;
-    for (const Port& p : kPorts) {
-        const unsigned char c = window.cells[p.at];
-        if (c != ' ' && std::strchr(p.lineCharacters, c)) ports |= p.side;
+    for (const PortPlace& p : kPortPlaces) {
+        const unsigned char c = window.cells[p.y * kCellWidth + p.x];
+        if (c != ' ' && std::strchr(p.lines, c)) ports |= p.side;
     }
     return ports;
 }

@@ -49,9 +49,26 @@ struct FlowGraph {
     Ports usedSides(int n) const;
 };
 
-// The sides where symbol n's picture meets the cell border with a line character:
-// N at column 11 of line 1, S at column 11 of line 6, W at column 1 and E at column 22
-// of line 3. Read from the loaded library, so another library's symbols join too.
+// Where a symbol's picture meets the cell border with a flow line, one place a side: N
+// at column 11 of line 1, S at column 11 of line 6, W at column 1 and E at column 22 of
+// line 3, with the characters of a line that may meet it there. The graph, the exported
+// text and the figure all read a symbol's ports from this table.
+struct PortPlace {
+    Ports side;
+    int x, y;          // in the cell window, from 0
+    int dx, dy;        // the way out, towards the neighbour
+    const char* lines; // the characters of a line there
+};
+inline constexpr PortPlace kPortPlaces[] = {
+    {kNorth, 10, 0, 0, -1, "|+^Vv"},
+    {kSouth, 10, 5, 0, 1, "|+^Vv"},
+    {kWest, 0, 2, -1, 0, "-|+<>()=~"},
+    {kEast, 21, 2, 1, 0, "-|+<>()=~"},
+};
+
+// The sides where symbol n's picture meets the cell border with a line character (the
+// port places above), read from the loaded library, so another library's symbols join
+// too.
 Ports nodePorts(int symbol);
 // The sides a cell holding symbol n connects: a line piece's own, else a node's ports.
 Ports cellPorts(int symbol);
