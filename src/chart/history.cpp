@@ -9,8 +9,6 @@
 
 namespace {
 
-inline constexpr int kChartCells = kChartColumns * kChartRows;
-
 struct HistoryCell {
     std::int16_t column;
     std::int16_t row;
@@ -61,7 +59,12 @@ struct CellBefore {
     bool occupied;
     CellRecord record;
 };
-CellBefore before[kChartColumns][kChartRows];
+CellMap<CellBefore> before;
+
+// The cell at place i along a row (rows true) or column `line`.
+FlowCell along(bool rows, int line, int i) {
+    return rows ? FlowCell{i, line} : FlowCell{line, i};
+}
 
 HistoryStep& stepAt(int i) {
     return steps[(state.firstStep + static_cast<std::uint64_t>(i)) % kMaxSteps];
@@ -77,7 +80,7 @@ std::uint64_t cellsInUse() {
 }
 
 bool changedSinceBegin(int column, int row) {
-    const CellBefore& b = before[column][row];
+    const CellBefore& b = before[{column, row}];
     const CellRecord* now = cellAt(column, row);
     if (b.occupied != (now != nullptr)) return true;
     return now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0;
@@ -176,7 +179,7 @@ bool shiftExplainsChange() {
         const int last = lastLine(state.shiftRows);
         const int across = state.shiftRows ? kChartColumns : kChartRows;
         for (int i = 0; i < across; ++i)
-            if (state.shiftRows ? before[i][last].occupied : before[last][i].occupied) return false;
+            if (before[along(state.shiftRows, last, i)].occupied) return false;
     }
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
@@ -186,7 +189,7 @@ bool shiftExplainsChange() {
                 if (now) return false;
                 continue;
             }
-            const CellBefore& b = before[c][r];
+            const CellBefore& b = before[{c, r}];
             if (b.occupied != (now != nullptr)) return false;
             if (now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0) return false;
         }
@@ -255,8 +258,8 @@ void beginStep() {
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
             const CellRecord* cell = cellAt(column, row);
-            before[column][row].occupied = cell != nullptr;
-            if (cell) before[column][row].record = *cell;
+            before[{column, row}].occupied = cell != nullptr;
+            if (cell) before[{column, row}].record = *cell;
         }
     }
 }
@@ -280,8 +283,7 @@ void endStep() {
     if (asShift && shift == Shift::Closed) {
         const int across = state.shiftRows ? kChartColumns : kChartRows;
         for (int i = 0; i < across; ++i)
-            kept += state.shiftRows ? before[i][state.shiftLine].occupied
-                                    : before[state.shiftLine][i].occupied;
+            kept += before[along(state.shiftRows, state.shiftLine, i)].occupied;
     } else if (!asShift) {
         kept = changed;
     }
@@ -299,14 +301,14 @@ void endStep() {
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
             const bool keep =
-                asShift ? (s.rows ? row : column) == s.line && before[column][row].occupied
+                asShift ? (s.rows ? row : column) == s.line && before[{column, row}].occupied
                         : changedSinceBegin(column, row);
             if (!keep) continue;
             HistoryCell& h = cellAtSequence(n++);
             h.column = static_cast<std::int16_t>(column);
             h.row = static_cast<std::int16_t>(row);
-            h.occupied = before[column][row].occupied;
-            if (h.occupied) h.record = before[column][row].record;
+            h.occupied = before[{column, row}].occupied;
+            if (h.occupied) h.record = before[{column, row}].record;
         }
     }
     stepAt(state.stepCount) = s;

@@ -10,7 +10,7 @@ struct SavedCell {
     bool occupied;
     CellRecord record;
 };
-SavedCell saved[kChartColumns][kChartRows];
+CellMap<SavedCell> saved;
 bool savedPointKnown = true;
 
 // What a save writes of a cell besides its place: the symbol and all 122 text bytes.
@@ -22,13 +22,11 @@ bool sameContents(const CellRecord& a, const CellRecord& b) {
 
 void markSavedPoint() {
     savedPointKnown = true;
-    for (int column = 0; column < kChartColumns; ++column) {
-        for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = cellAt(column, row);
-            saved[column][row].occupied = cell != nullptr;
-            if (cell) saved[column][row].record = *cell;
-        }
-    }
+    forEachCell([](FlowCell c) {
+        const CellRecord* cell = cellAt(chartGrid, c);
+        saved[c].occupied = cell != nullptr;
+        if (cell) saved[c].record = *cell;
+    });
 }
 
 void forgetSavedPoint() {
@@ -37,13 +35,11 @@ void forgetSavedPoint() {
 
 bool atSavedPoint() {
     if (!savedPointKnown) return false;
-    for (int column = 0; column < kChartColumns; ++column) {
-        for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = cellAt(column, row);
-            const SavedCell& s = saved[column][row];
-            if (s.occupied != (cell != nullptr)) return false;
-            if (cell && !sameContents(*cell, s.record)) return false;
-        }
-    }
-    return true;
+    bool same = true;
+    forEachCell([&](FlowCell c) {
+        const CellRecord* cell = cellAt(chartGrid, c);
+        const SavedCell& s = saved[c];
+        same = same && s.occupied == (cell != nullptr) && (!cell || sameContents(*cell, s.record));
+    });
+    return same;
 }
