@@ -1,3 +1,8 @@
+// The reader of the flow graph: every cell's kind and ports, then each run of two-sided
+// pieces walked from a node or join to the node or join it reaches (or to where it leads
+// nowhere), each run oriented by its arrows, carried on through the joins, or else top
+// to bottom and left to right, and last each edge found by a breadth-first search from
+// a node's run through the runs that flow on out of each join it reaches.
 #include "chart/flow_graph.h"
 
 #include "chart/cell_composition.h"
@@ -116,7 +121,7 @@ struct GraphReader {
     CellMap<std::string> labels;
     CellMap<bool> labelRead;
 
-    GraphReader(const ChartGrid& c, FlowGraph& g) : chart(c), graph(g) {}
+    GraphReader(const ChartGrid& chart, FlowGraph& graph) : chart(chart), graph(graph) {}
 
     Kind kindAt(FlowCell c) const { return onChart(c) ? kind[c] : Kind::Empty; }
     Ports portsAt(FlowCell c) const { return onChart(c) ? ports[c] : 0; }

@@ -1,7 +1,7 @@
-// The router: a breadth-first search over (cell, heading) states, backwards from the
-// target, that gives every state its distance to target (cells, and a bend cost for each
-// change of heading that outweighs any number of cells); the route then walks from the
-// start always to the neighbour whose distance is one move less. A line into a symbol or
+// The router: a breadth-first search over (cell, heading) states in order of distance,
+// backwards from the target, gives every state its distance to target (its cells, and a
+// bend cost for each change of heading that outweighs any number of cells); the route
+// then walks from the start always on to the neighbour one move nearer. A line into a symbol or
 // an empty cell is routed twice, the second time ending straight, so that its arrow
 // stands right before the target where that costs no more bends.
 #include "chart/line_router.h"
