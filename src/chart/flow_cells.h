@@ -29,6 +29,13 @@ inline FlowCell step(FlowCell c, Ports side) {
     }
 }
 
+// The side of `from` that faces `to`, a cell in its row or column (a neighbour most often).
+inline Ports sideTowards(FlowCell from, FlowCell to) {
+    if (to.row > from.row) return kSouth;
+    if (to.row < from.row) return kNorth;
+    return to.column > from.column ? kEast : kWest;
+}
+
 // The cell's name as the marker shows it: its column's letter and its row, "B12".
 inline std::string flowCellName(FlowCell c) {
     return std::string(1, static_cast<char>('A' + c.column)) + std::to_string(c.row + 1);

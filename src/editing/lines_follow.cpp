@@ -16,12 +16,6 @@
 
 namespace {
 
-Ports sideTowards(FlowCell from, FlowCell to) {
-    if (to.row > from.row) return kSouth;
-    if (to.row < from.row) return kNorth;
-    return to.column > from.column ? kEast : kWest;
-}
-
 bool isJoin(const FlowGraph& graph, FlowCell c) {
     return std::find(graph.joins.begin(), graph.joins.end(), c) != graph.joins.end();
 }

@@ -9,6 +9,10 @@
 // The flow graph is read only where a try cannot be judged from the line itself: a
 // line laid straight between two nodes through empty cells, meeting nothing but its
 // two ends, adds just its own edge to a chart that held the edges laid so far.
+//
+// layOutFlowchart needs the symbol library loaded. It leaves the caller's chart holding
+// the kept layout and nothing else, whose records it takes from that chart's record
+// memory only at the end, and changes nothing else of the program.
 #include "flowchart/layout.h"
 
 #include "chart/cell_composition.h"
@@ -52,7 +56,9 @@ using NodePair = std::pair<FlowCell, FlowCell>;
 struct LayingChart {
     ChartGrid& chart;
     std::vector<NodePair> laid; // the edges laid so far, the one being laid last
-    // Its edges are exactly those laid before the one being laid, as pairs of nodes.
+    // Whether its edges, as pairs of nodes, are exactly those laid so far (but the one
+    // being tried): false only where the nodes alone make an edge, and then every try
+    // is judged by the graph.
     bool holdsLaid = true;
     FlowGraph graph; // its flow graph, kept as the chart changes
 };
@@ -102,13 +108,6 @@ bool poorLine(const LinePlan& line, FlowCell a, FlowCell b, FlowCell from, FlowC
         if (down && side == kSouth) return true;
     }
     return a == from && down && newLineAt(line, from).first == kNorth;
-}
-
-// The side of cell a that b lies beyond; b is a's neighbour.
-Ports sideTowards(FlowCell a, FlowCell b) {
-    for (Ports side : kSides)
-        if (step(a, side) == b) return side;
-    return 0;
 }
 
 // Whether the cell holds a node whose port on `side` meets a line there.
