@@ -11,7 +11,6 @@
 #include "chart/symbols.h"
 
 #include <array>
-#include <queue>
 #include <vector>
 
 namespace {
@@ -94,6 +93,32 @@ struct Route {
     int cost = kUnreached;
 };
 
+// The states waiting in the search, by their distance: a move adds a cell, or a cell
+// and a bend, so every distance waiting lies within kBendCost + 1 of the least, and a
+// ring of that many buckets and one more holds them apart.
+struct DistanceQueue {
+    static constexpr int kBuckets = kBendCost + 2;
+    std::vector<int> buckets[kBuckets];
+    int least = 0, waiting = 0;
+
+    void push(int distance, int state) {
+        buckets[distance % kBuckets].push_back(state);
+        ++waiting;
+    }
+    // A state of the least distance waiting; false when none is.
+    bool pop(int& distance, int& state) {
+        if (waiting == 0) return false;
+        while (buckets[least % kBuckets].empty())
+            ++least;
+        std::vector<int>& bucket = buckets[least % kBuckets];
+        state = bucket.back();
+        bucket.pop_back();
+        --waiting;
+        distance = least;
+        return true;
+    }
+};
+
 struct Router {
     LineEnd start, target;
     CellMap<bool> free;
@@ -115,8 +140,7 @@ struct Router {
 
     // The distance to target from every free cell and heading, found backwards.
     void distanceToTarget(bool straightEnd) {
-        using Item = std::pair<int, int>; // distance, state
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+        DistanceQueue queue;
         toTarget.fill({kUnreached, kUnreached, kUnreached, kUnreached});
         auto state = [](FlowCell c, Ports h) {
             return (c.column * kChartRows + c.row) * 4 + sideIndex(h);
@@ -131,16 +155,15 @@ struct Router {
                 int& best = toTarget[before][static_cast<std::size_t>(sideIndex(h))];
                 if (distance < best) {
                     best = distance;
-                    queue.push({distance, state(before, h)});
+                    queue.push(distance, state(before, h));
                 }
             }
         };
         for (Ports d : kSides)
             reach(target.cell, d,
                   [&](FlowCell c, Ports h) { return finish(c, h, d, straightEnd); });
-        while (!queue.empty()) {
-            const int distance = queue.top().first, s = queue.top().second;
-            queue.pop();
+        int distance, s;
+        while (queue.pop(distance, s)) {
             const FlowCell at{s / 4 / kChartRows, s / 4 % kChartRows};
             const Ports d = kSides[s % 4];
             if (distance != toTarget[at][static_cast<std::size_t>(s % 4)]) continue;
@@ -217,6 +240,10 @@ struct Router {
     Route bestRoute() {
         Route turning = route(false);
         if (turning.cost >= kUnreached || target.type == LineEnd::Line) return turning;
+        // A route that already ends straight is the one routed to end so: along it the
+        // two distances agree, and off it the straight one is never less.
+        const std::size_t last = turning.moves.size() - 1;
+        if (turning.moves[last] == turning.moves[last - 1]) return turning;
         Route straight = route(true);
         if (straight.cost < kUnreached && straight.cost / kBendCost <= turning.cost / kBendCost)
             return straight;
