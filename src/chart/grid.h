@@ -3,8 +3,9 @@
 // 128-byte cell record. The record is also the unit of the chart file. The program's
 // chart, chartGrid, takes its records from the record pool; a chart of its own (a
 // scratch chart to try a layout on) takes them from records of its own, so that work
-// on it leaves the pool alone. Every function on a given grid has a form on chartGrid
-// for the editing commands.
+// on it leaves the pool alone. The flow core's functions take the grid they work on,
+// with forms on chartGrid for the editing commands; the moves and shifts of cells work
+// on chartGrid alone.
 
 #include <cstdint>
 #include <cstring>

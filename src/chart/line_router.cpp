@@ -1,9 +1,9 @@
 // The router: a breadth-first search over (cell, heading) states in order of distance,
 // backwards from the target, gives every state its distance to target (its cells, and a
 // bend cost for each change of heading that outweighs any number of cells); the route
-// then walks from the start always on to the neighbour one move nearer. A line into a symbol or
-// an empty cell is routed twice, the second time ending straight, so that its arrow
-// stands right before the target where that costs no more bends.
+// then walks from the start always on to the neighbour one move nearer. A line into a
+// symbol or an empty cell whose route turns into it is routed again to end straight, so
+// that its arrow stands right before the target where that costs no more bends.
 #include "chart/line_router.h"
 
 #include "chart/cell_composition.h"
@@ -11,6 +11,7 @@
 #include "chart/symbols.h"
 
 #include <array>
+#include <queue>
 #include <vector>
 
 namespace {
@@ -93,28 +94,22 @@ struct Route {
     int cost = kUnreached;
 };
 
-// The states waiting in the search, by their distance: a move adds a cell, or a cell
-// and a bend, so every distance waiting lies within kBendCost + 1 of the least, and a
-// ring of that many buckets and one more holds them apart.
+// The states waiting in the search, in order of distance. A move adds a cell, straight
+// on, or a cell and a bend; the states reached each way come in the order of the
+// distances they were reached from, so a queue for each way, both in order, gives the
+// least waiting at the front of one of them.
 struct DistanceQueue {
-    static constexpr int kBuckets = kBendCost + 2;
-    std::vector<int> buckets[kBuckets];
-    int least = 0, waiting = 0;
+    std::queue<std::pair<int, int>> ways[2]; // distance and state: straight on, by a bend
 
-    void push(int distance, int state) {
-        buckets[distance % kBuckets].push_back(state);
-        ++waiting;
-    }
+    void push(int distance, int state, bool bend) { ways[bend].push({distance, state}); }
     // A state of the least distance waiting; false when none is.
     bool pop(int& distance, int& state) {
-        if (waiting == 0) return false;
-        while (buckets[least % kBuckets].empty())
-            ++least;
-        std::vector<int>& bucket = buckets[least % kBuckets];
-        state = bucket.back();
-        bucket.pop_back();
-        --waiting;
-        distance = least;
+        if (ways[0].empty() && ways[1].empty()) return false;
+        const bool bend =
+            ways[0].empty() || (!ways[1].empty() && ways[1].front().first < ways[0].front().first);
+        distance = ways[bend].front().first;
+        state = ways[bend].front().second;
+        ways[bend].pop();
         return true;
     }
 };
@@ -155,7 +150,7 @@ struct Router {
                 int& best = toTarget[before][static_cast<std::size_t>(sideIndex(h))];
                 if (distance < best) {
                     best = distance;
-                    queue.push(distance, state(before, h));
+                    queue.push(distance, state(before, h), h != d);
                 }
             }
         };

@@ -199,7 +199,8 @@ LineOutcome layTry(LayingChart& laying, NodePair line, NodePair edge, const std:
     if (outcome == LineOutcome::Laid) outcome = commitLine(laying.chart, plan);
     if (outcome != LineOutcome::Laid) return outcome;
     const bool poor = poorLine(plan, a, b, edge.first, edge.second);
-    // Whether it holds, a poor line after the first is never kept.
+    // A poor line is kept only as the first fallback: after that, holding or not, it is
+    // taken back unread.
     if (!poor || !fallback.found) {
         FlowGraph after;
         bool holds;
