@@ -1,35 +1,69 @@
-// Times the flow graph of a chart, in-process: the graph is built after every command,
-// so it must come well within a key's time.
+// Times the flow core in-process: the flow graph of a chart, which is built after every
+// command, so it must come well within a key's time; and the import of a description,
+// with the graphs it builds and the lines it routes.
 //
 //   flow_graph_bench DATA_DIRECTORY CHART.FLW RUNS
+//   flow_graph_bench --import DATA_DIRECTORY FILE.mmd RUNS
 //
-// Prints the milliseconds of each build, one a line; exit status 1 when the symbol
-// library or the chart cannot be read.
+// Prints one line a run: the milliseconds of the build, or of the import followed by
+// its graph builds and line routes. Exit status 1 when the symbol library, the chart or
+// the description cannot be read.
 
 #include "chart/flow_graph.h"
 #include "chart/symbols.h"
 #include "files/command_line_chart.h"
+#include "flowchart/import.h"
 #include "os/data_files.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: flow_graph_bench DATA_DIRECTORY CHART.FLW RUNS\n");
-        return 2;
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+int timeImports(const char* description, int runs) {
+    for (int i = 0; i < runs; ++i) {
+        const FlowStatistics before = flowStatistics;
+        const auto start = std::chrono::steady_clock::now();
+        if (!importFlowchart(description).ok) return 1;
+        const double ms = msSince(start);
+        std::printf("%.4f %ld %ld\n", ms, flowStatistics.graphBuilds - before.graphBuilds,
+                    flowStatistics.lineRoutes - before.lineRoutes);
     }
-    osSetDataDirectory(argv[1]);
-    if (!loadSymbolTable() || !readCommandLineChart(argv[2])) return 1;
-    const int runs = std::max(1, std::atoi(argv[3]));
+    return 0;
+}
+
+int timeGraphs(int runs) {
     std::size_t edges = 0;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const FlowGraph graph = buildFlowGraph();
-        const auto end = std::chrono::steady_clock::now();
+        const FlowGraph graph = buildFlowGraph(chartGrid);
+        const double ms = msSince(start);
         edges += graph.edges.size() + graph.nodes.size();
-        std::printf("%.4f\n", std::chrono::duration<double, std::milli>(end - start).count());
+        std::printf("%.4f\n", ms);
     }
     return edges > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool import = argc > 1 && std::strcmp(argv[1], "--import") == 0;
+    if (argc < 4 + import) {
+        std::fprintf(stderr, "usage: flow_graph_bench DATA_DIRECTORY CHART.FLW RUNS\n"
+                             "       flow_graph_bench --import DATA_DIRECTORY FILE.mmd RUNS\n");
+        return 2;
+    }
+    osSetDataDirectory(argv[1 + import]);
+    if (!loadSymbolTable()) return 1;
+    const int runs = std::max(1, std::atoi(argv[3 + import]));
+    if (import) return timeImports(argv[3], runs);
+    if (!readCommandLineChart(argv[2])) return 1;
+    return timeGraphs(runs);
 }

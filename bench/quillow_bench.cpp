@@ -464,14 +464,19 @@ std::vector<Step> wholeWindowSteps(const std::string& quillow, const std::string
     return steps;
 }
 
-// The flow graph of the full chart, built in-process by flow_graph_bench beside this
-// program, with the symbol library of the build that `quillow` belongs to.
-Timing flowGraph(const std::string& quillow, const std::string& dir, int runs) {
-    Timing t{"build the flow graph of a full 594-cell chart (in-process)", {}, 1};
+// flow_graph_bench beside this program, with the symbol library of the build that
+// `quillow` belongs to, and the arguments after that.
+std::string flowGraphBench(const std::string& quillow, const std::string& mode) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string data = std::filesystem::path(quillow).parent_path() / "data";
-    const std::string command = self + "/flow_graph_bench '" + data + "' '" + dir + "/FULL.FLW' " +
-                                std::to_string(runs * 10);
+    return self + "/flow_graph_bench " + mode + "'" + data + "' ";
+}
+
+// The flow graph of the full chart, built in-process by flow_graph_bench.
+Timing flowGraph(const std::string& quillow, const std::string& dir, int runs) {
+    Timing t{"build the flow graph of a full 594-cell chart (in-process)", {}, 1};
+    const std::string command =
+        flowGraphBench(quillow, "") + "'" + dir + "/FULL.FLW' " + std::to_string(runs * 10);
     if (FILE* out = ::popen(command.c_str(), "r")) {
         double ms = 0;
         while (std::fscanf(out, "%lf", &ms) == 1)
@@ -731,6 +736,35 @@ Timing importDescribed(const std::string& quillow, const std::string& dir, int r
     return t;
 }
 
+// The flow core's work for one import, in-process: the flow graphs built and the lines
+// routed (the same in every run), and the time.
+struct FlowWork {
+    std::string name;
+    long graphBuilds = -1, lineRoutes = -1;
+    std::vector<double> ms;
+};
+
+// The import of describedFlowchart() by flow_graph_bench, without the spawn and the
+// chart file: the layout's own cost.
+FlowWork importInProcess(const std::string& quillow, const std::string& dir, int runs) {
+    FlowWork w{
+        "import of a description of 40 nodes and 60 edges, laid out on the chart", -1, -1, {}};
+    writeFile(dir + "/steps.mmd", describedFlowchart());
+    const std::string command =
+        flowGraphBench(quillow, "--import ") + "'" + dir + "/steps.mmd' " + std::to_string(runs);
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        double ms = 0;
+        long builds = 0, routes = 0;
+        while (std::fscanf(out, "%lf %ld %ld", &ms, &builds, &routes) == 3) {
+            w.ms.push_back(ms);
+            w.graphBuilds = builds;
+            w.lineRoutes = routes;
+        }
+        if (::pclose(out) != 0) w.ms.clear();
+    }
+    return w;
+}
+
 // For scale: what the harness itself adds, with a program that prints the same words
 // at once.
 Timing startUpOfEcho(const std::string& dir, int runs) {
@@ -899,6 +933,7 @@ int main(int argc, char** argv) {
         steps.push_back(s);
     timings.push_back(flowGraph(quillow, dir, runs));
     timings.push_back(importDescribed(quillow, empty, runs));
+    const FlowWork importWork = importInProcess(quillow, empty, runs);
 
     writeFile(dir + "/peer.txt", peerText());
     std::vector<Peer> peers;
@@ -995,6 +1030,12 @@ int main(int argc, char** argv) {
                                    .c_str()
                              : "");
     }
+    std::printf("\n| In-process | Graph builds | Line routes | Median ms | Longest ms |\n"
+                "|---|---|---|---|---|\n");
+    std::printf("| %s | %s | %s | %s | %s |\n", importWork.name.c_str(),
+                importWork.ms.empty() ? "n/a" : std::to_string(importWork.graphBuilds).c_str(),
+                importWork.ms.empty() ? "n/a" : std::to_string(importWork.lineRoutes).c_str(),
+                fixed(median(importWork.ms), 2).c_str(), fixed(maximum(importWork.ms), 2).c_str());
     std::printf("\n| Count | Value | Target |\n|---|---|---|\n");
     for (const Count& c : counts)
         std::printf("| %s | %s | %s |\n", c.name.c_str(), fixed(c.value, 1).c_str(),

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     osSetDataDirectory(QUILLOW_FUZZ_DATA_DIR);
     if (!loadSymbolTable()) fuzzFailure("set-up", "no symbol library");
     clearChart();
-    const FlowchartLayout layout = layOutFlowchart(r.description);
+    const FlowchartLayout layout = layOutFlowchart(chartGrid, r.description);
     checkInvariants("after laying out");
     for (std::size_t v = 0; v < layout.cells.size(); ++v) {
         const FlowCell c = layout.cells[v];
@@ -70,11 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkFlowGraph("after laying out");
     // Every line of the chart is an edge of the description, the right way round.
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     std::vector<int> nodeOf(g.nodes.size(), -1);
     for (std::size_t v = 0; v < layout.cells.size(); ++v)
-        if (layout.cells[v].column >= 0)
-            nodeOf[g.nodeAt[layout.cells[v].column][layout.cells[v].row]] = static_cast<int>(v);
+        if (layout.cells[v].column >= 0) nodeOf[g.nodeAt[layout.cells[v]]] = static_cast<int>(v);
     for (const FlowEdge& e : g.edges) {
         const bool described =
             std::any_of(r.description.edges.begin(), r.description.edges.end(), [&](const auto& d) {

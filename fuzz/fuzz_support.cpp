@@ -106,7 +106,7 @@ void checkInvariants(const char* where) {
     int occupied = 0;
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = chartGrid.slots[column][row];
+            const CellRecord* cell = chartGrid.slots[{column, row}];
             if (!cell) continue;
             seen[occupied++] = cell;
             if (!osRecordInUse(cell)) fuzzFailure(where, "a slot holds a record not in use");
@@ -138,18 +138,18 @@ void checkInvariants(const char* where) {
 }
 
 void checkFlowGraph(const char* where) {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     const auto holds = [](FlowCell c, bool piece) {
         if (c.column < 0 || c.column >= kChartColumns || c.row < 0 || c.row >= kChartRows)
             return false;
-        const CellRecord* cell = chartGrid.slots[c.column][c.row];
+        const CellRecord* cell = chartGrid.slots[c];
         return cell && (portsOf(cell->symbol) != 0) == piece;
     };
     const int nodes = static_cast<int>(g.nodes.size());
     for (int n = 0; n < nodes; ++n) {
         const FlowCell c = g.nodes[static_cast<std::size_t>(n)].cell;
         if (!holds(c, false)) fuzzFailure(where, "a node is no symbol's cell");
-        if (g.nodeAt[c.column][c.row] != n) fuzzFailure(where, "nodeAt does not find a node");
+        if (g.nodeAt[c] != n) fuzzFailure(where, "nodeAt does not find a node");
     }
     for (const FlowEdge& e : g.edges) {
         if (e.from < 0 || e.from >= nodes || e.to < 0 || e.to >= nodes)

@@ -8,6 +8,7 @@ struct CellCopy {
     bool occupied;
     CellRecord record; // meaningful when occupied
 };
-using ChartCopy = CellCopy[kChartColumns][kChartRows];
+using ChartCopy = CellMap<CellCopy>;
 
-void copyChart(ChartCopy& into);
+// Copies every cell of `chart`, column by column, into `into`.
+void copyCells(const ChartGrid& chart, ChartCopy& into);

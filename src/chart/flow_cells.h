@@ -1,17 +1,12 @@
 #pragma once
-// Cells of the chart as the flow graph, the router and lines that follow walk them.
+// Cells of the chart as the flow graph, the router and lines that follow walk them: the
+// sides of a cell and the step across one. The cell itself, onChart, CellMap and
+// forEachCell are the grid's (chart/grid.h).
 
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 
 #include <string>
-
-// A cell of the chart, counted from 0: column 0 is A, row 0 is row 1.
-struct FlowCell {
-    int column = 0;
-    int row = 0;
-    friend bool operator==(FlowCell, FlowCell) = default;
-};
 
 inline constexpr Ports kSides[] = {kNorth, kSouth, kWest, kEast};
 
@@ -34,29 +29,11 @@ inline FlowCell step(FlowCell c, Ports side) {
     }
 }
 
-inline bool onChart(FlowCell c) {
-    return c.column >= 0 && c.column < kChartColumns && c.row >= 0 && c.row < kChartRows;
-}
-
-// One value for every cell of the chart, indexed by the cell; a cell off the chart has
-// none, so callers ask onChart first.
-template <typename T> struct CellMap {
-    T values[kChartColumns][kChartRows]{};
-
-    T& operator[](FlowCell c) { return values[c.column][c.row]; }
-    const T& operator[](FlowCell c) const { return values[c.column][c.row]; }
-    void fill(const T& value) {
-        for (auto& column : values)
-            for (T& v : column)
-                v = value;
-    }
-};
-
-// Calls f for every cell of the chart in reading order: row by row, left to right.
-template <typename F> void forEachCell(F&& f) {
-    for (int row = 0; row < kChartRows; ++row)
-        for (int column = 0; column < kChartColumns; ++column)
-            f(FlowCell{column, row});
+// The side of `from` that faces `to`, a cell in its row or column (a neighbour most often).
+inline Ports sideTowards(FlowCell from, FlowCell to) {
+    if (to.row > from.row) return kSouth;
+    if (to.row < from.row) return kNorth;
+    return to.column > from.column ? kEast : kWest;
 }
 
 // The cell's name as the marker shows it: its column's letter and its row, "B12".

@@ -10,8 +10,6 @@
 
 namespace {
 
-inline constexpr int kChartCells = kChartColumns * kChartRows;
-
 struct HistoryCell {
     std::int16_t column;
     std::int16_t row;
@@ -60,6 +58,11 @@ HistoryState state;
 // The cells as they stood when the command being recorded began.
 ChartCopy before;
 
+// The cell at place i along a row (rows true) or column `line`.
+FlowCell along(bool rows, int line, int i) {
+    return rows ? FlowCell{i, line} : FlowCell{line, i};
+}
+
 HistoryStep& stepAt(int i) {
     return steps[(state.firstStep + static_cast<std::uint64_t>(i)) % kMaxSteps];
 }
@@ -74,7 +77,7 @@ std::uint64_t cellsInUse() {
 }
 
 bool changedSinceBegin(int column, int row) {
-    const CellCopy& b = before[column][row];
+    const CellCopy& b = before[{column, row}];
     const CellRecord* now = cellAt(column, row);
     if (b.occupied != (now != nullptr)) return true;
     return now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0;
@@ -173,7 +176,7 @@ bool shiftExplainsChange() {
         const int last = lastLine(state.shiftRows);
         const int across = state.shiftRows ? kChartColumns : kChartRows;
         for (int i = 0; i < across; ++i)
-            if (state.shiftRows ? before[i][last].occupied : before[last][i].occupied) return false;
+            if (before[along(state.shiftRows, last, i)].occupied) return false;
     }
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
@@ -183,7 +186,7 @@ bool shiftExplainsChange() {
                 if (now) return false;
                 continue;
             }
-            const CellCopy& b = before[c][r];
+            const CellCopy& b = before[{c, r}];
             if (b.occupied != (now != nullptr)) return false;
             if (now && std::memcmp(now, &b.record, sizeof(CellRecord)) != 0) return false;
         }
@@ -249,7 +252,7 @@ void beginStep() {
     state.recording = true;
     state.shift = Shift::None;
     state.shifts = 0;
-    copyChart(before);
+    copyCells(chartGrid, before);
 }
 
 void endStep() {
@@ -271,8 +274,7 @@ void endStep() {
     if (asShift && shift == Shift::Closed) {
         const int across = state.shiftRows ? kChartColumns : kChartRows;
         for (int i = 0; i < across; ++i)
-            kept += state.shiftRows ? before[i][state.shiftLine].occupied
-                                    : before[state.shiftLine][i].occupied;
+            kept += before[along(state.shiftRows, state.shiftLine, i)].occupied;
     } else if (!asShift) {
         kept = changed;
     }
@@ -290,14 +292,14 @@ void endStep() {
     for (int column = 0; column < kChartColumns; ++column) {
         for (int row = 0; row < kChartRows; ++row) {
             const bool keep =
-                asShift ? (s.rows ? row : column) == s.line && before[column][row].occupied
+                asShift ? (s.rows ? row : column) == s.line && before[{column, row}].occupied
                         : changedSinceBegin(column, row);
             if (!keep) continue;
             HistoryCell& h = cellAtSequence(n++);
             h.column = static_cast<std::int16_t>(column);
             h.row = static_cast<std::int16_t>(row);
-            h.occupied = before[column][row].occupied;
-            if (h.occupied) h.record = before[column][row].record;
+            h.occupied = before[{column, row}].occupied;
+            if (h.occupied) h.record = before[{column, row}].record;
         }
     }
     stepAt(state.stepCount) = s;

@@ -2,6 +2,7 @@
 // The flow-line pieces of the shipped symbol library as the sides they connect. The
 // line tool draws with these symbol numbers whatever library is loaded.
 
+#include <bit>
 #include <cstdint>
 
 using Ports = std::uint8_t;
@@ -40,7 +41,7 @@ inline constexpr LineArrow kLineArrows[] = {
 };
 
 constexpr int portCount(Ports p) {
-    return (p & 1) + ((p >> 1) & 1) + ((p >> 2) & 1) + ((p >> 3) & 1);
+    return std::popcount(static_cast<unsigned>(p));
 }
 
 constexpr Ports oppositeSide(Ports side) {

@@ -1,20 +1,24 @@
+// The router: a breadth-first search over (cell, heading) states in order of distance,
+// backwards from the target, gives every state its distance to target (its cells, and a
+// bend cost for each change of heading that outweighs any number of cells); the route
+// then walks from the start always on to the neighbour one move nearer. A line into a
+// symbol or an empty cell whose route turns into it is routed again to end straight, so
+// that its arrow stands right before the target where that costs no more bends.
 #include "chart/line_router.h"
 
 #include "chart/cell_composition.h"
-#include "chart/grid.h"
 #include "chart/line_pieces.h"
 #include "chart/symbols.h"
 
 #include <array>
 #include <queue>
-#include <string>
 #include <vector>
 
 namespace {
 
 // Among routes as good, the one that first goes along the row, as a line always has.
 constexpr Ports kPreferred[] = {kEast, kWest, kSouth, kNorth};
-constexpr int kCorner = 1000; // a corner weighs more than any number of cells
+constexpr int kBendCost = 1000; // a bend weighs more than any number of cells
 constexpr int kUnreached = 1 << 30;
 
 bool neighbours(FlowCell a, FlowCell b) {
@@ -22,8 +26,8 @@ bool neighbours(FlowCell a, FlowCell b) {
     return dc * dc + dr * dr == 1;
 }
 
-const CellRecord* recordAt(FlowCell c) {
-    return onChart(c) ? cellAt(c.column, c.row) : nullptr;
+const CellRecord* recordAt(const ChartGrid& chart, FlowCell c) {
+    return onChart(c) ? cellAt(chart, c) : nullptr;
 }
 
 int arrowSide(int symbol) {
@@ -40,13 +44,12 @@ struct LineEnd {
 };
 
 // The sides of a line piece at c that lead nowhere: no neighbour meets them.
-Ports loose(FlowCell c, Ports piece) {
+Ports loose(const ChartGrid& chart, FlowCell c, Ports piece) {
     Ports sides = 0;
     for (Ports side : kSides) {
         if (!(piece & side)) continue;
-        const CellRecord* next = recordAt(step(c, side));
-        Ports facing = 0;
-        if (next) facing = portsOf(next->symbol) ? portsOf(next->symbol) : nodePorts(next->symbol);
+        const CellRecord* next = recordAt(chart, step(c, side));
+        const Ports facing = next ? cellPorts(next->symbol) : 0;
         if (!(facing & oppositeSide(side))) sides |= side;
     }
     return sides;
@@ -54,192 +57,208 @@ Ports loose(FlowCell c, Ports piece) {
 
 // A line meets a piece through a side it lacks, or completes one that leads nowhere. A
 // join never replaces an arrow: it is made on the cell the arrow comes from.
-LineEnd endAt(FlowCell c) {
-    for (int guard = 0; guard < kChartColumns * kChartRows; ++guard) {
-        const CellRecord* cell = recordAt(c);
+LineEnd endAt(const ChartGrid& chart, FlowCell c) {
+    for (int guard = 0; guard < kChartCells; ++guard) {
+        const CellRecord* cell = recordAt(chart, c);
         if (!cell) return {LineEnd::Empty, c, kNorth | kSouth | kWest | kEast};
         const Ports piece = portsOf(cell->symbol);
         if (!piece) return {LineEnd::Node, c, nodePorts(cell->symbol)};
         const int arrow = arrowSide(cell->symbol);
         if (!arrow)
-            return {LineEnd::Line, c, static_cast<Ports>((~piece & 0x0F) | loose(c, piece))};
+            return {LineEnd::Line, c, static_cast<Ports>((~piece & 0x0F) | loose(chart, c, piece))};
         c = step(c, oppositeSide(static_cast<Ports>(arrow)));
-        const CellRecord* behind = recordAt(c);
+        const CellRecord* behind = recordAt(chart, c);
         if (!behind || !portsOf(behind->symbol)) return {LineEnd::Line, c, 0};
     }
     return {LineEnd::Line, c, 0};
 }
 
+// The two ends of a line asked for; NothingToLay where there is no line between them.
+LineOutcome findEnds(const ChartGrid& chart, FlowCell from, FlowCell to, LineEnd& start,
+                     LineEnd& target) {
+    ++flowStatistics.lineRoutes;
+    if (!onChart(from) || !onChart(to) || from == to || neighbours(from, to))
+        return LineOutcome::NothingToLay;
+    start = endAt(chart, from);
+    target = endAt(chart, to);
+    if (start.cell == target.cell || neighbours(start.cell, target.cell))
+        return LineOutcome::NothingToLay;
+    return LineOutcome::Laid;
+}
+
+// The route's cells between the ends and the heading of each move, the first out of the
+// start, the last into the target.
+struct Route {
+    std::vector<FlowCell> cells;
+    std::vector<Ports> moves;
+    int cost = kUnreached;
+};
+
+// The states waiting in the search, in order of distance. A move adds a cell, straight
+// on, or a cell and a bend; the states reached each way come in the order of the
+// distances they were reached from, so a queue for each way, both in order, gives the
+// least waiting at the front of one of them.
+struct DistanceQueue {
+    std::queue<std::pair<int, int>> ways[2]; // distance and state: straight on, by a bend
+
+    void push(int distance, int state, bool bend) { ways[bend].push({distance, state}); }
+    // A state of the least distance waiting; false when none is.
+    bool pop(int& distance, int& state) {
+        if (ways[0].empty() && ways[1].empty()) return false;
+        const bool bend =
+            ways[0].empty() || (!ways[1].empty() && ways[1].front().first < ways[0].front().first);
+        distance = ways[bend].front().first;
+        state = ways[bend].front().second;
+        ways[bend].pop();
+        return true;
+    }
+};
+
 struct Router {
     LineEnd start, target;
-    bool free[kChartColumns][kChartRows];
-    std::array<int, 4> toGo[kChartColumns][kChartRows]; // by the heading a cell is entered
+    CellMap<bool> free;
+    CellMap<std::array<int, 4>> toTarget; // by the heading a cell is entered
 
-    bool isFree(FlowCell c) const { return onChart(c) && free[c.column][c.row]; }
+    bool isFree(FlowCell c) const { return onChart(c) && free[c]; }
 
     // The cost of the last move, from a cell entered heading h into the target heading
     // d; kUnreached where the target cannot be entered that way.
     int finish(FlowCell c, Ports h, Ports d, bool straightEnd) const {
         if (!(step(c, d) == target.cell) || !(target.sides & oppositeSide(d))) return kUnreached;
         if (h == d) return 0;
-        return straightEnd ? kUnreached : kCorner;
+        return straightEnd ? kUnreached : kBendCost;
     }
 
-    // The cost from every cell and heading to the target, found backwards.
-    void costsToGo(bool straightEnd) {
-        using Item = std::pair<int, int>; // cost, state
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-        for (int c = 0; c < kChartColumns; ++c)
-            for (int r = 0; r < kChartRows; ++r)
-                toGo[c][r].fill(kUnreached);
+    int distanceAt(FlowCell c, Ports h) const {
+        return isFree(c) ? toTarget[c][static_cast<std::size_t>(sideIndex(h))] : kUnreached;
+    }
+
+    // The distance to target from every free cell and heading, found backwards.
+    void distanceToTarget(bool straightEnd) {
+        DistanceQueue queue;
+        toTarget.fill({kUnreached, kUnreached, kUnreached, kUnreached});
         auto state = [](FlowCell c, Ports h) {
             return (c.column * kChartRows + c.row) * 4 + sideIndex(h);
         };
-        for (Ports d : kSides) {
-            const FlowCell before = step(target.cell, oppositeSide(d));
-            if (!isFree(before)) continue;
+        // A cell before `at`, entered heading h, moves on heading d into it.
+        auto reach = [&](FlowCell at, Ports d, auto cost) {
+            const FlowCell before = step(at, oppositeSide(d));
+            if (!isFree(before)) return;
             for (Ports h : kSides) {
                 if (h == oppositeSide(d)) continue;
-                const int cost = finish(before, h, d, straightEnd);
-                int& best = toGo[before.column][before.row][static_cast<std::size_t>(sideIndex(h))];
-                if (cost < best) {
-                    best = cost;
-                    queue.push({cost, state(before, h)});
+                const int distance = cost(before, h);
+                int& best = toTarget[before][static_cast<std::size_t>(sideIndex(h))];
+                if (distance < best) {
+                    best = distance;
+                    queue.push(distance, state(before, h), h != d);
                 }
             }
-        }
-        while (!queue.empty()) {
-            const auto [cost, s] = queue.top();
-            queue.pop();
+        };
+        for (Ports d : kSides)
+            reach(target.cell, d,
+                  [&](FlowCell c, Ports h) { return finish(c, h, d, straightEnd); });
+        int distance, s;
+        while (queue.pop(distance, s)) {
             const FlowCell at{s / 4 / kChartRows, s / 4 % kChartRows};
             const Ports d = kSides[s % 4];
-            if (cost != toGo[at.column][at.row][static_cast<std::size_t>(s % 4)]) continue;
-            // A cell before `at`, entered heading h, moves on heading d into it.
-            const FlowCell before = step(at, oppositeSide(d));
-            if (!isFree(before)) continue;
-            for (Ports h : kSides) {
-                if (h == oppositeSide(d)) continue;
-                const int next = cost + 1 + (h == d ? 0 : kCorner);
-                int& best = toGo[before.column][before.row][static_cast<std::size_t>(sideIndex(h))];
-                if (next < best) {
-                    best = next;
-                    queue.push({next, state(before, h)});
-                }
-            }
+            if (distance != toTarget[at][static_cast<std::size_t>(s % 4)]) continue;
+            reach(at, d,
+                  [&](FlowCell, Ports h) { return distance + 1 + (h == d ? 0 : kBendCost); });
         }
     }
 
-    int costAt(FlowCell c, Ports h) const {
-        return isFree(c) ? toGo[c.column][c.row][static_cast<std::size_t>(sideIndex(h))]
-                         : kUnreached;
-    }
-
-    // The cells between the ends and the heading of each move, the first out of the
-    // start, the last into the target. Empty when there is no way.
-    // Returns the route's cost, kUnreached when there is none.
-    int route(bool straightEnd, std::vector<FlowCell>& cells, std::vector<Ports>& moves) {
-        costsToGo(straightEnd);
+    // The move out of the start that leads to the target soonest, or 0.
+    Ports firstMove(int& best) const {
         Ports first = 0;
-        int best = kUnreached;
+        best = kUnreached;
         for (Ports d : kPreferred) {
             if (!(start.sides & d)) continue;
-            const int cost = costAt(step(start.cell, d), d);
-            if (cost < best) {
-                best = cost;
+            const int distance = distanceAt(step(start.cell, d), d);
+            if (distance < best) {
+                best = distance;
                 first = d;
             }
         }
-        if (!first) return kUnreached;
-        bool visited[kChartColumns][kChartRows] = {};
+        return first;
+    }
+
+    // The next move from `at`, entered heading `heading`, one move nearer the target:
+    // straight on where that is as near, else the preferred way; 0 when none is.
+    Ports nextMove(FlowCell at, Ports heading, const CellMap<bool>& visited) const {
+        const int here = distanceAt(at, heading);
+        const Ports order[5] = {heading, kPreferred[0], kPreferred[1], kPreferred[2],
+                                kPreferred[3]};
+        for (Ports d : order) {
+            if (d == oppositeSide(heading)) continue;
+            const FlowCell c = step(at, d);
+            if (!isFree(c) || visited[c]) continue;
+            if (distanceAt(c, d) + 1 + (d == heading ? 0 : kBendCost) == here) return d;
+        }
+        return 0;
+    }
+
+    // The route with the fewest bends, then cells; its cost is kUnreached when there is
+    // none.
+    Route route(bool straightEnd) {
+        distanceToTarget(straightEnd);
+        Route out;
+        int best;
+        const Ports first = firstMove(best);
+        if (!first) return out;
+        CellMap<bool> visited;
         FlowCell at = step(start.cell, first);
         Ports heading = first;
-        moves.push_back(first);
+        out.moves.push_back(first);
         for (;;) {
-            cells.push_back(at);
-            visited[at.column][at.row] = true;
-            const int here = costAt(at, heading);
+            out.cells.push_back(at);
+            visited[at] = true;
+            const int here = distanceAt(at, heading);
             Ports into = 0;
             for (Ports d : kSides)
                 if (finish(at, heading, d, straightEnd) == here) into = d;
             if (into) {
-                moves.push_back(into);
-                return best;
+                out.moves.push_back(into);
+                out.cost = best;
+                return out;
             }
-            Ports next = 0;
-            Ports order[5] = {heading, kPreferred[0], kPreferred[1], kPreferred[2], kPreferred[3]};
-            for (Ports d : order) {
-                if (d == oppositeSide(heading)) continue;
-                const FlowCell c = step(at, d);
-                if (!isFree(c) || visited[c.column][c.row]) continue;
-                if (costAt(c, d) + 1 + (d == heading ? 0 : kCorner) == here) {
-                    next = d;
-                    break;
-                }
-            }
-            if (!next) return kUnreached;
-            moves.push_back(next);
+            const Ports next = nextMove(at, heading, visited);
+            if (!next) return out;
+            out.moves.push_back(next);
             at = step(at, next);
             heading = next;
         }
     }
-};
-
-struct Planned {
-    FlowCell cell;
-    int symbol;
-    bool fresh;        // an empty cell that gets a record
-    std::string label; // typed into its field
-};
-
-} // namespace
-
-LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
-    if (!onChart(from) || !onChart(to) || from == to || neighbours(from, to))
-        return LineOutcome::NothingToLay;
-    Router router;
-    router.start = endAt(from);
-    router.target = endAt(to);
-    if (router.start.cell == router.target.cell ||
-        neighbours(router.start.cell, router.target.cell))
-        return LineOutcome::NothingToLay;
-    if (router.start.type == LineEnd::Node && router.target.type == LineEnd::Node) {
-        const FlowGraph graph = buildFlowGraph();
-        const int a = graph.nodeAt[router.start.cell.column][router.start.cell.row];
-        const int b = graph.nodeAt[router.target.cell.column][router.target.cell.row];
-        for (const FlowEdge& e : graph.edges)
-            if (e.from == a && e.to == b) return LineOutcome::NothingToLay;
-    }
-    for (int c = 0; c < kChartColumns; ++c)
-        for (int r = 0; r < kChartRows; ++r)
-            router.free[c][r] = cellAt(c, r) == nullptr;
-    router.free[router.start.cell.column][router.start.cell.row] = false;
-    router.free[router.target.cell.column][router.target.cell.row] = false;
 
     // Into a symbol or an empty cell the cell before the target holds the arrow, so it
-    // must be straight; where that costs corners, the line turns into the target and the
+    // must be straight; where that costs bends, the line turns into the target and the
     // arrow stands in its last straight cell.
-    std::vector<FlowCell> cells, straightCells;
-    std::vector<Ports> moves, straightMoves;
-    const int turning = router.route(false, cells, moves);
-    if (turning >= kUnreached) return LineOutcome::NoWay;
-    if (router.target.type != LineEnd::Line) {
-        const int straight = router.route(true, straightCells, straightMoves);
-        if (straight < kUnreached && straight / kCorner <= turning / kCorner) {
-            cells.swap(straightCells);
-            moves.swap(straightMoves);
-        }
+    Route bestRoute() {
+        Route turning = route(false);
+        if (turning.cost >= kUnreached || target.type == LineEnd::Line) return turning;
+        // A route that already ends straight is the one routed to end so: along it the
+        // two distances agree, and off it the straight one is never less.
+        const std::size_t last = turning.moves.size() - 1;
+        if (turning.moves[last] == turning.moves[last - 1]) return turning;
+        Route straight = route(true);
+        if (straight.cost < kUnreached && straight.cost / kBendCost <= turning.cost / kBendCost)
+            return straight;
+        return turning;
     }
+};
 
-    std::vector<Planned> plan;
+// The pieces of a route from start to target: a start or target on a line gets the side
+// the route meets it by, and the arrow goes in the last cell before a symbol or an empty
+// cell, or where that cell is a bend, in the last straight cell of the route.
+void planCells(const ChartGrid& chart, const Router& router, const Route& route,
+               std::string_view label, LinePlan& plan) {
+    const std::vector<Ports>& moves = route.moves;
     if (router.start.type == LineEnd::Line) {
-        const CellRecord& s = *recordAt(router.start.cell);
-        plan.push_back({router.start.cell,
-                        pieceFor(static_cast<Ports>(portsOf(s.symbol) | moves.front())), false,
-                        typedFieldText(s)});
+        const CellRecord& s = *recordAt(chart, router.start.cell);
+        plan.cells.push_back({router.start.cell,
+                              pieceFor(static_cast<Ports>(portsOf(s.symbol) | moves.front())),
+                              false, typedFieldText(s), s});
     }
-    const std::size_t n = cells.size();
-    // The arrow: in the last cell before a symbol or an empty cell, or where that cell is
-    // a corner, in the last straight cell of the route.
+    const std::size_t n = route.cells.size();
     std::size_t arrowAt = n;
     if (router.target.type != LineEnd::Line)
         for (std::size_t i = n; i-- > 0;)
@@ -251,36 +270,94 @@ LineOutcome layLine(FlowCell from, FlowCell to, std::string_view label) {
         const int symbol =
             i == arrowAt ? arrowTowards(moves[i + 1])
                          : pieceFor(static_cast<Ports>(oppositeSide(moves[i]) | moves[i + 1]));
-        plan.push_back({cells[i], symbol, true, i == 0 ? std::string(label) : std::string()});
+        plan.cells.push_back(
+            {route.cells[i], symbol, true, i == 0 ? std::string(label) : std::string(), {}});
     }
     if (router.target.type == LineEnd::Line) {
-        const CellRecord& t = *recordAt(router.target.cell);
-        plan.push_back(
+        const CellRecord& t = *recordAt(chart, router.target.cell);
+        plan.cells.push_back(
             {router.target.cell,
              pieceFor(static_cast<Ports>(portsOf(t.symbol) | oppositeSide(moves.back()))), false,
-             typedFieldText(t)});
+             typedFieldText(t), t});
     }
+}
 
-    // Every record is had before any cell changes: a line is laid whole or not at all.
+LineOutcome planBetween(const ChartGrid& chart, const LineEnd& start, const LineEnd& target,
+                        std::string_view label, LinePlan& plan) {
+    Router router;
+    router.start = start;
+    router.target = target;
+    forEachCell([&](FlowCell c) { router.free[c] = cellAt(chart, c) == nullptr; });
+    router.free[start.cell] = false;
+    router.free[target.cell] = false;
+    const Route route = router.bestRoute();
+    if (route.cost >= kUnreached) return LineOutcome::NoWay;
+    plan.cells.clear();
+    planCells(chart, router, route, label, plan);
+    return LineOutcome::Laid;
+}
+
+// Whether the graph joins the symbols at the ends by an edge from start to target.
+bool alreadyJoined(const FlowGraph& graph, const LineEnd& start, const LineEnd& target) {
+    if (start.type != LineEnd::Node || target.type != LineEnd::Node) return false;
+    for (const FlowEdge& e : graph.edges)
+        if (e.from == graph.nodeAt[start.cell] && e.to == graph.nodeAt[target.cell]) return true;
+    return false;
+}
+
+} // namespace
+
+LineOutcome planLine(const ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label,
+                     LinePlan& plan, const FlowGraph* graph) {
+    LineEnd start, target;
+    const LineOutcome ends = findEnds(chart, from, to, start, target);
+    if (ends != LineOutcome::Laid) return ends;
+    if (graph && alreadyJoined(*graph, start, target)) return LineOutcome::NothingToLay;
+    return planBetween(chart, start, target, label, plan);
+}
+
+LineOutcome commitLine(ChartGrid& chart, const LinePlan& plan) {
     std::vector<CellRecord*> records;
-    for (std::size_t i = 0; i < n; ++i) {
-        CellRecord* r = allocateCellRecord();
+    for (const PlannedCell& p : plan.cells) {
+        if (!p.fresh) continue;
+        CellRecord* r = allocateCellRecord(chart);
         if (!r) {
             for (CellRecord* got : records)
-                freeCellRecord(got);
+                freeCellRecord(chart, got);
             return LineOutcome::NoMemory;
         }
         records.push_back(r);
     }
-    for (const Planned& p : plan) {
+    for (const PlannedCell& p : plan.cells) {
         if (p.fresh) {
             CellRecord* r = records.back();
             records.pop_back();
             composeCell(*r, p.symbol, p.label);
-            putCell(p.cell.column, p.cell.row, r);
+            putCell(chart, p.cell, r);
         } else {
-            composeCellOver(*cellAt(p.cell.column, p.cell.row), p.symbol, p.label);
+            composeCellOver(*cellAt(chart, p.cell), p.symbol, p.label);
         }
     }
     return LineOutcome::Laid;
+}
+
+void takeBackLine(ChartGrid& chart, const LinePlan& plan) {
+    for (const PlannedCell& p : plan.cells) {
+        if (p.fresh)
+            emptyCell(chart, p.cell);
+        else
+            *cellAt(chart, p.cell) = p.before;
+    }
+}
+
+LineOutcome layLine(ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label) {
+    LineEnd start, target;
+    const LineOutcome ends = findEnds(chart, from, to, start, target);
+    if (ends != LineOutcome::Laid) return ends;
+    if (start.type == LineEnd::Node && target.type == LineEnd::Node &&
+        alreadyJoined(buildFlowGraph(chart), start, target))
+        return LineOutcome::NothingToLay;
+    LinePlan plan;
+    const LineOutcome planned = planBetween(chart, start, target, label, plan);
+    return planned == LineOutcome::Laid ? commitLine(chart, plan) : planned;
 }

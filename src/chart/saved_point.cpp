@@ -19,7 +19,7 @@ bool sameContents(const CellRecord& a, const CellRecord& b) {
 
 void markSavedPoint() {
     savedPointKnown = true;
-    copyChart(saved);
+    copyCells(chartGrid, saved);
 }
 
 void forgetSavedPoint() {
@@ -28,13 +28,11 @@ void forgetSavedPoint() {
 
 bool atSavedPoint() {
     if (!savedPointKnown) return false;
-    for (int column = 0; column < kChartColumns; ++column) {
-        for (int row = 0; row < kChartRows; ++row) {
-            const CellRecord* cell = cellAt(column, row);
-            const CellCopy& s = saved[column][row];
-            if (s.occupied != (cell != nullptr)) return false;
-            if (cell && !sameContents(*cell, s.record)) return false;
-        }
-    }
-    return true;
+    bool same = true;
+    forEachCell([&](FlowCell c) {
+        const CellRecord* cell = cellAt(chartGrid, c);
+        const CellCopy& s = saved[c];
+        same = same && s.occupied == (cell != nullptr) && (!cell || sameContents(*cell, s.record));
+    });
+    return same;
 }

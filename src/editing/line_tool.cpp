@@ -1,5 +1,6 @@
 #include "editing/line_tool.h"
 
+#include "chart/grid.h"
 #include "chart/line_router.h"
 #include "chart/modified.h"
 #include "editing/cursor.h"
@@ -15,7 +16,7 @@ int layPendingLine() {
         markCurrentCell(1);
         return 0;
     }
-    const LineOutcome outcome = layLine(start, target);
+    const LineOutcome outcome = layLine(chartGrid, start, target);
     if (outcome == LineOutcome::NoWay || outcome == LineOutcome::NoMemory) {
         showMessage(outcome == LineOutcome::NoWay ? msg::NoWayForLine : msg::NoRoomForCells);
         return 0;

@@ -16,14 +16,8 @@
 
 namespace {
 
-Ports sideTowards(FlowCell from, FlowCell to) {
-    if (to.row > from.row) return kSouth;
-    if (to.row < from.row) return kNorth;
-    return to.column > from.column ? kEast : kWest;
-}
-
-bool isJoin(const FlowGraph& g, FlowCell c) {
-    return std::find(g.joins.begin(), g.joins.end(), c) != g.joins.end();
+bool isJoin(const FlowGraph& graph, FlowCell c) {
+    return std::find(graph.joins.begin(), graph.joins.end(), c) != graph.joins.end();
 }
 
 // A line of the moved symbol: its own pieces up to the other symbol or to the tee or
@@ -48,14 +42,14 @@ std::string labelOf(const std::vector<FlowCell>& cells) {
     return label;
 }
 
-bool dangles(const FlowGraph& g, FlowCell c, Ports side) {
-    return std::any_of(g.dangling.begin(), g.dangling.end(),
+bool dangles(const FlowGraph& graph, FlowCell c, Ports side) {
+    return std::any_of(graph.dangling.begin(), graph.dangling.end(),
                        [&](const FlowDangling& d) { return d.cell == c && d.side == side; });
 }
 
 // A line from a side of the node that ends nowhere, in front of an empty cell: a line
 // laid to a cell that is still empty, which it goes on leading to.
-bool lineToAnEmptyCell(const FlowGraph& g, const FlowNode& node, Ports side, OwnLine& line) {
+bool lineToAnEmptyCell(const FlowGraph& graph, const FlowNode& node, Ports side, OwnLine& line) {
     FlowCell at = step(node.cell, side);
     Ports entered = oppositeSide(side);
     int forward = 0, backward = 0;
@@ -68,7 +62,7 @@ bool lineToAnEmptyCell(const FlowGraph& g, const FlowNode& node, Ports side, Own
         const Ports out = static_cast<Ports>(piece & ~entered);
         for (const LineArrow& arrow : kLineArrows)
             if (arrow.symbol == cell->symbol) ++(arrow.pointsTo == out ? forward : backward);
-        if (dangles(g, at, out)) {
+        if (dangles(graph, at, out)) {
             const FlowCell end = step(at, out);
             if (!onChart(end) || cellAt(end.column, end.row)) return false;
             line.other = end;
@@ -82,35 +76,35 @@ bool lineToAnEmptyCell(const FlowGraph& g, const FlowNode& node, Ports side, Own
     return false;
 }
 
-std::vector<OwnLine> linesOf(const FlowGraph& g, int n) {
+std::vector<OwnLine> linesOf(const FlowGraph& graph, int n) {
     std::vector<OwnLine> lines;
-    for (const FlowEdge& e : g.edges) {
+    for (const FlowEdge& e : graph.edges) {
         if ((e.from == n) == (e.to == n)) continue; // not its edge, or a loop into itself
         OwnLine line;
         line.outgoing = e.from == n;
         std::vector<FlowCell> cells = e.cells;
         if (!line.outgoing) std::reverse(cells.begin(), cells.end());
-        const FlowNode& far = g.nodes[static_cast<std::size_t>(line.outgoing ? e.to : e.from)];
+        const FlowNode& far = graph.nodes[static_cast<std::size_t>(line.outgoing ? e.to : e.from)];
         line.other = far.cell;
         for (FlowCell c : cells) {
-            if (isJoin(g, c)) {
+            if (isJoin(graph, c)) {
                 line.other = c;
                 line.toJoin = true;
                 break;
             }
             line.cells.push_back(c);
         }
-        const bool known = std::any_of(lines.begin(), lines.end(), [&](const OwnLine& l) {
-            return l.other == line.other && l.cells == line.cells;
+        const bool known = std::any_of(lines.begin(), lines.end(), [&](const OwnLine& other) {
+            return other.other == line.other && other.cells == line.cells;
         });
         if (known) continue;
         line.label = labelOf(line.cells);
         lines.push_back(std::move(line));
     }
-    const FlowNode& node = g.nodes[static_cast<std::size_t>(n)];
+    const FlowNode& node = graph.nodes[static_cast<std::size_t>(n)];
     for (Ports side : kSides) {
         OwnLine line;
-        if ((node.ports & side) && lineToAnEmptyCell(g, node, side, line))
+        if ((node.ports & side) && lineToAnEmptyCell(graph, node, side, line))
             lines.push_back(std::move(line));
     }
     return lines;
@@ -130,36 +124,37 @@ bool stackedOrJoined(FlowCell a, FlowCell b) {
 
 FollowOutcome moveSymbolWithLines(FlowCell from, FlowCell to) {
     if (!onChart(from) || !onChart(to) || from == to) return FollowOutcome::NotMoved;
-    const FlowGraph g = buildFlowGraph();
-    const int n = g.nodeAt[from.column][from.row];
+    const FlowGraph graph = buildFlowGraph(chartGrid);
+    const int n = graph.nodeAt[from];
     if (n < 0) return FollowOutcome::NotMoved;
-    std::vector<OwnLine> lines = linesOf(g, n);
+    std::vector<OwnLine> lines = linesOf(graph, n);
     bool ownCell = false;
-    for (const OwnLine& l : lines)
-        ownCell = ownCell || std::find(l.cells.begin(), l.cells.end(), to) != l.cells.end();
+    for (const OwnLine& line : lines)
+        ownCell =
+            ownCell || std::find(line.cells.begin(), line.cells.end(), to) != line.cells.end();
     if (cellAt(to.column, to.row) && !ownCell) return FollowOutcome::NotMoved;
 
     // Every line comes out first, each join losing the side it met.
     std::vector<std::vector<Taken>> taken(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const OwnLine& l = lines[k];
-        for (FlowCell c : l.cells)
+        const OwnLine& line = lines[k];
+        for (FlowCell c : line.cells)
             taken[k].push_back({c, takeCell(c.column, c.row)});
-        if (!l.toJoin) continue;
-        CellRecord* join = cellAt(l.other.column, l.other.row);
-        const FlowCell before = l.cells.empty() ? from : l.cells.back();
+        if (!line.toJoin) continue;
+        CellRecord* join = cellAt(line.other.column, line.other.row);
+        const FlowCell before = line.cells.empty() ? from : line.cells.back();
         const Ports left =
-            static_cast<Ports>(portsOf(join->symbol) & ~sideTowards(l.other, before));
+            static_cast<Ports>(portsOf(join->symbol) & ~sideTowards(line.other, before));
         if (portCount(left) >= 2) composeCellOver(*join, pieceFor(left), typedFieldText(*join));
     }
     moveCell(from.column, from.row, to.column, to.row);
 
     bool allLaid = true;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const OwnLine& l = lines[k];
-        const FlowCell a = l.outgoing ? to : l.other, b = l.outgoing ? l.other : to;
+        const OwnLine& line = lines[k];
+        const FlowCell a = line.outgoing ? to : line.other, b = line.outgoing ? line.other : to;
         // A symbol moved into the empty cell its line led to: that line leads into it.
-        const LineOutcome laid = a == b ? LineOutcome::NoWay : layLine(a, b, l.label);
+        const LineOutcome laid = a == b ? LineOutcome::NoWay : layLine(chartGrid, a, b, line.label);
         const bool joined = laid == LineOutcome::Laid ||
                             (laid == LineOutcome::NothingToLay && stackedOrJoined(a, b));
         if (joined) {
@@ -175,10 +170,10 @@ FollowOutcome moveSymbolWithLines(FlowCell from, FlowCell to) {
                 putCell(t.cell.column, t.cell.row, t.record);
         }
         // The join takes back the side its line meets again.
-        if (l.toJoin && !l.cells.empty()) {
-            CellRecord* join = cellAt(l.other.column, l.other.row);
-            const Ports sides =
-                static_cast<Ports>(portsOf(join->symbol) | sideTowards(l.other, l.cells.back()));
+        if (line.toJoin && !line.cells.empty()) {
+            CellRecord* join = cellAt(line.other.column, line.other.row);
+            const Ports sides = static_cast<Ports>(portsOf(join->symbol) |
+                                                   sideTowards(line.other, line.cells.back()));
             composeCellOver(*join, pieceFor(sides), typedFieldText(*join));
         }
     }
@@ -220,8 +215,8 @@ void joinAcrossInsertedLine(bool rows, int line) {
         const CellRecord* ra = cellAt(a.column, a.row);
         const CellRecord* rb = cellAt(b.column, b.row);
         if (!ra || !rb) continue;
-        const Ports pa = portsOf(ra->symbol) ? portsOf(ra->symbol) : nodePorts(ra->symbol);
-        const Ports pb = portsOf(rb->symbol) ? portsOf(rb->symbol) : nodePorts(rb->symbol);
+        const Ports pa = cellPorts(ra->symbol);
+        const Ports pb = cellPorts(rb->symbol);
         // Two symbols side by side were never joined by touching.
         if (!rows && !portsOf(ra->symbol) && !portsOf(rb->symbol)) continue;
         if (!(pa & after) || !(pb & before)) continue;

@@ -70,7 +70,7 @@ FlowchartImport importFlowchart(const std::string& path) {
         out.notes.push_back("cannot lay out " + shown + ": no symbol library (QLW.SYM)");
         return out;
     }
-    for (const std::string& problem : layOutFlowchart(reading.description).problems)
+    for (const std::string& problem : layOutFlowchart(chartGrid, reading.description).problems)
         out.notes.push_back(shown + ": " + printableName(problem));
     out.ok = true;
     return out;

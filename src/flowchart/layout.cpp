@@ -1,16 +1,31 @@
+// The layered layout of a description: the nodes placed in layers (placement.cpp), each
+// put in its cell with its text flowed into the symbol's field, then every edge laid by
+// the line router, short edges first. An edge goes straight between its two nodes where
+// a way is free, else joins a line into its target or branches from a line out of its
+// source; a try is kept only when the chart then holds exactly the edges laid so far.
+// Each attempt (a row gap and a home column) is tried on a scratch chart and the one
+// with the fewest failures kept, then written into the caller's chart.
+//
+// The flow graph is read only where a try cannot be judged from the line itself: a
+// line laid straight between two nodes through empty cells, meeting nothing but its
+// two ends, adds just its own edge to a chart that held the edges laid so far.
+//
+// layOutFlowchart needs the symbol library loaded. It leaves the caller's chart holding
+// the kept layout and nothing else, whose records it takes from that chart's record
+// memory only at the end, and changes nothing else of the program.
 #include "flowchart/layout.h"
 
 #include "chart/cell_composition.h"
-#include "chart/flow_cells.h"
-#include "chart/grid.h"
+#include "chart/flow_graph.h"
 #include "chart/line_pieces.h"
 #include "chart/line_router.h"
+#include "chart/scratch_chart.h"
 #include "flowchart/flowed_text.h"
 #include "flowchart/placement.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory>
 #include <numeric>
 #include <tuple>
 
@@ -20,8 +35,9 @@ namespace {
 // seldom find a way the first did not and cost a route each.
 constexpr std::size_t kMostJoins = 32;
 
-std::string edgeName(const FlowDescription& d, const DescribedEdge& e) {
-    return d.nodes[e.from].id + (e.arrow ? " --> " : " --- ") + d.nodes[e.to].id;
+std::string edgeName(const FlowDescription& description, const DescribedEdge& e) {
+    return description.nodes[e.from].id + (e.arrow ? " --> " : " --- ") +
+           description.nodes[e.to].id;
 }
 
 struct Laying {
@@ -33,13 +49,27 @@ bool placed(FlowCell c) {
     return c.column >= 0;
 }
 
+// An edge laid so far, by its nodes' cells.
+using NodePair = std::pair<FlowCell, FlowCell>;
+
+// The chart an attempt is laid on, with what is known of it.
+struct LayingChart {
+    ChartGrid& chart;
+    std::vector<NodePair> laid; // the edges laid so far, the one being laid last
+    // Whether its edges, as pairs of nodes, are exactly those laid so far (but the one
+    // being tried): false only where the nodes alone make an edge, and then every try
+    // is judged by the graph.
+    bool holdsLaid = true;
+    FlowGraph graph; // its flow graph, kept as the chart changes
+};
+
 // The cells of the lines already laid into (or out of) the node at cell: places where
 // another line may join them. The cell next to the node is left out, so that an arrow
 // pointing at it stays, and so is a labelled line's first cell, which must stay its own
 // for the label.
 std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into) {
     std::vector<FlowCell> cells;
-    const int node = graph.nodeAt[cell.column][cell.row];
+    const int node = graph.nodeAt[cell];
     if (node < 0) return cells;
     for (const FlowEdge& e : graph.edges) {
         if ((into ? e.to : e.from) != node || e.cells.empty()) continue;
@@ -54,118 +84,192 @@ std::vector<FlowCell> lineCells(const FlowGraph& graph, FlowCell cell, bool into
     return cells;
 }
 
-// The chart's cells as they are, to be put back when a line laid joins what it must not.
-struct ChartSnapshot {
-    bool occupied[kChartColumns][kChartRows];
-    CellRecord cells[kChartColumns][kChartRows];
-
-    ChartSnapshot() {
-        for (int c = 0; c < kChartColumns; ++c)
-            for (int r = 0; r < kChartRows; ++r)
-                if ((occupied[c][r] = cellAt(c, r) != nullptr)) cells[c][r] = *cellAt(c, r);
-    }
-    // A line only fills empty cells and changes line pieces, so every cell held before
-    // still has its record.
-    void restore() const {
-        for (int c = 0; c < kChartColumns; ++c)
-            for (int r = 0; r < kChartRows; ++r)
-                if (occupied[c][r])
-                    *cellAt(c, r) = cells[c][r];
-                else if (cellAt(c, r))
-                    emptyCell(c, r);
-    }
-};
-
-// The side of the node at `at` that a line just laid (in cells empty before) meets, and
+// The side of the node at `at` that the line just laid meets with a cell it filled, and
 // the piece there; {0, 0} when none does.
-std::pair<Ports, int> newLineAt(const ChartSnapshot& before, FlowCell at) {
+std::pair<Ports, int> newLineAt(const LinePlan& line, FlowCell at) {
     for (Ports side : kSides) {
         const FlowCell next = step(at, side);
-        if (!onChart(next) || before.occupied[next.column][next.row]) continue;
-        const CellRecord* cell = cellAt(next.column, next.row);
-        if (cell && (portsOf(cell->symbol) & oppositeSide(side))) return {side, cell->symbol};
+        for (const PlannedCell& p : line.cells)
+            if (p.fresh && p.cell == next && (portsOf(p.symbol) & oppositeSide(side)))
+                return {side, p.symbol};
     }
     return {0, 0};
 }
 
 // Whether a line just laid from a to b for the edge from `from` down or up to `to` is
-// one to take only when nothing better is found: it turns into its target at a corner,
+// one to take only when nothing better is found: it turns into its target at a bend,
 // or, going down, enters its target from below or leaves its source upwards, taking the
 // side the target's own lines out (or the source's lines in) need.
-bool poorLine(const ChartSnapshot& before, FlowCell a, FlowCell b, FlowCell from, FlowCell to) {
+bool poorLine(const LinePlan& line, FlowCell a, FlowCell b, FlowCell from, FlowCell to) {
     const bool down = to.row > from.row;
     if (b == to) {
-        const auto [side, piece] = newLineAt(before, to);
+        const auto [side, piece] = newLineAt(line, to);
         if (side && piece != arrowTowards(oppositeSide(side))) return true;
         if (down && side == kSouth) return true;
     }
-    return a == from && down && newLineAt(before, from).first == kNorth;
+    return a == from && down && newLineAt(line, from).first == kNorth;
+}
+
+// Whether the cell holds a node whose port on `side` meets a line there.
+bool nodeMeets(const ChartGrid& chart, FlowCell c, Ports side) {
+    const CellRecord* cell = cellAt(chart, c);
+    return cell && !portsOf(cell->symbol) && (nodePorts(cell->symbol) & side);
+}
+
+// Whether the line just laid from node `from` to node `to` runs apart from everything
+// else: every cell of it was empty, each piece's sides meet only the cells before and
+// after it, the nodes at its ends meet it with their ports, and its arrows, one at
+// least, point on towards `to`. Such a line adds one edge, from `from` to `to`, and
+// changes no other: a port of another cell that points into it meets nothing, since
+// cells meet only through sides both have.
+bool laidApart(const ChartGrid& chart, const LinePlan& line, FlowCell from, FlowCell to) {
+    const std::size_t n = line.cells.size();
+    if (n == 0 || !nodeMeets(chart, from, sideTowards(from, line.cells.front().cell)) ||
+        !nodeMeets(chart, to, sideTowards(to, line.cells.back().cell)))
+        return false;
+    bool arrow = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlannedCell& p = line.cells[i];
+        const FlowCell before = i == 0 ? from : line.cells[i - 1].cell;
+        const FlowCell after = i + 1 == n ? to : line.cells[i + 1].cell;
+        if (!p.fresh ||
+            portsOf(p.symbol) != (sideTowards(p.cell, before) | sideTowards(p.cell, after)))
+            return false;
+        for (const LineArrow& a : kLineArrows)
+            if (a.symbol == p.symbol) {
+                if (step(p.cell, a.pointsTo) != after) return false;
+                arrow = true;
+            }
+    }
+    return arrow;
+}
+
+// The edge a line laid apart adds to the graph, where a fresh read puts it: the edges
+// stand by their nodes, from then to, and the chart holds no other between these two.
+void addApartEdge(const ChartGrid& chart, FlowGraph& graph, const LinePlan& line, FlowCell from,
+                  FlowCell to) {
+    FlowEdge edge;
+    edge.from = graph.nodeAt[from];
+    edge.to = graph.nodeAt[to];
+    edge.fromSide = sideTowards(from, line.cells.front().cell);
+    edge.toSide = sideTowards(to, line.cells.back().cell);
+    edge.byArrows = true;
+    for (const PlannedCell& p : line.cells)
+        edge.cells.push_back(p.cell);
+    edge.label = edgeLabel(chart, edge.cells);
+    const auto at = std::find_if(graph.edges.begin(), graph.edges.end(), [&](const FlowEdge& e) {
+        return e.from != edge.from ? e.from > edge.from : e.to > edge.to;
+    });
+    graph.edges.insert(at, std::move(edge));
 }
 
 // Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
 // line that joins or branches from another must not connect what no edge connects.
-bool holdsOnly(const std::vector<std::pair<FlowCell, FlowCell>>& expected) {
-    const FlowGraph g = buildFlowGraph();
+bool holdsOnly(const FlowGraph& graph, const std::vector<NodePair>& expected) {
     std::vector<std::pair<int, int>> want, have;
     for (const auto& [a, b] : expected)
-        want.push_back({g.nodeAt[a.column][a.row], g.nodeAt[b.column][b.row]});
-    for (const FlowEdge& e : g.edges)
+        want.push_back({graph.nodeAt[a], graph.nodeAt[b]});
+    for (const FlowEdge& e : graph.edges)
         have.push_back({e.from, e.to});
     std::sort(want.begin(), want.end());
     std::sort(have.begin(), have.end());
     return want == have;
 }
 
-// Lays the edge from one node to another: straight between them where a way is free,
-// else joining a line into the target or branching from a line out of the source, each
-// try kept only when the chart then holds the edges laid so far and this one.
-LineOutcome layEdge(FlowCell from, FlowCell to, const std::string& label,
-                    std::vector<std::pair<FlowCell, FlowCell>>& laidSoFar) {
-    laidSoFar.push_back({from, to});
-    const FlowGraph graph = buildFlowGraph();
-    const std::vector<FlowCell> joins = lineCells(graph, to, true);
-    const std::vector<FlowCell> branches = lineCells(graph, from, false);
-    std::vector<std::pair<FlowCell, FlowCell>> tries = {{from, to}};
-    for (std::size_t i = 0; i < joins.size() && i < kMostJoins; ++i)
-        tries.push_back({from, joins[i]});
-    for (std::size_t i = 0; i < branches.size() && i < kMostJoins; ++i)
-        tries.push_back({branches[i], to});
-    LineOutcome last = LineOutcome::NoWay;
-    std::size_t fallback = tries.size(); // the first try laid that poorLine finds poor
-    for (std::size_t t = 0; t < tries.size(); ++t) {
-        const auto [a, b] = tries[t];
-        const ChartSnapshot before;
-        last = layLine(a, b, label);
-        if (last == LineOutcome::NoMemory) break;
-        if (last != LineOutcome::Laid) continue;
-        if (holdsOnly(laidSoFar)) {
-            if (!poorLine(before, a, b, from, to)) return last;
-            if (fallback == tries.size()) fallback = t;
+// The first try laid that holds the edges but is poor, laid again when no better one
+// is found, with the graph of the chart it made.
+struct Fallback {
+    bool found = false;
+    LinePlan line;
+    FlowGraph graph;
+};
+
+// Lays the line from a to b for the edge from `from` to `to` and keeps it (Laid) when
+// the chart then holds the edges laid so far, this one last, and the line is not poor;
+// otherwise the chart is left as it was (NoWay for a line laid and taken back).
+LineOutcome layTry(LayingChart& laying, NodePair line, NodePair edge, const std::string& label,
+                   Fallback& fallback) {
+    const auto [a, b] = line;
+    // A chart that holds only the edges laid so far, none of them this one, never holds
+    // the line already: the router need not ask the graph.
+    const bool direct = line == edge;
+    const FlowGraph* known = direct && !laying.holdsLaid ? &laying.graph : nullptr;
+    LinePlan plan;
+    LineOutcome outcome = planLine(laying.chart, a, b, label, plan, known);
+    if (outcome == LineOutcome::Laid) outcome = commitLine(laying.chart, plan);
+    if (outcome != LineOutcome::Laid) return outcome;
+    const bool poor = poorLine(plan, a, b, edge.first, edge.second);
+    // A poor line is kept only as the first fallback: after that, holding or not, it is
+    // taken back unread.
+    if (!poor || !fallback.found) {
+        FlowGraph after;
+        bool holds;
+        if (laying.holdsLaid && direct && laidApart(laying.chart, plan, a, b)) {
+            after = laying.graph;
+            addApartEdge(laying.chart, after, plan, a, b);
+            holds = true;
+        } else {
+            after = buildFlowGraph(laying.chart);
+            holds = holdsOnly(after, laying.laid);
         }
-        before.restore();
-        last = LineOutcome::NoWay;
+        if (holds && !poor) {
+            laying.holdsLaid = true;
+            laying.graph = std::move(after);
+            return LineOutcome::Laid;
+        }
+        if (holds) fallback = {true, plan, std::move(after)};
     }
-    if (last != LineOutcome::NoMemory && fallback < tries.size() &&
-        layLine(tries[fallback].first, tries[fallback].second, label) == LineOutcome::Laid)
+    takeBackLine(laying.chart, plan);
+    return LineOutcome::NoWay;
+}
+
+// Lays the edge from one node to another: straight between them where a way is free,
+// else joining a line into the target or branching from a line out of the source.
+LineOutcome layEdge(LayingChart& laying, FlowCell from, FlowCell to, const std::string& label) {
+    laying.laid.push_back({from, to});
+    Fallback fallback;
+    LineOutcome last = layTry(laying, {from, to}, {from, to}, label, fallback);
+    if (last == LineOutcome::Laid) return last;
+    std::vector<NodePair> tries;
+    if (last != LineOutcome::NoMemory) {
+        const FlowGraph& before = laying.graph;
+        const std::vector<FlowCell> joins = lineCells(before, to, true);
+        const std::vector<FlowCell> branches = lineCells(before, from, false);
+        for (std::size_t i = 0; i < joins.size() && i < kMostJoins; ++i)
+            tries.push_back({from, joins[i]});
+        for (std::size_t i = 0; i < branches.size() && i < kMostJoins; ++i)
+            tries.push_back({branches[i], to});
+    }
+    for (const NodePair& line : tries) {
+        last = layTry(laying, line, {from, to}, label, fallback);
+        if (last == LineOutcome::Laid) return last;
+        if (last == LineOutcome::NoMemory) break;
+    }
+    if (last != LineOutcome::NoMemory && fallback.found &&
+        commitLine(laying.chart, fallback.line) == LineOutcome::Laid) {
+        laying.holdsLaid = true;
+        laying.graph = std::move(fallback.graph);
         return LineOutcome::Laid;
-    laidSoFar.pop_back();
+    }
+    laying.laid.pop_back();
     return last;
 }
 
 // The edges of the graph matched to the described ones, an exact label first: -1 for
 // a described edge the chart does not hold.
-std::vector<int> matchEdges(const FlowDescription& d, const FlowchartPlacement& p,
-                            const FlowGraph& g) {
-    std::vector<int> match(d.edges.size(), -1);
-    std::vector<bool> taken(g.edges.size(), false);
+std::vector<int> matchEdges(const FlowDescription& description, const FlowchartPlacement& placement,
+                            const FlowGraph& graph) {
+    std::vector<int> match(description.edges.size(), -1);
+    std::vector<bool> taken(graph.edges.size(), false);
     for (bool exact : {true, false})
-        for (std::size_t e = 0; e < d.edges.size(); ++e) {
-            const FlowCell from = p.cells[d.edges[e].from], to = p.cells[d.edges[e].to];
+        for (std::size_t e = 0; e < description.edges.size(); ++e) {
+            const DescribedEdge& edge = description.edges[e];
+            const FlowCell from = placement.cells[edge.from], to = placement.cells[edge.to];
             if (match[e] >= 0 || !placed(from) || !placed(to)) continue;
-            const int a = g.nodeAt[from.column][from.row], b = g.nodeAt[to.column][to.row];
-            for (std::size_t k = 0; k < g.edges.size() && match[e] < 0; ++k)
-                if (!taken[k] && g.edges[k].from == a && g.edges[k].to == b &&
-                    (!exact || g.edges[k].label == d.edges[e].label)) {
+            const int a = graph.nodeAt[from], b = graph.nodeAt[to];
+            for (std::size_t k = 0; k < graph.edges.size() && match[e] < 0; ++k)
+                if (!taken[k] && graph.edges[k].from == a && graph.edges[k].to == b &&
+                    (!exact || graph.edges[k].label == edge.label)) {
                     taken[k] = true;
                     match[e] = static_cast<int>(k);
                 }
@@ -173,130 +277,162 @@ std::vector<int> matchEdges(const FlowDescription& d, const FlowchartPlacement& 
     return match;
 }
 
+// The graph's labels read again after texts on pieces changed: the pieces, and so the
+// graph's nodes and edges, stay as they were.
+void readLabelsAgain(const ChartGrid& chart, FlowGraph& graph) {
+    for (FlowEdge& e : graph.edges)
+        e.label = edgeLabel(chart, e.cells);
+}
+
 // A branch shares the cells of a line up to where it leaves it, and with them the
 // label typed on its first piece: labels on shared cells move to a cell only their own
-// edge passes. Then each described edge is looked for in the chart.
-void settleLabels(const FlowDescription& d, const FlowchartPlacement& p,
-                  const std::vector<bool>& laid, Laying& out) {
-    FlowGraph g = buildFlowGraph();
-    std::map<std::pair<int, int>, int> uses;
-    for (const FlowEdge& e : g.edges)
+// edge passes.
+void moveSharedLabels(ChartGrid& chart, const FlowDescription& description,
+                      const FlowchartPlacement& placement, FlowGraph& graph) {
+    CellMap<int> uses;
+    for (const FlowEdge& e : graph.edges)
         for (FlowCell c : e.cells)
-            ++uses[{c.column, c.row}];
+            ++uses[c];
     bool cleared = false;
-    for (const auto& [at, count] : uses) {
-        CellRecord* cell = cellAt(at.first, at.second);
-        if (count < 2 || !cell || typedFieldText(*cell).empty()) continue;
-        composeCell(*cell, cell->symbol, "");
-        cleared = true;
-    }
-    if (cleared) g = buildFlowGraph();
-    std::vector<int> match = matchEdges(d, p, g);
-    for (std::size_t e = 0; e < d.edges.size(); ++e) {
-        if (match[e] < 0 || g.edges[match[e]].label == d.edges[e].label) continue;
-        for (FlowCell c : g.edges[match[e]].cells)
-            if (uses[{c.column, c.row}] == 1) {
-                CellRecord* cell = cellAt(c.column, c.row);
-                composeCell(*cell, cell->symbol, d.edges[e].label);
+    // Column by column, as the cells were always visited here.
+    for (int column = 0; column < kChartColumns; ++column)
+        for (int row = 0; row < kChartRows; ++row) {
+            CellRecord* cell = cellAt(chart, {column, row});
+            if (uses[{column, row}] < 2 || !cell || typedFieldText(*cell).empty()) continue;
+            composeCell(*cell, cell->symbol, "");
+            cleared = true;
+        }
+    if (cleared) readLabelsAgain(chart, graph);
+    const std::vector<int> match = matchEdges(description, placement, graph);
+    bool moved = false;
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        if (match[e] < 0 || graph.edges[match[e]].label == description.edges[e].label) continue;
+        for (FlowCell c : graph.edges[match[e]].cells)
+            if (uses[c] == 1) {
+                CellRecord* cell = cellAt(chart, c);
+                composeCell(*cell, cell->symbol, description.edges[e].label);
+                moved = true;
                 break;
             }
     }
-    g = buildFlowGraph();
-    match = matchEdges(d, p, g);
-    for (std::size_t e = 0; e < d.edges.size(); ++e) {
+    if (moved) readLabelsAgain(chart, graph);
+}
+
+// Labels settled, then each described edge laid is looked for in the chart.
+void settleLabels(LayingChart& laying, const FlowDescription& description,
+                  const FlowchartPlacement& placement, const std::vector<bool>& laid, Laying& out) {
+    FlowGraph& graph = laying.graph;
+    moveSharedLabels(laying.chart, description, placement, graph);
+    const std::vector<int> match = matchEdges(description, placement, graph);
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
         if (!laid[e]) continue;
+        const DescribedEdge& edge = description.edges[e];
         if (match[e] < 0) {
-            out.problems.push_back("edge " + edgeName(d, d.edges[e]) +
+            out.problems.push_back("edge " + edgeName(description, edge) +
                                    " not found in the chart it was laid in");
             ++out.failures;
-        } else if (g.edges[match[e]].label != d.edges[e].label) {
-            out.problems.push_back("label of edge " + edgeName(d, d.edges[e]) + " cut to \"" +
-                                   g.edges[match[e]].label + "\"");
+        } else if (graph.edges[match[e]].label != edge.label) {
+            out.problems.push_back("label of edge " + edgeName(description, edge) + " cut to \"" +
+                                   graph.edges[match[e]].label + "\"");
             // A label lost, rather than one too long for its piece, counts against the layout.
-            if (g.edges[match[e]].label.empty()) ++out.failures;
+            if (graph.edges[match[e]].label.empty()) ++out.failures;
         }
     }
 }
 
-Laying layAttempt(const FlowDescription& d, const FlowchartPlacement& p) {
-    Laying out;
-    emptyChart();
-    for (std::size_t v = 0; v < d.nodes.size(); ++v) {
-        const FlowCell cell = p.cells[v];
+// Each placed node in its cell, its text flowed into the symbol's field.
+void placeNodes(ChartGrid& chart, const FlowDescription& description,
+                const FlowchartPlacement& placement, Laying& out) {
+    for (std::size_t v = 0; v < description.nodes.size(); ++v) {
+        const DescribedNode& node = description.nodes[v];
+        const FlowCell cell = placement.cells[v];
         if (!placed(cell)) {
             ++out.failures;
             continue;
         }
-        CellRecord* record = allocateCellRecord();
+        CellRecord* record = allocateCellRecord(chart);
         if (!record) {
-            out.problems.push_back("node " + d.nodes[v].id + " left out: no memory for it");
+            out.problems.push_back("node " + node.id + " left out: no memory for it");
             ++out.failures;
             continue;
         }
         bool cut = false;
-        composeCell(*record, d.nodes[v].symbol,
-                    flowedText(d.nodes[v].text, d.nodes[v].symbol, cut));
-        putCell(cell.column, cell.row, record);
-        if (cut) out.problems.push_back("text of " + d.nodes[v].id + " cut to fit its symbol");
+        composeCell(*record, node.symbol, flowedText(node.text, node.symbol, cut));
+        putCell(chart, cell, record);
+        if (cut) out.problems.push_back("text of " + node.id + " cut to fit its symbol");
     }
-    // Short edges first, so that they run straight; loops last, around the side.
-    std::vector<int> edges(d.edges.size());
+}
+
+// The order the edges are laid in: short edges first, so that they run straight; loops
+// last, around the side.
+std::vector<int> layingOrder(const FlowDescription& description,
+                             const FlowchartPlacement& placement) {
+    std::vector<int> edges(description.edges.size());
     std::iota(edges.begin(), edges.end(), 0);
     auto rank = [&](int e) {
-        const DescribedEdge& edge = d.edges[e];
-        const int span = std::abs(p.layers[edge.from] - p.layers[edge.to]);
+        const DescribedEdge& edge = description.edges[e];
+        const int span = std::abs(placement.layers[edge.from] - placement.layers[edge.to]);
         // Of the lines into one symbol, the one from straight above takes its top.
-        return std::tuple(edge.from == edge.to, p.reversed[e], span,
-                          std::min(p.layers[edge.from], p.layers[edge.to]),
-                          p.cells[edge.from].column != p.cells[edge.to].column,
-                          p.cells[edge.from].column);
+        return std::tuple(edge.from == edge.to, placement.reversed[e], span,
+                          std::min(placement.layers[edge.from], placement.layers[edge.to]),
+                          placement.cells[edge.from].column != placement.cells[edge.to].column,
+                          placement.cells[edge.from].column);
     };
     std::stable_sort(edges.begin(), edges.end(), [&](int a, int b) { return rank(a) < rank(b); });
-    std::vector<bool> laid(d.edges.size(), false);
-    std::vector<std::pair<FlowCell, FlowCell>> laidSoFar;
-    for (int e : edges) {
-        const DescribedEdge& edge = d.edges[e];
-        const FlowCell from = p.cells[edge.from], to = p.cells[edge.to];
-        std::string why;
-        if (!placed(from) || !placed(to)) {
-            why = "a node of it was left out";
-        } else if (edge.from == edge.to) {
-            why = "a line from a symbol back to itself is not drawn";
-        } else if (std::any_of(edges.begin(), edges.end(), [&](int other) {
-                       return laid[other] && d.edges[other].from == edge.from &&
-                              d.edges[other].to == edge.to;
-                   })) {
-            out.problems.push_back("edge " + edgeName(d, edge) + " repeats one: drawn once");
-            continue;
-        } else {
-            switch (layEdge(from, to, edge.label, laidSoFar)) {
-            case LineOutcome::NoWay:
-                why = "no way through the chart";
-                break;
-            case LineOutcome::NoMemory:
-                why = "no memory for its cells";
-                break;
-            case LineOutcome::NothingToLay:
-                why = "its symbols are neighbours";
-                break;
-            case LineOutcome::Laid:
-                break;
-            }
+    return edges;
+}
+
+// Why the described edge e is not laid, or nothing when it is (laid[e] set).
+std::string layDescribedEdge(LayingChart& laying, const FlowDescription& description,
+                             const FlowchartPlacement& placement, int e, std::vector<bool>& laid,
+                             Laying& out) {
+    const DescribedEdge& edge = description.edges[e];
+    const FlowCell from = placement.cells[edge.from], to = placement.cells[edge.to];
+    if (!placed(from) || !placed(to)) return "a node of it was left out";
+    if (edge.from == edge.to) return "a line from a symbol back to itself is not drawn";
+    for (std::size_t other = 0; other < description.edges.size(); ++other)
+        if (laid[other] && description.edges[other].from == edge.from &&
+            description.edges[other].to == edge.to) {
+            out.problems.push_back("edge " + edgeName(description, edge) +
+                                   " repeats one: drawn once");
+            return {};
         }
-        if (why.empty()) {
-            laid[e] = true;
-            continue;
-        }
-        out.problems.push_back("edge " + edgeName(d, edge) + " not laid: " + why);
+    switch (layEdge(laying, from, to, edge.label)) {
+    case LineOutcome::NoWay:
+        return "no way through the chart";
+    case LineOutcome::NoMemory:
+        return "no memory for its cells";
+    case LineOutcome::NothingToLay:
+        return "its symbols are neighbours";
+    case LineOutcome::Laid:
+        break;
+    }
+    laid[static_cast<std::size_t>(e)] = true;
+    return {};
+}
+
+Laying layAttempt(ChartGrid& chart, const FlowDescription& description,
+                  const FlowchartPlacement& placement) {
+    Laying out;
+    emptyChart(chart);
+    placeNodes(chart, description, placement, out);
+    LayingChart laying{chart, {}, true, buildFlowGraph(chart)};
+    laying.holdsLaid = laying.graph.edges.empty();
+    std::vector<bool> laid(description.edges.size(), false);
+    for (int e : layingOrder(description, placement)) {
+        const std::string why = layDescribedEdge(laying, description, placement, e, laid, out);
+        if (why.empty()) continue;
+        out.problems.push_back("edge " + edgeName(description, description.edges[e]) +
+                               " not laid: " + why);
         ++out.failures;
     }
-    settleLabels(d, p, laid, out);
+    settleLabels(laying, description, placement, laid, out);
     return out;
 }
 
 } // namespace
 
-FlowchartLayout layOutFlowchart(const FlowDescription& d) {
+FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& description) {
     // Wider gaps give the lines more room, narrower ones fit more rows, and column A
     // kept free gives them a way round the side. The first attempt with the fewest
     // failures wins; one without any ends the search.
@@ -309,26 +445,26 @@ FlowchartLayout layOutFlowchart(const FlowDescription& d) {
                                      {1, HomeColumn::ForLoops},
                                      {2, HomeColumn::B},
                                      {2, HomeColumn::A}};
-    const Attempt* best = &kAttempts[0];
-    const Attempt* last = nullptr;
-    int fewest = -1;
-    FlowchartPlacement p;
-    Laying laying;
+    const auto tried = std::make_unique<ScratchChart>();
+    std::unique_ptr<ScratchChart> kept;
+    FlowchartPlacement keptPlacement;
+    Laying keptLaying;
     for (const Attempt& attempt : kAttempts) {
-        p = placeFlowchart(d, attempt.gap, attempt.home);
-        laying = layAttempt(d, p);
-        last = &attempt;
-        if (fewest < 0 || laying.failures < fewest) {
-            fewest = laying.failures;
-            best = &attempt;
+        FlowchartPlacement placement = placeFlowchart(description, attempt.gap, attempt.home);
+        Laying laying = layAttempt(tried->grid, description, placement);
+        if (!kept || laying.failures < keptLaying.failures) {
+            kept = std::make_unique<ScratchChart>(*tried);
+            keptPlacement = std::move(placement);
+            keptLaying = std::move(laying);
         }
-        if (fewest == 0) break;
+        if (keptLaying.failures == 0) break;
     }
-    if (best != last) {
-        p = placeFlowchart(d, best->gap, best->home);
-        laying = layAttempt(d, p);
+    FlowchartLayout out{keptPlacement.cells, keptPlacement.problems};
+    out.problems.insert(out.problems.end(), keptLaying.problems.begin(), keptLaying.problems.end());
+    emptyChart(chart);
+    if (!copyChart(kept->grid, chart)) {
+        std::fill(out.cells.begin(), out.cells.end(), FlowCell{-1, -1});
+        out.problems.push_back("no memory for the laid-out chart: nothing laid");
     }
-    FlowchartLayout out{p.cells, p.problems};
-    out.problems.insert(out.problems.end(), laying.problems.begin(), laying.problems.end());
     return out;
 }

@@ -3,7 +3,8 @@
 // re-flowed into the symbols' fields, every edge laid as line pieces by the line
 // router.
 
-#include "chart/flow_graph.h"
+#include "chart/flow_cells.h"
+#include "chart/grid.h"
 #include "flowchart/reader.h"
 
 #include <string>
@@ -14,7 +15,9 @@ struct FlowchartLayout {
     std::vector<std::string> problems; // each node left out, text cut, edge not laid
 };
 
-// Lays the description out on the emptied chart, with the texts re-flowed into the
-// symbols' fields and the edges laid; what could not be done is named and the rest of
-// the chart stays.
-FlowchartLayout layOutFlowchart(const FlowDescription& description);
+// Lays the description out on the chart, which is emptied first, with the texts
+// re-flowed into the symbols' fields and the edges laid; what could not be done is
+// named and the rest of the layout stays. The work is done on scratch charts of their
+// own records: the chart takes from its own record memory only the records of the
+// layout it ends with, and none when that memory runs short (every node left out).
+FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& description);

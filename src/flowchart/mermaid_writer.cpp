@@ -64,21 +64,23 @@ std::string mermaidQuoted(const std::vector<std::string>& lines) {
 } // namespace
 
 std::string mermaidFlowchart() {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph graph = buildFlowGraph(chartGrid);
     std::string out = "flowchart TD\n";
-    for (const FlowNode& n : g.nodes) {
-        const FlowShape& s = mermaidShapeOf(n.symbol);
-        const std::string text = mermaidQuoted(nodeTextLines(*cellAt(n.cell.column, n.cell.row)));
-        out += "    " + flowCellName(n.cell);
+    for (const FlowNode& node : graph.nodes) {
+        const FlowShape& s = mermaidShapeOf(node.symbol);
+        const std::string text =
+            mermaidQuoted(nodeTextLines(*cellAt(node.cell.column, node.cell.row)));
+        out += "    " + flowCellName(node.cell);
         if (s.open.empty())
             out += "@{ shape: " + std::string(s.name) + ", label: " + text + " }\n";
         else
             out += std::string(s.open) + text + std::string(s.close) + "\n";
     }
-    for (const FlowEdge& e : g.edges) {
-        out += "    " + flowCellName(g.nodes[static_cast<std::size_t>(e.from)].cell) + " -->";
-        if (!e.label.empty()) out += "|" + mermaidQuoted({cp437::glyphText(e.label)}) + "|";
-        out += " " + flowCellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\n";
+    for (const FlowEdge& edge : graph.edges) {
+        out +=
+            "    " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) + " -->";
+        if (!edge.label.empty()) out += "|" + mermaidQuoted({cp437::glyphText(edge.label)}) + "|";
+        out += " " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell) + "\n";
     }
     return out;
 }

@@ -1,3 +1,13 @@
+// The placement of a layered layout: cycle breaking (each edge that closes a loop in a
+// depth-first walk is turned back), longest-path layers, then the order within each
+// layer by barycentre sweeps down and up, a dummy item standing in for an edge in each
+// layer it crosses, keeping the order of the fewest crossings (the crossing count of
+// the segments between adjacent layers). Top down, each layer is a row band (a wide one
+// goes on over further rows) whose nodes take the columns nearest their placed
+// neighbours; left to right, each layer is a column.
+//
+// placeFlowchart is a pure function of the description: it reads no chart and lays no
+// line, and it leaves every node in a cell of its own with a row between stacked nodes.
 #include "flowchart/placement.h"
 
 #include <algorithm>
@@ -20,17 +30,14 @@ struct Layering {
     int layers = 0;
 };
 
-// Loops broken by turning back each edge that closes one in a depth-first walk, then
-// each node's layer as its longest path from the sources.
-Layering layerNodes(const FlowDescription& d) {
-    const int n = static_cast<int>(d.nodes.size());
-    Layering out;
-    out.layer.assign(n, 0);
-    out.reversed.assign(d.edges.size(), false);
+// Cycle breaking: each edge that closes a loop in a depth-first walk is turned back.
+std::vector<bool> loopsTurnedBack(const FlowDescription& description) {
+    const int n = static_cast<int>(description.nodes.size());
+    std::vector<bool> reversed(description.edges.size(), false);
     std::vector<std::vector<int>> leaving(n);
-    for (std::size_t e = 0; e < d.edges.size(); ++e)
-        if (d.edges[e].from != d.edges[e].to)
-            leaving[d.edges[e].from].push_back(static_cast<int>(e));
+    for (std::size_t e = 0; e < description.edges.size(); ++e)
+        if (description.edges[e].from != description.edges[e].to)
+            leaving[description.edges[e].from].push_back(static_cast<int>(e));
     std::vector<int> state(n, 0); // 0 unseen, 1 on the walk, 2 done
     std::vector<std::pair<int, std::size_t>> walk;
     for (int root = 0; root < n; ++root) {
@@ -45,19 +52,28 @@ Layering layerNodes(const FlowDescription& d) {
                 continue;
             }
             const int e = leaving[u][next++];
-            const int v = d.edges[e].to;
+            const int v = description.edges[e].to;
             if (state[v] == 1) {
-                out.reversed[e] = true;
+                reversed[e] = true;
             } else if (state[v] == 0) {
                 state[v] = 1;
                 walk.push_back({v, 0});
             }
         }
     }
+    return reversed;
+}
+
+// Loops broken, then each node's layer as its longest path from the sources.
+Layering layerNodes(const FlowDescription& description) {
+    const int n = static_cast<int>(description.nodes.size());
+    Layering out;
+    out.layer.assign(n, 0);
+    out.reversed = loopsTurnedBack(description);
     std::vector<int> into(n, 0);
     std::vector<std::vector<int>> next(n);
-    for (std::size_t e = 0; e < d.edges.size(); ++e) {
-        int a = d.edges[e].from, b = d.edges[e].to;
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        int a = description.edges[e].from, b = description.edges[e].to;
         if (a == b) continue;
         if (out.reversed[e]) std::swap(a, b);
         next[a].push_back(b);
@@ -78,87 +94,109 @@ Layering layerNodes(const FlowDescription& d) {
     return out;
 }
 
-// The layers' orders: real nodes and one dummy per layer an edge passes, sorted by
-// the mean place of their neighbours in sweeps down and up; the order with the fewest
-// crossings is kept.
-std::vector<std::vector<int>> orderLayers(const FlowDescription& d, const Layering& l) {
-    const int n = static_cast<int>(d.nodes.size());
-    std::vector<std::vector<int>> order(l.layers);
-    std::vector<int> layerOf(l.layer);
-    for (int v = 0; v < n; ++v)
-        order[l.layer[v]].push_back(v);
-    // Segments between adjacent layers, upper item first.
+// The items of the layers, the real nodes first and a dummy for every layer an edge
+// passes, with the segments between adjacent layers, the upper item first.
+struct LayeredItems {
+    std::vector<std::vector<int>> order; // the items of each layer
+    std::vector<int> layerOf;            // per item
     std::vector<std::pair<int, int>> segments;
-    for (std::size_t e = 0; e < d.edges.size(); ++e) {
-        int a = d.edges[e].from, b = d.edges[e].to;
+    std::vector<std::vector<int>> up, down; // per item, its neighbours in the layers beside
+    std::vector<double> place;              // per item, its place in its layer
+};
+
+LayeredItems layeredItems(const FlowDescription& description, const Layering& layering) {
+    const int n = static_cast<int>(description.nodes.size());
+    LayeredItems items{
+        std::vector<std::vector<int>>(layering.layers), layering.layer, {}, {}, {}, {}};
+    for (int v = 0; v < n; ++v)
+        items.order[layering.layer[v]].push_back(v);
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        int a = description.edges[e].from, b = description.edges[e].to;
         if (a == b) continue;
-        if (l.reversed[e]) std::swap(a, b);
+        if (layering.reversed[e]) std::swap(a, b);
         int upper = a;
-        for (int layer = l.layer[a] + 1; layer < l.layer[b]; ++layer) {
-            if (segments.size() >= kMostSegments) break;
-            const int dummy = static_cast<int>(layerOf.size());
-            layerOf.push_back(layer);
-            order[layer].push_back(dummy);
-            segments.push_back({upper, dummy});
+        for (int layer = layering.layer[a] + 1; layer < layering.layer[b]; ++layer) {
+            if (items.segments.size() >= kMostSegments) break;
+            const int dummy = static_cast<int>(items.layerOf.size());
+            items.layerOf.push_back(layer);
+            items.order[layer].push_back(dummy);
+            items.segments.push_back({upper, dummy});
             upper = dummy;
         }
-        if (segments.size() < kMostSegments) segments.push_back({upper, b});
+        if (items.segments.size() < kMostSegments) items.segments.push_back({upper, b});
     }
-    const std::size_t items = layerOf.size();
-    std::vector<std::vector<int>> up(items), down(items);
-    for (auto [a, b] : segments) {
-        if (layerOf[a] + 1 != layerOf[b]) continue; // cut short above
-        down[a].push_back(b);
-        up[b].push_back(a);
+    const std::size_t count = items.layerOf.size();
+    items.up.assign(count, {});
+    items.down.assign(count, {});
+    for (auto [a, b] : items.segments) {
+        if (items.layerOf[a] + 1 != items.layerOf[b]) continue; // cut short above
+        items.down[a].push_back(b);
+        items.up[b].push_back(a);
     }
-    std::vector<double> place(items, 0);
-    auto number = [&] {
-        for (const auto& layer : order)
-            for (std::size_t i = 0; i < layer.size(); ++i)
-                place[layer[i]] = static_cast<double>(i);
-    };
-    auto crossings = [&] {
-        long count = 0;
-        for (std::size_t i = 0; i < segments.size(); ++i)
-            for (std::size_t j = i + 1; j < segments.size(); ++j) {
-                const auto [a, b] = segments[i];
-                const auto [c, e] = segments[j];
-                if (layerOf[a] != layerOf[c]) continue;
-                count += (place[a] - place[c]) * (place[b] - place[e]) < 0;
-            }
-        return count;
-    };
-    number();
-    auto best = order;
-    long fewest = crossings();
-    for (int sweep = 0; sweep < kSweeps && fewest > 0; ++sweep) {
-        const bool downwards = sweep % 2 == 0;
-        for (int k = 1; k < l.layers; ++k) {
-            auto& layer = order[downwards ? k : l.layers - 1 - k];
-            std::vector<std::pair<double, int>> keyed;
-            for (int item : layer) {
-                const auto& near = downwards ? up[item] : down[item];
-                double mean = place[item];
-                if (!near.empty()) {
-                    mean = 0;
-                    for (int other : near)
-                        mean += place[other];
-                    mean /= static_cast<double>(near.size());
-                }
-                keyed.push_back({mean, item});
-            }
-            std::stable_sort(keyed.begin(), keyed.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (std::size_t i = 0; i < layer.size(); ++i) {
-                layer[i] = keyed[i].second;
-                place[layer[i]] = static_cast<double>(i);
-            }
+    items.place.assign(count, 0);
+    for (const auto& layer : items.order)
+        for (std::size_t i = 0; i < layer.size(); ++i)
+            items.place[layer[i]] = static_cast<double>(i);
+    return items;
+}
+
+// The crossing count: pairs of segments between the same two layers whose ends lie in
+// opposite orders.
+long crossings(const LayeredItems& items) {
+    long count = 0;
+    for (std::size_t i = 0; i < items.segments.size(); ++i)
+        for (std::size_t j = i + 1; j < items.segments.size(); ++j) {
+            const auto [a, b] = items.segments[i];
+            const auto [c, e] = items.segments[j];
+            if (items.layerOf[a] != items.layerOf[c]) continue;
+            count += (items.place[a] - items.place[c]) * (items.place[b] - items.place[e]) < 0;
         }
-        if (const long now = crossings(); now < fewest) {
+    return count;
+}
+
+// One barycentre sweep over the layers, down or up: each layer's items sorted by the
+// mean place of their neighbours in the layer before (an item without any keeps its
+// own place).
+void sweep(LayeredItems& items, bool downwards) {
+    const int layers = static_cast<int>(items.order.size());
+    for (int k = 1; k < layers; ++k) {
+        auto& layer = items.order[downwards ? k : layers - 1 - k];
+        std::vector<std::pair<double, int>> keyed;
+        for (int item : layer) {
+            const auto& near = downwards ? items.up[item] : items.down[item];
+            double mean = items.place[item];
+            if (!near.empty()) {
+                mean = 0;
+                for (int other : near)
+                    mean += items.place[other];
+                mean /= static_cast<double>(near.size());
+            }
+            keyed.push_back({mean, item});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < layer.size(); ++i) {
+            layer[i] = keyed[i].second;
+            items.place[layer[i]] = static_cast<double>(i);
+        }
+    }
+}
+
+// The layers' orders of real nodes: sweeps down and up, the order with the fewest
+// crossings kept.
+std::vector<std::vector<int>> orderLayers(const FlowDescription& description,
+                                          const Layering& layering) {
+    LayeredItems items = layeredItems(description, layering);
+    auto best = items.order;
+    long fewest = crossings(items);
+    for (int pass = 0; pass < kSweeps && fewest > 0; ++pass) {
+        sweep(items, pass % 2 == 0);
+        if (const long now = crossings(items); now < fewest) {
             fewest = now;
-            best = order;
+            best = items.order;
         }
     }
+    const int n = static_cast<int>(description.nodes.size());
     for (auto& layer : best)
         std::erase_if(layer, [n](int item) { return item >= n; });
     return best;
@@ -197,17 +235,19 @@ std::vector<int> assignColumns(const std::vector<double>& wanted,
     return best;
 }
 
-std::string nodeName(const FlowDescription& d, int v) {
-    return d.nodes[v].id;
+std::string leftOut(const FlowDescription& description, int v) {
+    return "node " + description.nodes[v].id + " does not fit in " + std::to_string(kChartRows) +
+           " rows: left out";
 }
 
-void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>& order,
-                  const Layering& l, int gap, HomeColumn homeColumn, FlowchartPlacement& out) {
-    // A loop back runs up the side: column A is kept for it where the layers allow.
-    const bool loops = std::find(l.reversed.begin(), l.reversed.end(), true) != l.reversed.end();
-    const int home = homeColumn == HomeColumn::B || (homeColumn == HomeColumn::ForLoops && loops);
-    std::vector<std::vector<int>> bands;
-    std::vector<int> bandOf(d.nodes.size(), -1);
+// The row bands top down: each layer one band, a layer wider than the grid several.
+struct Bands {
+    std::vector<std::vector<int>> nodes;
+    std::vector<int> bandOf; // per node, -1 for none
+};
+
+Bands rowBands(const FlowDescription& description, const std::vector<std::vector<int>>& order) {
+    Bands bands{{}, std::vector<int>(description.nodes.size(), -1)};
     for (const auto& layer : order) {
         const int count = static_cast<int>(layer.size());
         const int rows =
@@ -215,89 +255,114 @@ void placeTopDown(const FlowDescription& d, const std::vector<std::vector<int>>&
         int at = 0;
         for (int r = 0; r < rows; ++r) {
             const int size = count / rows + (r < count % rows ? 1 : 0);
-            bands.emplace_back(layer.begin() + at, layer.begin() + at + size);
-            for (int v : bands.back())
-                bandOf[v] = static_cast<int>(bands.size()) - 1;
+            bands.nodes.emplace_back(layer.begin() + at, layer.begin() + at + size);
+            for (int v : bands.nodes.back())
+                bands.bandOf[v] = static_cast<int>(bands.nodes.size()) - 1;
             at += size;
         }
     }
+    return bands;
+}
+
+// The columns of band b's nodes, each as near as may be to the mean column of its
+// neighbours in the bands above (`near`, in either direction), without going under the
+// lowest node of a column it has no edge with.
+std::vector<int> bandColumns(const Bands& bands, std::size_t b,
+                             const std::vector<std::vector<int>>& near, int home,
+                             const FlowchartPlacement& out) {
+    // The node lowest so far in each column, which a node placed below it blocks.
+    int lowest[kChartColumns];
+    std::fill(std::begin(lowest), std::end(lowest), -1);
+    for (std::size_t a = 0; a < b; ++a)
+        for (int u : bands.nodes[a])
+            if (out.cells[u].column >= 0) lowest[out.cells[u].column] = u;
+    std::vector<double> wanted;
+    std::vector<unsigned> blocking;
+    for (int v : bands.nodes[b]) {
+        unsigned mask = 0;
+        for (int c = 0; c < kChartColumns; ++c)
+            if (lowest[c] >= 0 &&
+                std::find(near[v].begin(), near[v].end(), lowest[c]) == near[v].end())
+                mask |= 1u << c;
+        blocking.push_back(mask);
+        double sum = 0;
+        int count = 0;
+        for (int u : near[v])
+            if (bands.bandOf[u] < static_cast<int>(b) && out.cells[u].column >= 0) {
+                sum += out.cells[u].column;
+                ++count;
+            }
+        wanted.push_back(count ? sum / count : -1);
+    }
+    return assignColumns(wanted, blocking, home);
+}
+
+// Whether the boundary above band b is crossed only by straight edges between stacked
+// neighbours, so that it needs one row.
+bool crossedStraight(const FlowDescription& description, const Layering& layering,
+                     const Bands& bands, std::size_t b, const std::vector<int>& columns,
+                     const FlowchartPlacement& out) {
+    bool straight = true;
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        const DescribedEdge& edge = description.edges[e];
+        const int lo = std::min(bands.bandOf[edge.from], bands.bandOf[edge.to]);
+        const int hi = std::max(bands.bandOf[edge.from], bands.bandOf[edge.to]);
+        if (lo >= static_cast<int>(b) || hi < static_cast<int>(b) || lo == hi) continue;
+        const int lower = bands.bandOf[edge.to] == hi ? edge.to : edge.from;
+        const int upper = lower == edge.to ? edge.from : edge.to;
+        const std::size_t i =
+            std::find(bands.nodes[b].begin(), bands.nodes[b].end(), lower) - bands.nodes[b].begin();
+        straight &= hi == lo + 1 && hi == static_cast<int>(b) && !layering.reversed[e] &&
+                    i < columns.size() && columns[i] == out.cells[upper].column;
+    }
+    return straight;
+}
+
+void placeTopDown(const FlowDescription& description, const std::vector<std::vector<int>>& order,
+                  const Layering& layering, int gap, HomeColumn homeColumn,
+                  FlowchartPlacement& out) {
+    // A loop back runs up the side: column A is kept for it where the layers allow.
+    const bool loops = std::find(layering.reversed.begin(), layering.reversed.end(), true) !=
+                       layering.reversed.end();
+    const int home = homeColumn == HomeColumn::B || (homeColumn == HomeColumn::ForLoops && loops);
+    const Bands bands = rowBands(description, order);
     // Neighbours in either direction, for where a node wants to be.
-    std::vector<std::vector<int>> near(d.nodes.size());
-    for (const DescribedEdge& e : d.edges)
+    std::vector<std::vector<int>> near(description.nodes.size());
+    for (const DescribedEdge& e : description.edges)
         if (e.from != e.to) {
             near[e.from].push_back(e.to);
             near[e.to].push_back(e.from);
         }
-    // A boundary crossed only by straight edges between stacked neighbours needs one row.
     // A loop back into a node of the first row comes in from above: that row moves down.
     int row = 0;
-    for (std::size_t e = 0; e < d.edges.size(); ++e)
-        if (l.reversed[e] && bandOf[d.edges[e].to] == 0) row = 1;
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        // The node lowest so far in each column, which a node placed below it blocks.
-        int lowest[kChartColumns];
-        std::fill(std::begin(lowest), std::end(lowest), -1);
-        for (std::size_t a = 0; a < b; ++a)
-            for (int u : bands[a])
-                if (out.cells[u].column >= 0) lowest[out.cells[u].column] = u;
-        std::vector<double> wanted;
-        std::vector<unsigned> blocking;
-        for (int v : bands[b]) {
-            unsigned mask = 0;
-            for (int c = 0; c < kChartColumns; ++c)
-                if (lowest[c] >= 0 &&
-                    std::find(near[v].begin(), near[v].end(), lowest[c]) == near[v].end())
-                    mask |= 1u << c;
-            blocking.push_back(mask);
-            double sum = 0;
-            int count = 0;
-            for (int u : near[v])
-                if (bandOf[u] < static_cast<int>(b) && out.cells[u].column >= 0) {
-                    sum += out.cells[u].column;
-                    ++count;
-                }
-            wanted.push_back(count ? sum / count : -1);
-        }
-        const std::vector<int> columns = assignColumns(wanted, blocking, home);
-        if (b > 0) {
-            bool straight = true;
-            for (std::size_t e = 0; e < d.edges.size(); ++e) {
-                const int lo = std::min(bandOf[d.edges[e].from], bandOf[d.edges[e].to]);
-                const int hi = std::max(bandOf[d.edges[e].from], bandOf[d.edges[e].to]);
-                if (lo >= static_cast<int>(b) || hi < static_cast<int>(b) || lo == hi) continue;
-                const int lower = bandOf[d.edges[e].to] == hi ? d.edges[e].to : d.edges[e].from;
-                const int upper = lower == d.edges[e].to ? d.edges[e].from : d.edges[e].to;
-                std::size_t i =
-                    std::find(bands[b].begin(), bands[b].end(), lower) - bands[b].begin();
-                straight &= hi == lo + 1 && hi == static_cast<int>(b) && !l.reversed[e] &&
-                            i < columns.size() && columns[i] == out.cells[upper].column;
-            }
-            row += straight ? 2 : gap + 1;
-        }
-        for (std::size_t i = 0; i < bands[b].size(); ++i) {
-            const int v = bands[b][i];
-            if (row < kChartRows) {
+    for (std::size_t e = 0; e < description.edges.size(); ++e)
+        if (layering.reversed[e] && bands.bandOf[description.edges[e].to] == 0) row = 1;
+    for (std::size_t b = 0; b < bands.nodes.size(); ++b) {
+        const std::vector<int> columns = bandColumns(bands, b, near, home, out);
+        if (b > 0)
+            row += crossedStraight(description, layering, bands, b, columns, out) ? 2 : gap + 1;
+        for (std::size_t i = 0; i < bands.nodes[b].size(); ++i) {
+            const int v = bands.nodes[b][i];
+            if (row < kChartRows)
                 out.cells[v] = {columns[i], row};
-            } else {
-                out.problems.push_back("node " + nodeName(d, v) + " does not fit in " +
-                                       std::to_string(kChartRows) + " rows: left out");
-            }
+            else
+                out.problems.push_back(leftOut(description, v));
         }
     }
 }
 
-void placeLeftRight(const FlowDescription& d, const std::vector<std::vector<int>>& order, int gap,
-                    FlowchartPlacement& out) {
+void placeLeftRight(const FlowDescription& description, const std::vector<std::vector<int>>& order,
+                    int gap, FlowchartPlacement& out) {
     const int layers = static_cast<int>(order.size());
     // Up to three layers leave a column between each for the lines; more go in every
     // column, each node below those it comes from, so that a line can turn down to it.
     const int spacing = layers * 2 - 1 <= kChartColumns ? 2 : 1;
-    std::vector<std::vector<int>> before(d.nodes.size());
-    std::vector<int> layerOf(d.nodes.size(), 0);
+    std::vector<std::vector<int>> before(description.nodes.size());
+    std::vector<int> layerOf(description.nodes.size(), 0);
     for (int layer = 0; layer < layers; ++layer)
         for (int v : order[layer])
             layerOf[v] = layer;
-    for (const DescribedEdge& e : d.edges) {
+    for (const DescribedEdge& e : description.edges) {
         if (e.from == e.to) continue;
         const bool forward = layerOf[e.from] < layerOf[e.to];
         if (layerOf[e.from] != layerOf[e.to])
@@ -317,12 +382,10 @@ void placeLeftRight(const FlowDescription& d, const std::vector<std::vector<int>
                     if (out.cells[u].column >= 0) wanted = std::max(wanted, out.cells[u].row + 2);
             }
             row = std::max(row, wanted);
-            if (row < kChartRows) {
+            if (row < kChartRows)
                 out.cells[v] = {layer * spacing, row};
-            } else {
-                out.problems.push_back("node " + nodeName(d, v) + " does not fit in " +
-                                       std::to_string(kChartRows) + " rows: left out");
-            }
+            else
+                out.problems.push_back(leftOut(description, v));
             row += gap + 1;
         }
     }
@@ -330,23 +393,22 @@ void placeLeftRight(const FlowDescription& d, const std::vector<std::vector<int>
 
 } // namespace
 
-FlowchartPlacement placeFlowchart(const FlowDescription& d, int gap, HomeColumn home) {
+FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, HomeColumn home) {
     FlowchartPlacement out;
-    out.cells.assign(d.nodes.size(), FlowCell{-1, -1});
-    const Layering l = layerNodes(d);
-    out.layers = l.layer;
-    out.reversed = l.reversed;
-    const std::vector<std::vector<int>> order = orderLayers(d, l);
-    out.direction = d.direction;
-    if (d.direction == FlowDirection::LeftRight && l.layers > kChartColumns) {
-        out.problems.push_back(std::to_string(l.layers) + " layers do not fit in " +
+    out.cells.assign(description.nodes.size(), FlowCell{-1, -1});
+    const Layering layering = layerNodes(description);
+    out.layers = layering.layer;
+    out.reversed = layering.reversed;
+    const std::vector<std::vector<int>> order = orderLayers(description, layering);
+    out.direction = description.direction;
+    if (description.direction == FlowDirection::LeftRight && layering.layers > kChartColumns) {
+        out.problems.push_back(std::to_string(layering.layers) + " layers do not fit in " +
                                std::to_string(kChartColumns) + " columns: laid out top down");
         out.direction = FlowDirection::TopDown;
     }
-    if (out.direction == FlowDirection::LeftRight) {
-        placeLeftRight(d, order, gap, out);
-    } else {
-        placeTopDown(d, order, l, gap, home, out);
-    }
+    if (out.direction == FlowDirection::LeftRight)
+        placeLeftRight(description, order, gap, out);
+    else
+        placeTopDown(description, order, layering, gap, home, out);
     return out;
 }

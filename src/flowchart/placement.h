@@ -1,10 +1,11 @@
 #pragma once
-// Where the nodes of a described flowchart go on the grid, in layers: each node in the
-// row band (or, left to right, the column) of its longest path from the sources, loops
-// turned back for that count only, and the nodes of a layer ordered by the mean place
-// of their neighbours in sweeps down and up, to cut crossings.
+// Where the nodes of a described flowchart go on the grid, the placement of a layered
+// layout: each node in the row band (or, left to right, the column) of its longest path
+// from the sources (longest-path layers), loops turned back for that count only (cycle
+// breaking), and the nodes of a layer ordered by the mean place of their neighbours in
+// sweeps down and up (barycentre sweeps), to cut crossings.
 
-#include "chart/flow_graph.h"
+#include "chart/flow_cells.h"
 #include "flowchart/reader.h"
 
 #include <string>

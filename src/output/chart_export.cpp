@@ -59,7 +59,7 @@ std::vector<std::string> exportLines() {
                 if (row < first) first = row;
                 if (row > last) last = row;
             }
-    const FlowGraph graph = buildFlowGraph();
+    const FlowGraph graph = buildFlowGraph(chartGrid);
     CellMap<Ports> open;
     openSides(graph, open);
     std::vector<std::string> lines;
@@ -70,7 +70,7 @@ std::vector<std::string> exportLines() {
             const CellRecord* cell = cellAt(column, row);
             if (!cell) continue;
             copies[column] =
-                graph.nodeAt[column][row] >= 0 ? withoutStubs(*cell, open[{column, row}]) : *cell;
+                graph.nodeAt[{column, row}] >= 0 ? withoutStubs(*cell, open[{column, row}]) : *cell;
             cells[column] = &copies[column];
         }
         for (int line = 0; line < kPrintLinesPerRow; ++line) {

@@ -455,7 +455,7 @@ std::string chartFigure(const FigureOptions& options) {
     const auto chart = std::make_unique<ChartCells>();
     Figure figure;
     figure.extent = readCells(*chart);
-    const FigureFlow flow = flowThroughCells(buildFlowGraph());
+    const FigureFlow flow = flowThroughCells(buildFlowGraph(chartGrid));
     drawCells(figure, *chart, flow);
     return svgDocument(figure, options);
 }

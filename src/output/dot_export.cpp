@@ -56,18 +56,20 @@ std::string dotQuoted(const std::vector<std::string>& lines) {
 } // namespace
 
 std::string dotGraph(const std::string& name) {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph graph = buildFlowGraph(chartGrid);
     std::string out = "digraph " + dotQuoted({cp437::glyphText(name)}) + " {\n";
     out += "    node [fontname=\"sans-serif\"];\n";
     out += "    edge [fontname=\"sans-serif\"];\n";
-    for (const FlowNode& n : g.nodes)
-        out += "    \"" + flowCellName(n.cell) +
-               "\" [label=" + dotQuoted(nodeTextLines(*cellAt(n.cell.column, n.cell.row))) + ", " +
-               dotShapeOf(n.symbol) + "];\n";
-    for (const FlowEdge& e : g.edges) {
-        out += "    \"" + flowCellName(g.nodes[static_cast<std::size_t>(e.from)].cell) +
-               "\" -> \"" + flowCellName(g.nodes[static_cast<std::size_t>(e.to)].cell) + "\"";
-        if (!e.label.empty()) out += " [label=" + dotQuoted({cp437::glyphText(e.label)}) + "]";
+    for (const FlowNode& node : graph.nodes)
+        out += "    \"" + flowCellName(node.cell) +
+               "\" [label=" + dotQuoted(nodeTextLines(*cellAt(node.cell.column, node.cell.row))) +
+               ", " + dotShapeOf(node.symbol) + "];\n";
+    for (const FlowEdge& edge : graph.edges) {
+        out += "    \"" + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) +
+               "\" -> \"" + flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell) +
+               "\"";
+        if (!edge.label.empty())
+            out += " [label=" + dotQuoted({cp437::glyphText(edge.label)}) + "]";
         out += ";\n";
     }
     return out + "}\n";

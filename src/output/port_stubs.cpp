@@ -11,8 +11,8 @@ void openSides(const FlowGraph& graph, CellMap<Ports>& open) {
             const CellRecord* cell = cellAt(c, r);
             if (!cell)
                 open[{c, r}] = 0;
-            else if (graph.nodeAt[c][r] >= 0)
-                open[{c, r}] = graph.usedSides(graph.nodeAt[c][r]);
+            else if (graph.nodeAt[{c, r}] >= 0)
+                open[{c, r}] = graph.usedSides(graph.nodeAt[{c, r}]);
             else
                 open[{c, r}] = portsOf(cell->symbol);
         }
@@ -21,11 +21,10 @@ void openSides(const FlowGraph& graph, CellMap<Ports>& open) {
     // A line drawn up to a symbol is joined to it even while it leads nowhere yet.
     for (int c = 0; c < kChartColumns; ++c)
         for (int r = 0; r < kChartRows; ++r) {
-            if (graph.nodeAt[c][r] < 0) continue;
+            if (graph.nodeAt[{c, r}] < 0) continue;
             for (const FlowPort& port : kFlowPorts) {
                 const FlowCell next = step({c, r}, port.side);
-                if (!onChart(next) || graph.nodeAt[next.column][next.row] >= 0 ||
-                    !cellAt(next.column, next.row))
+                if (!onChart(next) || graph.nodeAt[next] >= 0 || !cellAt(next.column, next.row))
                     continue;
                 if (open[next] & oppositeSide(port.side)) open[{c, r}] |= port.side;
             }

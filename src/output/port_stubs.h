@@ -10,18 +10,15 @@
 
 #include <cstring>
 
-struct FlowPort {
-    Ports side;
-    int x, y;          // in the window, from 0
-    int dx, dy;        // the way out, towards the neighbour
-    const char* lines; // the characters a line may meet there
-    const char* run;   // the characters of the stub that leads to it
+// A port place of the model (kPortPlaces) with the stub that leads to it.
+struct FlowPort : PortPlace {
+    const char* run; // the characters of the stub that leads to it
 };
 inline constexpr FlowPort kFlowPorts[] = {
-    {kNorth, 10, 0, 0, -1, "|+^Vv", "|"},
-    {kSouth, 10, 5, 0, 1, "|+^Vv", "|"},
-    {kWest, 0, 2, -1, 0, "-|+<>()=~", "-=~"},
-    {kEast, 21, 2, 1, 0, "-|+<>()=~", "-=~"},
+    {kPortPlaces[0], "|"},
+    {kPortPlaces[1], "|"},
+    {kPortPlaces[2], "-=~"},
+    {kPortPlaces[3], "-=~"},
 };
 
 // Whether a character is one pictures draw with: the characters of an outline, a stub

@@ -45,9 +45,7 @@ void resetProgramState() {
     configuration = Configuration{};
     settings = Settings{};
     takeSkippedSetting();
-    for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row)
-            chartGrid.slots[column][row] = nullptr;
+    chartGrid.slots.fill(nullptr);
     startHistory();
     chartCursor = ChartCursor{};
     transferMode = TransferMode{};

@@ -12,9 +12,9 @@ struct GraphCase {
     const char* dangling; // "cell:side" with N S W E
 };
 
-std::string danglingOf(const FlowGraph& g) {
+std::string danglingOf(const FlowGraph& graph) {
     std::string out;
-    for (const FlowDangling& d : g.dangling)
+    for (const FlowDangling& d : graph.dangling)
         out += (out.empty() ? "" : " ") + nameOf(d.cell.column, d.cell.row) + ":" +
                (d.side == kNorth   ? "N"
                 : d.side == kSouth ? "S"
@@ -23,7 +23,9 @@ std::string danglingOf(const FlowGraph& g) {
     return out;
 }
 
-TEST_F(FlowTest, EdgesTheirDirectionAndWhatDangles) {
+class FlowGraphTest : public ChartValueTest {};
+
+TEST_F(FlowGraphTest, EdgesTheirDirectionAndWhatDangles) {
     const GraphCase cases[] = {
         {"down by its arrow", {"1", "19", "8", "1"}, "A1>A4", ""},
         {"up by its arrow", {"1", "11", "19", "1"}, "A4>A1", ""},
@@ -57,29 +59,28 @@ TEST_F(FlowTest, EdgesTheirDirectionAndWhatDangles) {
     };
     for (const GraphCase& c : cases) {
         SCOPED_TRACE(c.what);
-        freshChart();
-        drawRows(c.rows);
-        const FlowGraph g = buildFlowGraph();
-        EXPECT_EQ(edges(g), c.edges);
-        EXPECT_EQ(danglingOf(g), c.dangling);
-        for (const FlowEdge& e : g.edges) {
+        draw(c.rows);
+        const FlowGraph graph = buildFlowGraph(chart());
+        EXPECT_EQ(edgesOf(graph), c.edges);
+        EXPECT_EQ(danglingOf(graph), c.dangling);
+        for (const FlowEdge& e : graph.edges) {
             EXPECT_GE(e.from, 0);
-            EXPECT_LT(e.to, static_cast<int>(g.nodes.size()));
+            EXPECT_LT(e.to, static_cast<int>(graph.nodes.size()));
         }
     }
 }
 
-TEST_F(FlowTest, ASymbolMeetsTheLinesWhereItsPictureReachesTheBorder) {
-    drawRows({"1 20 2 29 7"});
-    const FlowGraph g = buildFlowGraph();
-    ASSERT_EQ(g.nodes.size(), 4u);
-    EXPECT_EQ(g.nodes[0].ports, kNorth | kSouth | kWest | kEast);
-    EXPECT_EQ(g.nodes[1].ports, kWest);
-    EXPECT_EQ(g.nodeAt[3][0], -1);
-    EXPECT_EQ(g.nodeAt[4][0], 3);
-    EXPECT_EQ(edges(g), "C1>E1");
-    EXPECT_EQ(g.usedSides(2), kEast);
-    EXPECT_EQ(g.usedSides(3), kWest);
+TEST_F(FlowGraphTest, ASymbolMeetsTheLinesWhereItsPictureReachesTheBorder) {
+    draw({"1 20 2 29 7"});
+    const FlowGraph graph = buildFlowGraph(chart());
+    ASSERT_EQ(graph.nodes.size(), 4u);
+    EXPECT_EQ(graph.nodes[0].ports, kNorth | kSouth | kWest | kEast);
+    EXPECT_EQ(graph.nodes[1].ports, kWest);
+    EXPECT_EQ(graph.nodeAt[(FlowCell{3, 0})], -1);
+    EXPECT_EQ(graph.nodeAt[(FlowCell{4, 0})], 3);
+    EXPECT_EQ(edgesOf(graph), "C1>E1");
+    EXPECT_EQ(graph.usedSides(2), kEast);
+    EXPECT_EQ(graph.usedSides(3), kWest);
 }
 
 TEST_F(FlowTest, AForeignLibrarysSymbolJoinsWhereItsPictureReaches) {
@@ -95,49 +96,49 @@ TEST_F(FlowTest, AForeignLibrarysSymbolJoinsWhereItsPictureReaches) {
     EXPECT_EQ(edges(), "A1>A4");
 }
 
-TEST_F(FlowTest, TheLabelIsTheTextOnItsPiecesInReadingOrder) {
-    drawRows({"2 29:yes 22", ". . 19:then", ". . 8", "1 . 1"});
+TEST_F(FlowGraphTest, TheLabelIsTheTextOnItsPiecesInReadingOrder) {
+    draw({"2 29:yes 22", ". . 19:then", ". . 8", "1 . 1"});
     EXPECT_EQ(edges(), "A1>C4'yes then'");
-    freshChart();
-    drawRows({". 2", "21:no 28 22:yes", "8 . 8", "1 . 1"});
-    EXPECT_EQ(edges(), "B1>A4'no' B1>C4'yes'");
+    draw({". 2", "21:no 28 22:yes", "8 . 8", "1 . 1"});
+    const FlowGraph graph = buildFlowGraph(chart());
+    EXPECT_EQ(edgesOf(graph), "B1>A4'no' B1>C4'yes'");
+    // The label read again from an edge's cells is the one the graph read.
+    for (const FlowEdge& e : graph.edges)
+        EXPECT_EQ(edgeLabel(chart(), e.cells), e.label);
 }
 
-TEST_F(FlowTest, TheDirectionComesFromArrowsThroughEveryBranch) {
+TEST_F(FlowGraphTest, TheDirectionComesFromArrowsThroughEveryJoin) {
     // Two boxes merge onto a line below the first; only the last piece has an arrow.
-    drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "8 . .", "1 . ."});
-    FlowGraph g = buildFlowGraph();
-    EXPECT_EQ(edges(g), "A1>A6 C2>A6");
-    for (const FlowEdge& e : g.edges)
+    draw({"1 . .", "19 . 1", "25 29 24", "19 . .", "8 . .", "1 . ."});
+    FlowGraph graph = buildFlowGraph(chart());
+    EXPECT_EQ(edgesOf(graph), "A1>A6 C2>A6");
+    for (const FlowEdge& e : graph.edges)
         EXPECT_TRUE(e.byArrows);
-    ASSERT_EQ(g.joins.size(), 1u);
-    EXPECT_EQ(name(g.joins[0]), "A3");
+    ASSERT_EQ(graph.joins.size(), 1u);
+    EXPECT_EQ(flowCellName(graph.joins[0]), "A3");
     // An arrow on the branch leading up turns that branch around.
-    freshChart();
-    drawRows({"1 . .", "19 . 1", "25 9 24", "19 . .", "8 . .", "1 . ."});
+    draw({"1 . .", "19 . 1", "25 9 24", "19 . .", "8 . .", "1 . ."});
     EXPECT_EQ(edges(), "A1>C2 A1>A6");
     // Without arrows every line runs down: a merge of the two boxes above.
-    freshChart();
-    drawRows({"1 . .", "19 . 1", "25 29 24", "19 . .", "19 . .", "1 . ."});
-    g = buildFlowGraph();
-    EXPECT_EQ(edges(g), "A1>A6 C2>A6");
-    EXPECT_FALSE(g.edges[0].byArrows);
+    draw({"1 . .", "19 . 1", "25 29 24", "19 . .", "19 . .", "1 . ."});
+    graph = buildFlowGraph(chart());
+    EXPECT_EQ(edgesOf(graph), "A1>A6 C2>A6");
+    EXPECT_FALSE(graph.edges[0].byArrows);
     // Nor do they for a merge below two branches (the merge example's lower half).
-    freshChart();
-    drawRows({"1 . 1", "23 27 24", ". 4 ."});
+    draw({"1 . 1", "23 27 24", ". 4 ."});
     EXPECT_EQ(edges(), "A1>B3 C1>B3");
 }
 
-TEST_F(FlowTest, AFullChartIsReadQuickly) {
+TEST_F(FlowGraphTest, AFullChartIsReadQuickly) {
     // Every row: a box, a line across to a decision, a tee and a box; lines down between.
     std::vector<std::string> rows;
     for (int r = 0; r < kChartRows; ++r)
         rows.push_back(r % 2 == 0 ? "1 29 2 27 9 1" : "8 19 8 19 1 8");
-    drawRows(rows);
+    draw(rows);
     const auto began = std::chrono::steady_clock::now();
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph graph = buildFlowGraph(chart());
     const auto took = std::chrono::steady_clock::now() - began;
-    EXPECT_GT(g.edges.size(), 100u);
+    EXPECT_GT(graph.edges.size(), 100u);
     // A sanitizer build runs many times slower; the benchmark measures the real figure.
     EXPECT_LT(took, std::chrono::milliseconds(50));
 }

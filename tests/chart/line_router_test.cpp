@@ -14,7 +14,9 @@ struct RouteCase {
     const char* cells; // the chart afterwards, "cell:symbol" row by row
 };
 
-TEST_F(FlowTest, RoutesWithTheFewestCornersThenCells) {
+class RouterTest : public ChartValueTest {};
+
+TEST_F(RouterTest, RoutesWithTheFewestBendsThenCells) {
     const RouteCase cases[] = {
         {"straight down with the arrow before the box",
          {"2", ".", ".", "1"},
@@ -81,31 +83,59 @@ TEST_F(FlowTest, RoutesWithTheFewestCornersThenCells) {
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.what);
-        freshChart();
-        drawRows(c.rows);
+        draw(c.rows);
         const CellName from = cellNamed(c.from), to = cellNamed(c.to);
-        EXPECT_EQ(layLine({from.column, from.row}, {to.column, to.row}), c.outcome);
+        EXPECT_EQ(layLine(chart(), {from.column, from.row}, {to.column, to.row}), c.outcome);
         EXPECT_EQ(cells(), c.cells);
     }
 }
 
-} // namespace
-
-namespace {
-
-TEST_F(FlowTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
-    drawRows({"2 . .", "19:go . 1", "19 . .", "8 . .", "1 . ."});
-    ASSERT_EQ(layLine({2, 1}, {0, 1}, "back"), LineOutcome::Laid);
+TEST_F(RouterTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
+    draw({"2 . .", "19:go . 1", "19 . .", "8 . .", "1 . ."});
+    ASSERT_EQ(layLine(chart(), {2, 1}, {0, 1}, "back"), LineOutcome::Laid);
     EXPECT_EQ(cells(), "A1:2 A2:25 B2:29 C2:1 A3:19 A4:8 A5:1");
-    EXPECT_EQ(typedFieldText(*cellAt(0, 1)), "go");
-    EXPECT_EQ(typedFieldText(*cellAt(1, 1)), "back");
+    EXPECT_EQ(typedFieldText(*cellAt(chart(), {0, 1})), "go");
+    EXPECT_EQ(typedFieldText(*cellAt(chart(), {1, 1})), "back");
     EXPECT_EQ(edges(), "A1>A5'go' C2>A5'go back'");
+}
+
+// Every slot, occupied or not, with all 128 bytes of its record.
+std::string bytesOf(const ChartGrid& chart) {
+    std::string out;
+    forEachCell([&](FlowCell c) {
+        const CellRecord* r = cellAt(chart, c);
+        out += r ? '1' : '0';
+        if (r) out.append(reinterpret_cast<const char*>(r), sizeof *r);
+    });
+    return out;
+}
+
+TEST_F(RouterTest, APlannedLineIsLaidAndTakenBackByteForByte) {
+    // Onto a line: the tee it makes is a cell the line changes, beside those it fills.
+    draw({"2 . .", "19:go . 1", "19 . .", "8 . .", "1 . ."});
+    const std::string before = bytesOf(chart());
+    LinePlan plan;
+    ASSERT_EQ(planLine(chart(), {2, 1}, {0, 1}, "back", plan), LineOutcome::Laid);
+    EXPECT_EQ(bytesOf(chart()), before);
+    ASSERT_EQ(commitLine(chart(), plan), LineOutcome::Laid);
+    EXPECT_EQ(cells(), "A1:2 A2:25 B2:29 C2:1 A3:19 A4:8 A5:1");
+    takeBackLine(chart(), plan);
+    EXPECT_EQ(bytesOf(chart()), before);
+}
+
+TEST_F(RouterTest, APlanAsksTheGraphGivenWhetherTheLineIsThere) {
+    draw({"1", "8", "1"});
+    const FlowGraph graph = buildFlowGraph(chart());
+    LinePlan plan;
+    EXPECT_EQ(planLine(chart(), {0, 0}, {0, 2}, {}, plan, &graph), LineOutcome::NothingToLay);
+    // Without the graph it is taken to be new: a second line, around the first.
+    EXPECT_EQ(planLine(chart(), {0, 0}, {0, 2}, {}, plan), LineOutcome::Laid);
 }
 
 TEST_F(FlowTest, ShortOfRecordsNothingIsLaid) {
     drawRows({"2", ".", ".", ".", "1"});
     osLimitAllocations(2);
-    EXPECT_EQ(layLine({0, 0}, {0, 4}), LineOutcome::NoMemory);
+    EXPECT_EQ(layLine(chartGrid, {0, 0}, {0, 4}), LineOutcome::NoMemory);
     osLimitAllocations(-1);
     EXPECT_EQ(cells(), "A1:2 A5:1");
 }

@@ -4,7 +4,9 @@
 #include "flowchart/layout.h"
 #include "flowchart/mermaid_writer.h"
 #include "flowchart/reader.h"
+#include "os/record_pool.h"
 #include "output/dot_export.h"
+#include "testing/record_pool_limits.h"
 
 #include <chrono>
 
@@ -16,42 +18,42 @@ class FlowchartLayoutTest : public FlowTest {
     // cell with its symbol, each described edge a line of the chart between the two
     // nodes (its direction and label kept) and no other, no line end left loose.
     void layOutAndCheck(const char* text) {
-        const DescriptionReading r = readFlowDescription(text);
-        ASSERT_TRUE(r.ok) << r.error.expected;
-        d = r.description;
-        layout = layOutFlowchart(d);
+        described = read(text);
+        layout = layOutFlowchart(chartGrid, described);
         EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
-        const FlowGraph g = buildFlowGraph();
-        std::vector<int> nodeOf(d.nodes.size(), -1);
-        for (std::size_t v = 0; v < d.nodes.size(); ++v) {
+        const FlowGraph graph = buildFlowGraph(chartGrid);
+        std::vector<int> nodeOf(described.nodes.size(), -1);
+        for (std::size_t v = 0; v < described.nodes.size(); ++v) {
             const FlowCell c = layout.cells[v];
-            ASSERT_GE(c.column, 0) << d.nodes[v].id << " left out";
+            ASSERT_GE(c.column, 0) << described.nodes[v].id << " left out";
             ASSERT_NE(cellAt(c.column, c.row), nullptr);
-            EXPECT_EQ(cellAt(c.column, c.row)->symbol, d.nodes[v].symbol) << d.nodes[v].id;
-            nodeOf[v] = g.nodeAt[c.column][c.row];
+            EXPECT_EQ(cellAt(c.column, c.row)->symbol, described.nodes[v].symbol)
+                << described.nodes[v].id;
+            nodeOf[v] = graph.nodeAt[c];
         }
-        EXPECT_EQ(g.nodes.size(), d.nodes.size()) << "a line piece became a node: " << cells();
-        std::vector<bool> used(g.edges.size(), false);
-        for (const DescribedEdge& e : d.edges) {
+        EXPECT_EQ(graph.nodes.size(), described.nodes.size())
+            << "a line piece became a node: " << cells();
+        std::vector<bool> used(graph.edges.size(), false);
+        for (const DescribedEdge& e : described.edges) {
             bool found = false;
-            for (std::size_t k = 0; k < g.edges.size() && !found; ++k)
-                if (!used[k] && g.edges[k].from == nodeOf[e.from] &&
-                    g.edges[k].to == nodeOf[e.to] && g.edges[k].label == e.label)
+            for (std::size_t k = 0; k < graph.edges.size() && !found; ++k)
+                if (!used[k] && graph.edges[k].from == nodeOf[e.from] &&
+                    graph.edges[k].to == nodeOf[e.to] && graph.edges[k].label == e.label)
                     used[k] = found = true;
-            EXPECT_TRUE(found) << d.nodes[e.from].id << " --> " << d.nodes[e.to].id << " '"
-                               << e.label << "' not in the chart: " << edges(g);
+            EXPECT_TRUE(found) << described.nodes[e.from].id << " --> " << described.nodes[e.to].id
+                               << " '" << e.label << "' not in the chart: " << edges(graph);
         }
-        EXPECT_EQ(g.edges.size(), d.edges.size()) << edges(g);
-        EXPECT_TRUE(g.dangling.empty()) << "a line ends loose";
+        EXPECT_EQ(graph.edges.size(), described.edges.size()) << edges(graph);
+        EXPECT_TRUE(graph.dangling.empty()) << "a line ends loose";
         const std::string exported = mermaidFlowchart();
-        EXPECT_EQ(canonical(read(exported)), canonical(d)) << exported;
+        EXPECT_EQ(canonical(read(exported)), canonical(described)) << exported;
     }
     FlowCell at(const char* id) const {
-        for (std::size_t v = 0; v < d.nodes.size(); ++v)
-            if (d.nodes[v].id == id) return layout.cells[v];
+        for (std::size_t v = 0; v < described.nodes.size(); ++v)
+            if (described.nodes[v].id == id) return layout.cells[v];
         return {-1, -1};
     }
-    FlowDescription d;
+    FlowDescription described;
     FlowchartLayout layout;
 };
 
@@ -98,22 +100,30 @@ TEST_F(FlowchartLayoutTest, ShapeOfTheLaidOutChart) {
     EXPECT_EQ(at("B").row, at("C").row);
 }
 
-TEST_F(FlowchartLayoutTest, WhatCannotBeLaidIsNamedAndTheRestKept) {
-    const DescriptionReading r =
-        readFlowDescription("flowchart TD\nA --> A\nA --> B[One two three four five six seven "
-                            "eight nine ten eleven twelve]");
-    ASSERT_TRUE(r.ok);
-    const FlowchartLayout l = layOutFlowchart(r.description);
-    ASSERT_EQ(l.problems.size(), 2u);
-    EXPECT_EQ(l.problems[0], "text of B cut to fit its symbol");
-    EXPECT_EQ(l.problems[1],
+// The layout alone, on a chart of its own.
+class LayoutAloneTest : public ChartValueTest {};
+
+TEST_F(LayoutAloneTest, WhatCannotBeLaidIsNamedAndTheRestKept) {
+    const FlowchartLayout layout =
+        layOutFlowchart(chart(), read("flowchart TD\nA --> A\nA --> B[One two three four "
+                                      "five six seven eight nine ten eleven twelve]"));
+    ASSERT_EQ(layout.problems.size(), 2u);
+    EXPECT_EQ(layout.problems[0], "text of B cut to fit its symbol");
+    EXPECT_EQ(layout.problems[1],
               "edge A --> A not laid: a line from a symbol back to itself is not drawn");
     EXPECT_EQ(edges(), "A1>A3");
 }
 
-TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
-    // Ten steps of a decision, two branches and their merge, each merge going on to the
-    // next step and back to its own decision, the last back to the first.
+TEST_F(LayoutAloneTest, ARepeatedEdgeIsDrawnOnce) {
+    const FlowchartLayout layout = layOutFlowchart(chart(), read("flowchart TD\nA --> B\nA --> B"));
+    ASSERT_EQ(layout.problems.size(), 1u);
+    EXPECT_EQ(layout.problems[0], "edge A --> B repeats one: drawn once");
+    EXPECT_EQ(edges(), "A1>A3");
+}
+
+// Ten steps of a decision, two branches and their merge, each merge going on to the next
+// step and back to its own decision, the last back to the first.
+std::string fortyNodesSixtyEdges() {
     std::string text = "flowchart TD\n";
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
@@ -121,30 +131,61 @@ TEST_F(FlowchartLayoutTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
                 n + " --> M" + n + "\nN" + n + " --> M" + n + "\nM" + n + " -->|again| D" + n +
                 "\nM" + n + " --> D" + std::to_string((i + 1) % 10) + "\n";
     }
-    const DescriptionReading r = readFlowDescription(text);
-    ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.description.nodes.size(), 40u);
-    ASSERT_EQ(r.description.edges.size(), 60u);
+    return text;
+}
+
+TEST_F(LayoutAloneTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
+    const FlowDescription described = read(fortyNodesSixtyEdges());
+    ASSERT_EQ(described.nodes.size(), 40u);
+    ASSERT_EQ(described.edges.size(), 60u);
+    const FlowStatistics before = flowStatistics;
     const auto start = std::chrono::steady_clock::now();
-    const FlowchartLayout l = layOutFlowchart(r.description);
+    const FlowchartLayout layout = layOutFlowchart(chart(), described);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // An edge laid straight reads no graph, only one that joins or branches does: fewer
+    // graphs than one for every two edges (once it was more than three an edge).
+    EXPECT_LT(flowStatistics.graphBuilds - before.graphBuilds,
+              static_cast<long>(described.edges.size() / 2));
     // Unoptimised, sanitised builds run many times slower; the benchmark gives the figure.
 #ifdef NDEBUG
     EXPECT_LT(seconds, 1.0);
 #else
     EXPECT_LT(seconds, 10.0);
 #endif
-    EXPECT_TRUE(l.problems.empty()) << l.problems.front();
+    EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
 }
 
-TEST_F(FlowchartLayoutTest, ARepeatedEdgeIsDrawnOnce) {
-    const DescriptionReading r = readFlowDescription("flowchart TD\nA --> B\nA --> B");
-    ASSERT_TRUE(r.ok);
-    const FlowchartLayout l = layOutFlowchart(r.description);
-    ASSERT_EQ(l.problems.size(), 1u);
-    EXPECT_EQ(l.problems[0], "edge A --> B repeats one: drawn once");
-    EXPECT_EQ(edges(), "A1>A3");
+TEST_F(LayoutAloneTest, ALineLaidStraightFromNodeToNodeReadsNoGraph) {
+    const FlowDescription described = read("flowchart TD\nA --> B --> C --> D");
+    const FlowStatistics before = flowStatistics;
+    ASSERT_TRUE(layOutFlowchart(chart(), described).problems.empty());
+    // The graph of the nodes alone, once; each line is judged by its own cells.
+    EXPECT_EQ(flowStatistics.graphBuilds - before.graphBuilds, 1);
+    EXPECT_EQ(flowStatistics.lineRoutes - before.lineRoutes, 3);
+}
+
+TEST_F(FlowchartLayoutTest, TheChartTakesOnlyTheRecordsOfTheLayoutItEndsWith) {
+    const FlowDescription described = read(fortyNodesSixtyEdges());
+    ASSERT_TRUE(layOutFlowchart(chartGrid, described).problems.empty());
+    const int laid = occupiedSlots();
+    EXPECT_EQ(osRecordsInUse(), laid);
+    const std::string bytes = chartBytes();
+    // Just as many records left: the tries on the way to the layout take none of them.
+    emptyChart();
+    osLimitAllocations(laid);
+    EXPECT_TRUE(layOutFlowchart(chartGrid, described).problems.empty());
+    EXPECT_EQ(chartBytes(), bytes);
+    // One fewer: nothing is laid, and every node is left out.
+    emptyChart();
+    osLimitAllocations(laid - 1);
+    const FlowchartLayout layout = layOutFlowchart(chartGrid, described);
+    osLimitAllocations(-1);
+    EXPECT_EQ(occupiedSlots(), 0);
+    ASSERT_FALSE(layout.problems.empty());
+    EXPECT_EQ(layout.problems.back(), "no memory for the laid-out chart: nothing laid");
+    for (FlowCell c : layout.cells)
+        EXPECT_EQ(c.column, -1);
 }
 
 } // namespace

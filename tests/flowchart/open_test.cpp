@@ -46,7 +46,7 @@ TEST_F(FlowchartOpenTest, ItUndoesLikeAnyChart) {
     openWith("flow.mmd", {key::Right, '1', key::AltU});
     EXPECT_EQ(cellAt(1, 0), nullptr);
     EXPECT_EQ(cellAt(0, 0)->symbol, 3);
-    EXPECT_EQ(buildFlowGraph().edges.size(), 1u);
+    EXPECT_EQ(buildFlowGraph(chartGrid).edges.size(), 1u);
     EXPECT_EQ(chartModified, 1) << "undo goes back to the laid-out chart, which is not saved";
 }
 

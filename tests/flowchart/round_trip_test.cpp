@@ -15,7 +15,7 @@ namespace {
 
 // The chart's flow graph as a description, as an export of it gives one.
 FlowDescription describedChart() {
-    const FlowGraph g = buildFlowGraph();
+    const FlowGraph g = buildFlowGraph(chartGrid);
     FlowDescription d;
     for (const FlowNode& n : g.nodes) {
         const CellRecord* cell = cellAt(n.cell.column, n.cell.row);
@@ -36,7 +36,7 @@ TEST_F(FlowchartRoundTripTest, EveryExampleLaidOutAgainHasItsGraph) {
             readCommandLineChart(std::string(QUILLOW_EXAMPLES_DIR) + "/" + example + ".FLW"));
         const FlowDescription original = describedChart();
         ASSERT_FALSE(original.edges.empty());
-        const FlowchartLayout layout = layOutFlowchart(original);
+        const FlowchartLayout layout = layOutFlowchart(chartGrid, original);
         EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
         EXPECT_EQ(canonical(describedChart()), canonical(original)) << cells();
     }
@@ -51,7 +51,7 @@ TEST_F(FlowchartRoundTripTest, EveryExampleExportedAndImportedHasItsGraph) {
         const std::string exported = mermaidFlowchart();
         const FlowDescription imported = read(exported);
         EXPECT_EQ(canonical(imported), graph) << exported;
-        const FlowchartLayout layout = layOutFlowchart(imported);
+        const FlowchartLayout layout = layOutFlowchart(chartGrid, imported);
         EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
         EXPECT_EQ(canonical(read(mermaidFlowchart())), graph) << cells();
     }
