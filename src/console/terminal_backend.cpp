@@ -604,11 +604,6 @@ KeyCode TerminalBackend::waitKey() {
     // No timer: the program sleeps until the terminal has input or a signal comes. The
     // signals are held back from the last look at the input and at what they noted until
     // the sleep, which lets them through, so that none arrives unseen in between.
-    if (idleTask_ && !decodePending(0)) {
-        void (*task)() = idleTask_;
-        idleTask_ = nullptr;
-        task();
-    }
     for (;;) {
         const SignalsHeld held;
         if (decodePending(0)) break;

@@ -57,7 +57,6 @@ class TerminalBackend : public ConsoleBackend {
     KeyCode waitKey() override;
     bool keyWaiting() override;
     bool waitKeyFor(int ms) override;
-    void runWhenIdle(void (*task)()) override { idleTask_ = task; }
     void bell() override;
     int displayMode() override { return colours_ ? 3 : 7; }
     WindowSize windowSize() override;
@@ -155,7 +154,6 @@ class TerminalBackend : public ConsoleBackend {
     std::chrono::steady_clock::time_point cutAt_;
     const Console* last_ = nullptr;
     OutputTally* tally_ = nullptr;
-    void (*idleTask_)() = nullptr;
     int (*pendingSignal_)() = nullptr;
     StopControl stops_;
     const char* failure_ = nullptr;
