@@ -85,6 +85,9 @@ class TerminalBackend : public ConsoleBackend {
     CutSequence cutStillExpected() const;
     bool fits() const;
     TerminalPen penFor(std::uint8_t attribute) const;
+    // Whether the terminal shows cell a as it shows b: the same, or two blanks of one
+    // background (a blank's text colour and weight do not show).
+    bool looksAlike(const ScreenCell& a, const ScreenCell& b) const;
     // What the terminal shows, as far as it is known.
     // It is as large as the part of the screen shown, so that the ways to the next
     // screen, each drawn on its own copy, cost no more than that part.
