@@ -420,6 +420,31 @@ TEST_F(TerminalBackendTest, AContinueAsksForMouseReportsAgainAndTheInterpreterGe
     setConsoleBackend(&keys);
 }
 
+// A blank shows only its background: one whose text colour alone changed is not sent
+// again, one whose background changed is.
+TEST_F(TerminalBackendTest, ABlankIsSentAgainOnlyWhenItsBackgroundChanges) {
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    OutputTally tally;
+    terminal.countSentInto(&tally);
+    Console screen{};
+    for (auto& row : screen.cells)
+        for (ScreenCell& cell : row)
+            cell = {' ', 0x70};
+    terminal.present(screen);
+    const struct {
+        std::uint8_t attr;
+        bool sent;
+    } changes[] = {{0x71, false}, {0x7F, false}, {0x17, true}, {0x10, false}};
+    for (const auto& c : changes) {
+        const OutputTally before = tally;
+        screen.cells[5][10].attr = c.attr;
+        terminal.present(screen);
+        EXPECT_EQ(tally.bytes > before.bytes, c.sent) << int(c.attr);
+    }
+    terminal.countSentInto(nullptr);
+}
+
 TEST_F(TerminalBackendTest, ADumbTerminalIsRefused) {
     TerminalBackend terminal(out_, in_, "dumb");
     EXPECT_FALSE(terminal.ok());
