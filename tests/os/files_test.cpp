@@ -129,6 +129,31 @@ TEST_F(OsTest, ALargeDirectoryReadInPiecesMissesNoChange) {
     EXPECT_TRUE(osDirectoryListed("."));
 }
 
+// More changes than the notification holds (the kernel's queue, or what a listing being
+// read keeps for later): the listing is read again rather than missing any. The names
+// have more letters than are tried one spelling at a time, so the listing answers.
+TEST_F(OsTest, AFloodOfChangesIsNotLost) {
+    for (const bool reading : {true, false}) {
+        SCOPED_TRACE(reading ? "while the listing is read" : "once it is complete");
+        restart();
+        const std::string sub = dir + (reading ? "/reading" : "/complete");
+        std::filesystem::create_directory(sub);
+        std::filesystem::current_path(sub);
+        for (int i = 0; i < 2000; ++i)
+            writeFile("Listed" + std::to_string(i), "");
+        osReadDirectoryAhead(".");
+        osReadDirectoryPiece();
+        while (!reading && osDirectoryPieceWaiting())
+            osReadDirectoryPiece();
+        // Beyond the kernel's usual queue of 16,384 changes.
+        for (int i = 0; i < 17000; ++i)
+            writeFile("Spilled" + std::to_string(i), "");
+        EXPECT_EQ(osResolveName("SPILLED0"), "Spilled0");
+        EXPECT_EQ(osResolveName("SPILLED16999"), "Spilled16999");
+        EXPECT_EQ(osResolveName("LISTED1999"), "Listed1999");
+    }
+}
+
 TEST_F(OsTest, NamesAreFoundCaseBlindAndCreatedAsWritten) {
     writeFile("plan.flw", "abc");
     EXPECT_TRUE(osFileExists("PLAN.FLW"));
