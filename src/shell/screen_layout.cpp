@@ -16,8 +16,7 @@ namespace {
 WindowSize wantedSize() {
     if (settings.screen == ScreenSetting::Classic) return {};
     const WindowSize window = consoleBackend().windowSize();
-    return {std::clamp(window.columns, kScreenWidth, kMaxScreenWidth),
-            std::clamp(window.lines, kScreenHeight, kMaxScreenHeight)};
+    return {std::max(window.columns, kScreenWidth), std::max(window.lines, kScreenHeight)};
 }
 
 } // namespace

@@ -68,17 +68,25 @@ TEST_F(WholeWindowTest, EachSizeShowsTheWholeCellsThatFit) {
     const struct {
         int columns, lines, viewColumns, viewRows;
     } cases[] = {
-        {80, 25, 3, 4},  {101, 31, 3, 5},   {102, 31, 4, 5},
-        {146, 49, 6, 8}, {300, 200, 6, 26}, // the buffer's largest screen: the rest of the window
-                                            // stays blank
+        {80, 25, 3, 4},    {101, 31, 3, 5},   {102, 31, 4, 5},    {146, 49, 6, 8},
+        {160, 200, 6, 33}, {300, 200, 6, 33}, {1000, 400, 6, 66},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.lines));
         restart();
         startWithCorners(c.columns, c.lines);
+        EXPECT_EQ(screenWidth(), c.columns);
+        EXPECT_EQ(screenHeight(), c.lines);
         EXPECT_EQ(viewColumns(), c.viewColumns);
         EXPECT_EQ(viewRows(), c.viewRows);
-        EXPECT_EQ(text(2, screenWidth() - 13, screenWidth()), "    F1-Help   ");
+        EXPECT_EQ(text(2, c.columns - 13, c.columns), "    F1-Help   ");
+        EXPECT_EQ(text(c.lines - 1, c.columns - 13, c.columns).substr(0, 9), " Version ");
+        EXPECT_EQ(text(c.lines, 1, static_cast<int>(statusLine.size())), statusLine);
+        // Right of column F the chart area stays blank up to the panel.
+        const int right = c.columns - kPanelWidth;
+        if (right > 6 * kCellWidth) {
+            EXPECT_EQ(text(3, 6 * kCellWidth + 1, right), std::string(right - 6 * kCellWidth, ' '));
+        }
     }
 }
 
