@@ -8,11 +8,16 @@
 extern KeyCode lastKey;
 
 // Waits for one key; also stores it in lastKey. Mouse events are passed over. While no
-// key is waiting, the idle task runs whenever it is due.
+// key is waiting, the idle task runs whenever it is due; a new window size lays the
+// screen out for it (open_boxes.h) and the wait goes on.
 KeyCode readKey();
 // Waits for one key or mouse event (key::MouseClick, key::WheelUp, key::WheelDown, at
 // mousePosition); also stores it in lastKey.
 KeyCode readKeyOrMouse();
+
+// Runs task once when the next key or mouse event comes, before it is handed over: what
+// shows until the user acts (a note on the bottom line) goes then.
+void afterNextKey(void (*task)());
 
 // Work done in the background of the key read: dueIn gives the milliseconds until it
 // is due (0: now, negative: nothing to do), run does it. Start-up registers it.

@@ -4,10 +4,12 @@
 #include "os/printable_name.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "services/status_line.h"
 
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -67,17 +69,58 @@ const char* messageText(int n) {
 
 namespace {
 
-void showAndWait(const std::string& text, bool withSuffix) {
+void writeOnBottomLine(const std::string& text, bool withSuffix) {
     setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
     if (withSuffix) writeText(kSuffix);
+}
+
+void showAndWait(const std::string& text, bool withSuffix) {
+    writeOnBottomLine(text, withSuffix);
+    auto redraw = [&](BoxStep step) {
+        if (step != BoxStep::Keep) writeOnBottomLine(text, withSuffix);
+    };
+    const OpenBox box(redraw);
     showBeforeNextKey();
     readKey();
     lastKey = 0;
     // Before the chart exists (early in start-up) the bottom line stays the window.
     redrawStatusLine();
+}
+
+// The notes waiting to be read, the first on the bottom line until the next key.
+std::vector<std::string> notes;
+
+void drawNote() {
+    const ConsoleState state = saveConsoleState();
+    writeOnBottomLine(notes.front(), false);
+    restoreConsoleState(state);
+}
+
+// The key that came after a note goes on to do what it does; the next note, or the
+// status line, takes the bottom line.
+void nextNote() {
+    if (notes.empty()) return;
+    notes.erase(notes.begin());
+    if (!notes.empty()) {
+        drawNote();
+        afterNextKey(nextNote);
+        return;
+    }
+    const ConsoleState state = saveConsoleState();
+    redrawStatusLine();
+    restoreConsoleState(state);
+}
+
+// A message that does not ask for a key takes none.
+void showNote(const std::string& text) {
+    notes.push_back(text);
+    if (notes.size() > 1) return;
+    drawNote();
+    showBeforeNextKey();
+    afterNextKey(nextNote);
 }
 
 } // namespace
@@ -99,5 +142,16 @@ void showMessageNaming(int n, const std::string& name, long number) {
     // The text stops one column short of the line, as the status text does.
     const auto room = static_cast<std::size_t>(statusTextWidth());
     if (text.size() > room) text.resize(room);
-    showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
+    if (text.size() + std::string(kSuffix).size() <= room)
+        showAndWait(text, true);
+    else
+        showNote(text);
+}
+
+void showNoteAgain() {
+    if (!notes.empty()) drawNote();
+}
+
+void forgetNotes() {
+    notes.clear();
 }

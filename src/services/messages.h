@@ -45,6 +45,12 @@ const char* messageText(int n);
 void showMessage(int n);
 // Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'),
 // and the suffix only where it fits the line; otherwise as showMessage. A number takes
-// the place of its "%d".
+// the place of its "%d". Where the suffix does not fit, the message is a note that asks
+// for no key and takes none: it stays on the bottom line until the next key, which then
+// does what it does, and a note shown meanwhile follows it there.
 void showMessageNaming(int n, const std::string& name);
 void showMessageNaming(int n, const std::string& name, long number);
+// The note in sight, drawn again on the bottom line after a new layout.
+void showNoteAgain();
+// No note waits any longer (a new run in tests).
+void forgetNotes();

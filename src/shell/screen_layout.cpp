@@ -5,6 +5,7 @@
 #include "editing/cursor.h"
 #include "editing/view.h"
 #include "services/colour_scheme.h"
+#include "services/messages.h"
 #include "services/settings.h"
 #include "services/status_line.h"
 #include "ui/side_panel.h"
@@ -38,5 +39,6 @@ void layOutScreenAgain() {
     clearWindow();
     drawSidePanel();
     redrawStatusLine();
+    showNoteAgain();
     drawChart();
 }

@@ -23,6 +23,7 @@
 #include "services/configuration.h"
 #include "services/key_input.h"
 #include "services/messages.h"
+#include "services/open_boxes.h"
 #include "services/resting_state.h"
 #include "services/settings.h"
 #include "services/status_line.h"
@@ -93,6 +94,7 @@ void startUp(int argc, const char* const* argv) {
     clearChart();
     startHistory();
     setRestingStateHook(selectCellWindow);
+    setScreenLayout(screenLayoutOutdated, layOutScreenAgain);
     openCommandLineChart(argc > 1 ? argv[1] : nullptr);
     markCurrentCell(1);
     resetPrintRange();

@@ -25,6 +25,8 @@
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/key_input.h"
+#include "services/messages.h"
+#include "services/open_boxes.h"
 #include "services/resting_state.h"
 #include "services/settings.h"
 #include "services/status_line.h"
@@ -67,4 +69,8 @@ void resetProgramState() {
     lastKey = 0;
     setUnsavedChangesProbe(nullptr);
     setRestingStateHook(nullptr);
+    setScreenLayout(nullptr, nullptr);
+    setPanelDialog(nullptr);
+    afterNextKey(nullptr);
+    forgetNotes();
 }
