@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,45 +151,44 @@ TEST_F(SettingsTest, ASkippedLineIsNamedOnceOnTheBottomLine) {
     EXPECT_TRUE(cut);
 }
 
-TEST_F(SettingsTest, FlagsLeadTheCommandLineAndSayTheirSettings) {
+// The settings flags stand anywhere, before or after the chart; after "--" a flag is a
+// name. The editor gets the first chart and the settings in their order.
+TEST_F(SettingsTest, FlagsStandAnywhereAndSayTheirSettings) {
     const struct {
         std::vector<std::string> args;
         int code;
         std::vector<std::pair<std::string, std::string>> settings;
-        int left; // arguments left for the editor
+        std::optional<std::string> chart;
     } cases[] = {
-        {{"--no-mouse"}, kRunEditor, {{"mouse", "no"}}, 1},
+        {{"--no-mouse"}, kRunEditor, {{"mouse", "no"}}, {}},
         {{"--screen=classic", "--wrap=words", "PLAN.FLW"},
          kRunEditor,
          {{"screen", "classic"}, {"wrap", "words"}},
-         2},
-        {{"--follow-lines", "--no-follow-lines", "--follow-lines=yes", "--mouse=yes"},
+         "PLAN.FLW"},
+        {{"PLAN.FLW", "--no-mouse"}, kRunEditor, {{"mouse", "no"}}, "PLAN.FLW"},
+        {{"--follow-lines", "PLAN.FLW", "--no-follow-lines", "--follow-lines=yes", "--mouse=yes"},
          kRunEditor,
          {{"follow-lines", "yes"},
           {"follow-lines", "no"},
           {"follow-lines", "yes"},
           {"mouse", "yes"}},
-         1},
-        {{"--no-mouse", "--", "-x.flw"}, kRunEditor, {{"mouse", "no"}}, 2},
-        {{"--screen=wide"}, 2, {}, 2},
-        {{"--no-screen"}, 2, {}, 2},
-        {{"--wrap=words", "--help"}, 2, {{"wrap", "words"}}, 2},
+         "PLAN.FLW"},
+        {{"--no-mouse", "--", "-x.flw"}, kRunEditor, {{"mouse", "no"}}, "-x.flw"},
+        {{"--", "--no-mouse"}, kRunEditor, {}, "--no-mouse"},
+        {{"--screen=wide"}, 2, {}, {}},
+        {{"--no-screen"}, 2, {}, {}},
+        {{"--wrap=words", "--help"}, 2, {}, {}},
+        {{"PLAN.FLW", "--no-mouse", "--print"}, 2, {}, {}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> words{"quillow"};
-        words.insert(words.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(words.size());
-        char** args = argv.data();
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<const char*> argv{"quillow"};
+        for (const std::string& w : c.args)
+            argv.push_back(w.c_str());
         EditorOptions options;
-        EXPECT_EQ(runCommandLine(argc, args, options), c.code) << c.args[0];
-        EXPECT_EQ(options.settings, c.settings) << c.args[0];
-        if (c.code == kRunEditor) {
-            EXPECT_EQ(argc, c.left) << c.args[0];
-        }
+        EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), options), c.code);
+        EXPECT_EQ(options.settings, c.settings);
+        EXPECT_EQ(options.chart, c.chart);
     }
 }
 
