@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: quillow [SETTINGS] [CHART.FLW | FILE.mmd] | --print CHART.FLW [-o FILE] |\n"
-    "       --svg [--theme=dark] CHART.FLW [-o FILE] | --mermaid CHART.FLW [-o FILE] |\n"
-    "       --dot CHART.FLW [-o FILE] | --import FILE.mmd [CHART.FLW] | --help | --version\n";
+    "       --svg [--theme=dark] CHART.FLW [-o FILE] |\n"
+    "       --mermaid CHART.FLW [-o FILE] | --dot CHART.FLW [-o FILE] |\n"
+    "       --import FILE.mmd [CHART.FLW] | --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [SETTINGS] [CHART.FLW | FILE.mmd]\n"
@@ -69,7 +70,8 @@ constexpr std::string_view kHelp =
     "\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
-    "  --                 take every later argument as a name, even one beginning with -\n"
+    "  --                 take every later argument as a name, even one beginning\n"
+    "                     with -\n"
     "\n"
     "The editor needs a terminal of at least 80 x 25; the exports need none.\n"
     "Exit status: 0 when done, 1 when a chart or description cannot be read or the\n"

@@ -127,7 +127,10 @@ for option in --print --svg --mermaid --dot -h --help -V --version; do
     grep -q -- "$option" out || fail "--help does not list $option"
 done
 grep -q "man quillow" out || fail "--help does not point to man quillow"
+awk 'length($0) > 80 { print; bad = 1 } END { exit bad }' out || fail "--help has lines over 80 columns"
 cp out help
+run --bogus
+awk 'length($0) > 80 { print; bad = 1 } END { exit bad }' err || fail "the usage has lines over 80 columns"
 run -h
 expect 0 "-h"
 cmp -s out help || fail "-h does not print what --help prints: $(cat out)"

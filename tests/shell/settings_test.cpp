@@ -1,8 +1,11 @@
 #include "harness.h"
 
+#include "chart/grid.h"
+#include "editing/cursor.h"
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/settings.h"
+#include "services/status_line.h"
 #include "shell/command_line.h"
 
 #include <cstdlib>
@@ -190,6 +193,25 @@ TEST_F(SettingsTest, FlagsStandAnywhereAndSayTheirSettings) {
         EXPECT_EQ(options.settings, c.settings);
         EXPECT_EQ(options.chart, c.chart);
     }
+}
+
+// Notes that ask for no key follow one another, one a key, each key doing what it does.
+TEST_F(SettingsTest, NotesAtStartUpFollowOneAnotherWithTheKeys) {
+    fs::create_directories(dir + "/cfg/quillow");
+    writeFile(dir + "/cfg/quillow/settings", "bad\n");
+    const ScopedVariable x("XDG_CONFIG_HOME", (dir + "/cfg").c_str()), h("HOME", dir.c_str());
+    readSettingsFile();
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({'1', key::Right});
+    std::vector<std::string> bottom;
+    keys.beforeEachKey = [&] { bottom.push_back(text(25, 1, 60)); };
+    run({"new.flw"});
+    ASSERT_EQ(bottom.size(), 4u); // the title, then each key
+    EXPECT_EQ(bottom[1].rfind("NEW.FLW is a new chart: nothing is written before Save.", 0), 0u);
+    EXPECT_EQ(bottom[2].rfind("Skipped the setting in line 1 of ~/cfg/quillow/settings.", 0), 0u);
+    EXPECT_EQ(bottom[3].rfind(statusLine, 0), 0u);
+    EXPECT_NE(cellAt(0, 0), nullptr) << "the first key placed its symbol";
+    EXPECT_EQ(chartCursor.column, 1) << "the second key moved the cursor";
 }
 
 TEST_F(SettingsTest, NoColorSelectsTheMonochromeScheme) {
