@@ -87,6 +87,7 @@ void startUp(int argc, const char* const* argv) {
     showTitleScreen();
     readConfiguration();
     hideCursor();
+    chooseScreenSize(); // the window may have changed size while the title was read
     setWindow(1, 1, screenWidth(), screenHeight());
     setBackground(colourScheme.chartBackground);
     clearWindow();

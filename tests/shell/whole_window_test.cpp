@@ -275,6 +275,22 @@ TEST_F(WholeWindowTest, AResizeWhileABoxIsOpenLaysTheScreenOutAtOnce) {
     }
 }
 
+// A resize while the title screen waits is laid out before anything else is drawn.
+TEST_F(WholeWindowTest, AResizeDuringTheTitleIsLaidOutBeforeTheFirstMessage) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    keys.window = {160, 50};
+    keys.queueResize(100, 30);
+    keys.queue({' ', key::Enter});
+    std::vector<std::string> bottom;
+    keys.beforeEachKey = [&] {
+        bottom.push_back(std::to_string(screenWidth()) + " x " + std::to_string(screenHeight()) +
+                         ": " + text(screenHeight(), 1, 32));
+    };
+    run({"no name.flw"});
+    ASSERT_EQ(bottom.size(), 4u);
+    EXPECT_EQ(bottom[2], "100 x 30: Unable to access the named file.");
+}
+
 // Typing goes on across a resize, and Enter keeps all of it.
 TEST_F(WholeWindowTest, TextTypedAcrossAResizeIsKept) {
     prepare(160, 50);
