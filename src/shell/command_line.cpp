@@ -128,7 +128,9 @@ std::string chartName(const std::string& chart) {
 
 int exportChart(const ExportOption& option, const std::string& chart, FigureTheme theme) {
     osResetError();
-    if (!readCommandLineChart(chart)) {
+    std::string noChart;
+    if (!readCommandLineChart(chart, &noChart)) {
+        if (!noChart.empty()) return failed(printableName(chart) + " is no chart: " + noChart);
         const int error = osErrorIndicator();
         return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));
