@@ -2,6 +2,7 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "services/bottom_note.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,6 +33,7 @@ void runIdleTaskUntilAKeyWaits() {
 
 KeyCode keep(RawKey raw) {
     lastKey = raw.ch != 0 ? KeyCode(raw.ch) : key::scan(raw.scan);
+    endBottomNoteWithKey();
     return lastKey;
 }
 

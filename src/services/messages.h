@@ -28,12 +28,14 @@ inline constexpr int GeneralFailure = 17;
 inline constexpr int ReadError = 18;
 inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
-inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
+inline constexpr int EarlierChanges = 21; // names its time and the file
 inline constexpr int SymbolInTheWay = 22;
 inline constexpr int NoWayForLine = 23;
-inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
+inline constexpr int EarlierSessions = 24; // the newest's time, the files: "3 in PLAN.SAV, .SA1"
 inline constexpr int NoRecoveryName = 25;  // names the recovery file
 inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
+inline constexpr int AutosaveFailed = 27;  // a note: the recovery file and the reason
+inline constexpr int AutosaveWorks = 28;   // a note: the recovery file
 inline constexpr int SettingSkipped = 30;  // names "LINE of FILE"
 inline constexpr int NewChart = 31;        // names the chart
 } // namespace msg
@@ -48,3 +50,7 @@ void showMessage(int n);
 // the place of its "%d".
 void showMessageNaming(int n, const std::string& name);
 void showMessageNaming(int n, const std::string& name, long number);
+// With two names, for the first "%s" and the second.
+void showMessageNaming(int n, const std::string& first, const std::string& second);
+// The same as a note that takes no key (bottom_note.h).
+void showNoteNaming(int n, const std::string& first, const std::string& second = "");

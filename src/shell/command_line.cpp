@@ -72,8 +72,8 @@ constexpr std::string_view kHelp =
     "  --                 take the next argument as the chart, even if it begins with -\n"
     "\n"
     "The editor needs a terminal of at least 80 x 25; the exports need none.\n"
-    "Exit status: 0 when done, 1 when the chart cannot be read or the output not\n"
-    "written, 2 for a command line that is not understood.\n"
+    "Exit status: 0 when done, 1 when the chart cannot be read or is no chart, or\n"
+    "the output not written, 2 for a command line that is not understood.\n"
     "The keys, the files, the recovery file and the printers: man quillow\n";
 
 constexpr std::string_view kVersion = "quillow " QUILLOW_VERSION "\n";
@@ -128,7 +128,9 @@ std::string chartName(const std::string& chart) {
 
 int exportChart(const ExportOption& option, const std::string& chart, FigureTheme theme) {
     osResetError();
-    if (!readCommandLineChart(chart)) {
+    std::string noChart;
+    if (!readCommandLineChart(chart, &noChart)) {
+        if (!noChart.empty()) return failed(printableName(chart) + " is no chart: " + noChart);
         const int error = osErrorIndicator();
         return failed("cannot read " + printableName(chart) + ": " +
                       (error ? osErrorText(error) : std::string("not a regular file")));

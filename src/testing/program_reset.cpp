@@ -22,6 +22,7 @@
 #include "os/record_pool.h"
 #include "os/signals.h"
 #include "output/print_range.h"
+#include "services/bottom_note.h"
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/key_input.h"
@@ -63,6 +64,7 @@ void resetProgramState() {
     osSetStartDirectory("");
     mergeMode = 0;
     resetStatusLine();
+    resetBottomNote();
     resetPrintRange();
     lastKey = 0;
     setUnsavedChangesProbe(nullptr);
