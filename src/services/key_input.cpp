@@ -2,6 +2,7 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "services/bottom_note.h"
 #include "services/open_boxes.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@ void runIdleTaskUntilAKeyWaits() {
     }
 }
 
-void (*afterKeyTask)() = nullptr;
-
 // The next key or mouse event. A new window size is no key: the screen is laid out for
 // it at once, whatever box is open, and the wait goes on.
 KeyCode nextInput(bool mouseToo) {
@@ -45,11 +44,8 @@ KeyCode nextInput(bool mouseToo) {
             continue;
         }
         if (key::isMouse(k) && !mouseToo) continue;
-        if (void (*const task)() = afterKeyTask) {
-            afterKeyTask = nullptr;
-            task();
-        }
         lastKey = k;
+        endBottomNoteWithKey();
         return k;
     }
 }
@@ -63,10 +59,6 @@ KeyCode readKey() {
 
 KeyCode readKeyOrMouse() {
     return nextInput(true);
-}
-
-void afterNextKey(void (*task)()) {
-    afterKeyTask = task;
 }
 
 void setIdleTask(long long (*dueIn)(), void (*run)()) {

@@ -15,10 +15,6 @@ KeyCode readKey();
 // mousePosition); also stores it in lastKey.
 KeyCode readKeyOrMouse();
 
-// Runs task once when the next key or mouse event comes, before it is handed over: what
-// shows until the user acts (a note on the bottom line) goes then.
-void afterNextKey(void (*task)());
-
 // Work done in the background of the key read: dueIn gives the milliseconds until it
 // is due (0: now, negative: nothing to do), run does it. Start-up registers it.
 void setIdleTask(long long (*dueIn)(), void (*run)());

@@ -74,8 +74,8 @@ constexpr std::string_view kHelp =
     "                     with -\n"
     "\n"
     "The editor needs a terminal of at least 80 x 25; the exports need none.\n"
-    "Exit status: 0 when done, 1 when a chart or description cannot be read or the\n"
-    "output not written, 2 for a command line that is not understood.\n"
+    "Exit status: 0 when done, 1 when a chart or description cannot be read or is\n"
+    "no chart, or the output not written, 2 for a command line not understood.\n"
     "The keys, the files, the recovery file and the printers: man quillow\n";
 
 // Every option, as the help names it; the tests hold the help, the manual and the

@@ -16,6 +16,8 @@ void commandLoop() {
         if (redispatch) continue;
         // The autosave found no recovery name free: the user hears of it at rest, once.
         if (takeNamesTakenNotice()) tellOfNamesTaken();
+        // One that failed or worked again while F8 or a print had the program.
+        tellAutosaveFortune();
         readKeyOrMouse();
     }
 }

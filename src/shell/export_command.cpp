@@ -100,8 +100,11 @@ int exportCommand(const ExportOption& option, const std::string& chart, FigureTh
     if (toFile && wouldBeAChart(output, chart))
         return failed(printableName(output) + " is a chart's name: an export is not written there");
     osResetError();
-    if (!readCommandLineChart(chart))
+    std::string noChart;
+    if (!readCommandLineChart(chart, &noChart)) {
+        if (!noChart.empty()) return failed(printableName(chart) + " is no chart: " + noChart);
         return failed("cannot read " + printableName(chart) + ": " + reason());
+    }
     // Each reads the chart's flow by the symbol library, and the figure tells drawing from
     // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());

@@ -9,6 +9,7 @@
 #include "os/printable_name.h"
 #include "os/process.h"
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -39,10 +40,12 @@ int importCommand(const std::string& description, const std::string& chartGiven)
     tell(made.notes);
     if (!made.ok) return 1;
     osResetError();
-    if (osFileExists(chart) || !writeChartFile(chart)) {
+    // The last step cannot replace either: a file that took the name meanwhile stays.
+    if (!writeChartFile(chart, ChartWrite::NewFile)) {
         const int error = osErrorIndicator();
-        tell({"cannot write " + printableName(chart) + ": " +
-              (error ? osErrorText(error) : std::string("it exists"))});
+        tell({error == EEXIST
+                  ? printableName(chart) + " exists: not replaced"
+                  : "cannot write " + printableName(chart) + ": " + osErrorText(error)});
         return 1;
     }
     return 0;

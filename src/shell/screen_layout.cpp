@@ -4,8 +4,8 @@
 #include "console/screen.h"
 #include "editing/cursor.h"
 #include "editing/view.h"
+#include "services/bottom_note.h"
 #include "services/colour_scheme.h"
-#include "services/messages.h"
 #include "services/settings.h"
 #include "services/status_line.h"
 #include "ui/side_panel.h"
@@ -39,6 +39,6 @@ void layOutScreenAgain() {
     clearWindow();
     drawSidePanel();
     redrawStatusLine();
-    showNoteAgain();
+    showBottomNoteAgain();
     drawChart();
 }

@@ -102,7 +102,7 @@ void startUp(int argc, const char* const* argv) {
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
     tellOfSkippedSetting();
     tellOfEarlierSessions();
-    setIdleTask(autosaveDueIn, autosaveNow);
+    setIdleTask(autosaveDueIn, autosaveAndTell);
     // The same while the program waits for the command interpreter or a printer.
     osSetBackgroundTask(autosaveDueIn, autosaveNow);
     lastKey = 0;

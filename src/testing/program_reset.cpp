@@ -22,10 +22,10 @@
 #include "os/record_pool.h"
 #include "os/signals.h"
 #include "output/print_range.h"
+#include "services/bottom_note.h"
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/key_input.h"
-#include "services/messages.h"
 #include "services/open_boxes.h"
 #include "services/resting_state.h"
 #include "services/settings.h"
@@ -65,12 +65,11 @@ void resetProgramState() {
     osSetStartDirectory("");
     mergeMode = 0;
     resetStatusLine();
+    resetBottomNote();
     resetPrintRange();
     lastKey = 0;
     setUnsavedChangesProbe(nullptr);
     setRestingStateHook(nullptr);
     setScreenLayout(nullptr, nullptr);
     setPanelDialog(nullptr);
-    afterNextKey(nullptr);
-    forgetNotes();
 }

@@ -2,8 +2,9 @@
 # Runs the built program's command-line options without a terminal: --print and --svg
 # of every example chart (the figure checked as XML by xmllint and rendered to a PNG of
 # its size by rsvg-convert, in both themes), a name found case-blind, an empty chart, a
-# file that cannot be read (its name shown safely), -h/--help, -V/--version, the command
-# lines that are not understood, options in any order, -o for every export and "--".
+# file that cannot be read (its name shown safely), a file that is no chart, -h/--help,
+# -V/--version, the command lines that are not understood, options in any order, -o for
+# every export and "--".
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -106,6 +107,18 @@ for what in --print --svg --mermaid --dot; do
     one_error_line "$what of a name with escapes"
     if LC_ALL=C grep -q $'[\x01-\x1f\x7f]' err; then fail "$what: control bytes reached standard error"; fi
     grep -qF 'odd?]0;owned?/X.FLW' err || fail "$what: the name is not shown with '?': $(cat err)"
+    # A file that is no chart (a text named .FLW) is said to be none, not shown empty.
+    printf '# Notes\n\nNot a chart at all.\n' > README.FLW
+    run "$what" README.FLW
+    expect 1 "$what of a text file"
+    one_error_line "$what of a text file"
+    grep -qF "README.FLW is no chart: its size is not a whole number of 128-byte records" err ||
+        fail "$what of a text file: $(cat err)"
+    head -c 128 /dev/zero | tr '\0' 'x' > TEXT.FLW
+    run "$what" TEXT.FLW
+    expect 1 "$what of 128 bytes of text"
+    grep -qF "TEXT.FLW is no chart: 1 of its records lie outside the grid" err ||
+        fail "$what of 128 bytes of text: $(cat err)"
 done
 
 # After "--" the next argument is the chart, even when it begins with '-'.

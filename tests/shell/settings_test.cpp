@@ -121,6 +121,22 @@ TEST_F(SettingsTest, TheFileIsFoundUnderXdgConfigHomeElseHome) {
     EXPECT_EQ(takeSkippedSetting().line, 0);
 }
 
+// A settings file written on another system, with CR LF line ends, a comment and a
+// blank line among them: read from the disk, every line applies and none is skipped.
+TEST_F(SettingsTest, AFileWithCrLfLineEndsAppliesWhole) {
+    fs::create_directories(dir + "/cfg/quillow");
+    writeFile(dir + "/cfg/quillow/settings",
+              "# mine\r\nscreen = classic\r\n\r\nwrap = words\r\nfollow-lines = yes\r\n"
+              "mouse = no\r\n");
+    const ScopedVariable x("XDG_CONFIG_HOME", (dir + "/cfg").c_str()), h("HOME", dir.c_str());
+    readSettingsFile();
+    EXPECT_EQ(settings.screen, ScreenSetting::Classic);
+    EXPECT_EQ(settings.wrap, WrapSetting::Words);
+    EXPECT_TRUE(settings.followLines);
+    EXPECT_FALSE(settings.mouse);
+    EXPECT_EQ(takeSkippedSetting().line, 0);
+}
+
 TEST_F(SettingsTest, ASkippedLineIsNamedOnceOnTheBottomLine) {
     fs::create_directories(dir + "/cfg/quillow");
     writeFile(dir + "/cfg/quillow/settings", "screen = classic\nscreen = tiny\nbad\n");

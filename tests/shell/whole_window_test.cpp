@@ -71,8 +71,16 @@ TEST_F(WholeWindowTest, EachSizeShowsTheWholeCellsThatFit) {
     const struct {
         int columns, lines, viewColumns, viewRows;
     } cases[] = {
-        {80, 25, 3, 4},    {101, 31, 3, 5},   {102, 31, 4, 5},    {146, 49, 6, 8},
-        {160, 200, 6, 33}, {300, 200, 6, 33}, {1000, 400, 6, 66},
+        {80, 25, 3, 4},
+        {101, 31, 3, 5},
+        {102, 31, 4, 5},
+        {146, 49, 6, 8},
+        {160, 200, 6, 33},
+        {300, 200, 6, 33},
+        {1000, 400, 6, 66},
+        // Heights that are a multiple of 6: the bottom line takes a line of the last row.
+        {80, 30, 3, 4},
+        {102, 48, 4, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.lines));
@@ -172,6 +180,45 @@ TEST_F(WholeWindowTest, AResizeLaysTheScreenOutAgainWithTheCursorInView) {
     EXPECT_EQ(screenHeight(), 25);
     EXPECT_EQ(view(), (View{0, 6, 22, 6, 0, 6}));
     EXPECT_EQ(text(2, 67, 80), "    F1-Help   ");
+}
+
+// Each way a window changes size is laid out at once, the cursor's cell in view: a
+// change of width alone too, and a shrink that leaves the cell beyond the cells shown.
+TEST_F(WholeWindowTest, EveryResizeKeepsTheCursorsCellOnTheScreen) {
+    std::vector<KeyCode> toF8(7, key::Down);
+    toF8.insert(toF8.begin(), key::End);
+    const struct {
+        const char* what;
+        WindowSize from, to;
+        std::vector<KeyCode> keys;
+    } cases[] = {
+        {"wider only", {80, 25}, {160, 25}, {}},
+        {"narrower only, the cursor in F", {160, 50}, {80, 50}, {key::End}},
+        {"smaller both ways, the cursor in F8", {160, 50}, {80, 25}, toF8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        prepare(c.from.columns, c.from.lines);
+        for (KeyCode k : c.keys)
+            keys.queue(k);
+        keys.queueResize(c.to.columns, c.to.lines);
+        run({"edges.flw"});
+        EXPECT_EQ(screenWidth(), c.to.columns);
+        EXPECT_EQ(screenHeight(), c.to.lines);
+        EXPECT_EQ(text(2, c.to.columns - 13, c.to.columns), "    F1-Help   ");
+        const View v = view();
+        EXPECT_GE(v.column, v.firstColumn);
+        EXPECT_LT(v.column, v.firstColumn + viewColumns());
+        EXPECT_GE(v.row, v.firstRow);
+        EXPECT_LT(v.row, v.firstRow + viewRows());
+        // The cell's name stands in its frame on the screen.
+        const std::string name =
+            std::string(1, static_cast<char>('A' + v.column)) + std::to_string(v.row + 1);
+        EXPECT_EQ(
+            text(v.cellBottom, v.cellRight - 9, v.cellRight - 10 + static_cast<int>(name.size())),
+            name);
+    }
 }
 
 // What the screen shows, each line's text and attributes, and, where the cursor shows

@@ -457,7 +457,9 @@ wait_gone "exit=137"
 start_program
 wait_for "Welcome to QUILLOW ver 1.0"
 keys " "
-wait_for "Unsaved changes of an earlier session are in NONAME.SA1."
+# Named with its time, as a listing shows it (this year's: month, day, hour and minute).
+saved_at=$(LC_ALL=C date -d "@$(stat -c %Y NONAME.SA1)" '+%b %-d %H:%M')
+wait_for "Unsaved changes from $saved_at are in NONAME.SA1."
 keys " "
 wait_for "$work/autosave/NONAME.FLW"
 keys M-x
