@@ -5,6 +5,7 @@
 #include "services/bottom_note.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "services/status_line.h"
 
 #include <cstddef>
@@ -79,12 +80,20 @@ struct MessageHold {
     MessageHold& operator=(const MessageHold&) = delete;
 };
 
-void showAndWait(const std::string& text, bool withSuffix) {
+void writeOnBottomLine(const std::string& text, bool withSuffix) {
     setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
     if (withSuffix) writeText(kSuffix);
+}
+
+void showAndWait(const std::string& text, bool withSuffix) {
+    writeOnBottomLine(text, withSuffix);
+    auto redraw = [&](BoxStep step) {
+        if (step != BoxStep::Keep) writeOnBottomLine(text, withSuffix);
+    };
+    const OpenBox box(redraw);
     showBeforeNextKey();
     {
         const MessageHold hold;
@@ -118,9 +127,13 @@ std::string filledText(int n, std::initializer_list<std::string> names, long num
     return text;
 }
 
+// A message whose suffix does not fit asks for no key: it is a note, and takes none.
 void showFilled(const std::string& text) {
     const auto room = static_cast<std::size_t>(statusTextWidth());
-    showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
+    if (text.size() + std::string(kSuffix).size() <= room)
+        showAndWait(text, true);
+    else
+        showBottomNote(text);
 }
 
 } // namespace

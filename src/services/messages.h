@@ -45,9 +45,10 @@ const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is
 // 0 afterwards) and puts the status line back.
 void showMessage(int n);
-// Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'),
-// and the suffix only where it fits the line; otherwise as showMessage. A number takes
-// the place of its "%d".
+// Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'), a
+// number in the place of its "%d", as showMessage where the suffix fits the line. Where
+// it does not, the message asks for no key and takes none: it is a note (bottom_note.h),
+// which stays until the next key, and that key then does what it does.
 void showMessageNaming(int n, const std::string& name);
 void showMessageNaming(int n, const std::string& name, long number);
 // With two names, for the first "%s" and the second.

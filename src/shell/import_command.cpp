@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kImportUsage = "usage: quillow --import FILE.mmd [CHART.FLW]\n";
-
 void tell(const std::vector<std::string>& notes) {
     std::string text;
     for (const std::string& note : notes)
@@ -29,15 +27,9 @@ void findDataFiles() {
 
 } // namespace
 
-int importCommand(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        osWriteStandardError(std::string("quillow: --import takes a description and at most one "
-                                         "chart file\n") +
-                             std::string(kImportUsage));
-        return 2;
-    }
-    const std::string description = argv[2];
-    const std::string chart = argc == 4 ? argv[3] : chartNameForDescription(description);
+int importCommand(const std::string& description, const std::string& chartGiven) {
+    const std::string chart =
+        chartGiven.empty() ? chartNameForDescription(description) : chartGiven;
     // As Save as: an existing file is never replaced.
     if (osFileExists(chart)) {
         tell({printableName(chart) + " exists: not replaced"});

@@ -26,6 +26,7 @@
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "services/resting_state.h"
 #include "services/settings.h"
 #include "services/status_line.h"
@@ -69,4 +70,6 @@ void resetProgramState() {
     lastKey = 0;
     setUnsavedChangesProbe(nullptr);
     setRestingStateHook(nullptr);
+    setScreenLayout(nullptr, nullptr);
+    setPanelDialog(nullptr);
 }

@@ -445,9 +445,9 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         watched.beforeEachKey = [&](int wait) {
             emulator.feed(pty.takeSent());
             const Console& shown = watched.shown;
-            for (const auto& row : shown.cells)
-                for (const ScreenCell& cell : row)
-                    attributesSeen[cell.attr] = true;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x)
+                    attributesSeen[shown.cells[y][x].attr] = true;
             std::string report;
             const int wrong = differences(emulator, shown, c, report);
             if (shown.cursorVisible) ++cursorScreens;

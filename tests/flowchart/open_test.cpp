@@ -124,9 +124,8 @@ TEST_F(FlowchartOpenTest, TheImportNeverReplacesAFileThatTookTheNameMeanwhile) {
     writeFile("flow.mmd", kDescription);
     plantChart = true;
     osSetFaultHook(plantAtTheRename);
-    std::vector<const char*> args = {"quillow", "--import", "flow.mmd", nullptr};
     ::testing::internal::CaptureStderr();
-    const int code = importCommand(3, const_cast<char**>(args.data()));
+    const int code = importCommand("flow.mmd", "");
     const std::string told = ::testing::internal::GetCapturedStderr();
     osSetFaultHook(nullptr);
     EXPECT_EQ(code, 1);

@@ -69,7 +69,7 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
         EXPECT_EQ(textAt(0, 0), c.a1);
         EXPECT_EQ(textAt(0, 98), "(empty)");
         EXPECT_EQ(fs::current_path().string(), root);
-        EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+        EXPECT_TRUE(before.cells == console.cells);
         EXPECT_EQ(osOpenFileCount(), 0);
     }
 

@@ -451,7 +451,7 @@ TEST_F(SpoolerTest, LpGetsThePrintoutThroughAPipe) {
     EXPECT_EQ(job("lp").size(), 2 + 2 * kRowBytes);
     EXPECT_FALSE(std::filesystem::exists(dir + "/lpr.job"));
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_TRUE(before.cells == console.cells);
     EXPECT_EQ(osOpenFileCount(), 0);
 }
 
