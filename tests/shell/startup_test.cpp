@@ -112,11 +112,14 @@ TEST_F(StartupTest, KeysTypedWhileTheDirectoryIsReadGoFirst) {
     keys.queue(key::Right); // typed at once
     keys.queuePause(1);     // then the program waits, with time for the rest
     keys.queue(key::Left);
-    keys.queue(' '); // for the notice
+    keys.queue(' '); // after the notice
     directory_reads::reset();
     ASSERT_EQ(run(), kInputEnded);
     ASSERT_EQ(waits.size(), 5u);
-    const std::string notice = "Unsaved changes of an earlier session are in NONAME.SAV.";
+    const auto told = [](const std::string& bottom) {
+        return bottom.rfind("Unsaved changes from ", 0) == 0 &&
+               bottom.find(" are in NONAME.SAV.") != std::string::npos;
+    };
     // The title key waited for two pieces of the listing, no more.
     EXPECT_GT(waits[0].entries, 0);
     EXPECT_LT(waits[0].entries, kFiles);
@@ -128,8 +131,8 @@ TEST_F(StartupTest, KeysTypedWhileTheDirectoryIsReadGoFirst) {
     EXPECT_GE(waits[2].entries, kFiles);
     EXPECT_LT(waits[4].entries, 2 * kFiles); // read once
     for (int i = 0; i < 3; ++i)
-        EXPECT_NE(waits[static_cast<std::size_t>(i)].bottom.rfind(notice, 0), 0u) << i;
-    EXPECT_EQ(waits[3].bottom.rfind(notice, 0), 0u);
+        EXPECT_FALSE(told(waits[static_cast<std::size_t>(i)].bottom)) << i;
+    EXPECT_TRUE(told(waits[3].bottom)) << waits[3].bottom;
     EXPECT_EQ(waits[3].column, 0);
 }
 
