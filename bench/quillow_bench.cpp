@@ -730,7 +730,10 @@ void printTerminalOutput(const Results& r) {
         "(ED), or the lines of a scroll region moved first (the region set, the lines "
         "scrolled, the region put back, then every cell that still differs); the cursor's "
         "last move (a line feed for one line down in the same column) and its shown/hidden "
-        "change (DECTCEM) count too. A held key's burst is drawn once, after its last key.\n\n");
+        "change (DECTCEM) count too. A held key's burst is drawn once, after its last key; "
+        "it starts at the chart's top, and 200 presses of Down or PgDn reach the end of its 99 "
+        "rows from anywhere, so a burst ends there: the held keys below take each press on "
+        "its own.\n\n");
     printSteps(r.steps, true);
 }
 
