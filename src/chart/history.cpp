@@ -10,17 +10,17 @@
 
 namespace {
 
+// Every member has its initializer, so that the rings below are zero from the start
+// instead of written at start-up: a page of them is in memory only once it is used.
 struct HistoryCell {
-    std::int16_t column;
-    std::int16_t row;
-    bool occupied;
-    CellRecord record; // meaningful when occupied
+    std::int16_t column = 0;
+    std::int16_t row = 0;
+    bool occupied = false;
+    CellRecord record{}; // meaningful when occupied
 };
 
 enum class Shift : std::uint8_t { None, Opened, Closed };
 
-// Every member has its initializer, so that the rings below are zero from the start
-// instead of written at start-up: a page of them is in memory only once it is used.
 struct HistoryStep {
     std::uint64_t firstCell = 0; // counted since the history started; kept modulo the ring
     int cellCount = 0;
