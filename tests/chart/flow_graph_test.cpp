@@ -1,4 +1,5 @@
 #include "chart/flow_fixture.h"
+#include "chart/flow_labels.h"
 #include "symbol_fixture.h"
 
 #include <chrono>
