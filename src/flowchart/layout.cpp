@@ -196,7 +196,8 @@ LineOutcome layTry(LayingChart& laying, NodePair line, NodePair edge, const std:
     const bool direct = line == edge;
     const FlowGraph* known = direct && !laying.holdsLaid ? &laying.graph : nullptr;
     LinePlan plan;
-    LineOutcome outcome = planLine(laying.chart, a, b, label, plan, known);
+    LineOutcome outcome =
+        planLine(laying.chart, a, b, label, plan, known, LineEnding::FewerCornersFirst);
     if (outcome == LineOutcome::Laid) outcome = commitLine(laying.chart, plan);
     if (outcome != LineOutcome::Laid) return outcome;
     const bool poor = poorLine(plan, a, b, edge.first, edge.second);

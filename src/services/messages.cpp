@@ -39,10 +39,13 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
-    {msg::NoWayForLine, "No way through for the line."},
+    {msg::JoinByConnectors, "No way through. Join the two by connectors (Y/N)?"},
     {msg::EarlierSessions, "Unsaved changes of earlier sessions: %s."},
     {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
     {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
+    {msg::NoFreeSide, "%s has no free side for a connector."},
+    {msg::LineNotKept, "Line %s cannot be kept."},
+    {msg::LineWouldJoin, "The move would join %s."},
     {msg::SettingSkipped, "Skipped the setting in line %s."},
     {msg::NewChart, "%s is a new chart: nothing is written before Save."},
 };
@@ -67,17 +70,28 @@ const char* messageText(int n) {
 
 namespace {
 
-void showAndWait(const std::string& text, bool withSuffix) {
+// Shows the text on the bottom line and reads keys until `answers` takes one, which it
+// gives back.
+template <typename Answers>
+KeyCode showAndWait(const std::string& text, bool withSuffix, Answers answers) {
     setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
     if (withSuffix) writeText(kSuffix);
     showBeforeNextKey();
-    readKey();
+    KeyCode k;
+    do
+        k = readKey();
+    while (!answers(k));
     lastKey = 0;
     // Before the chart exists (early in start-up) the bottom line stays the window.
     redrawStatusLine();
+    return k;
+}
+
+void showAndWait(const std::string& text, bool withSuffix) {
+    showAndWait(text, withSuffix, [](KeyCode) { return true; });
 }
 
 } // namespace
@@ -100,4 +114,11 @@ void showMessageNaming(int n, const std::string& name, long number) {
     const auto room = static_cast<std::size_t>(statusTextWidth());
     if (text.size() > room) text.resize(room);
     showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
+}
+
+bool askOnBottomLine(int n) {
+    const KeyCode k = showAndWait(messageText(n), false, [](KeyCode k) {
+        return k == 'Y' || k == 'y' || k == 'N' || k == 'n' || k == key::Esc;
+    });
+    return k == 'Y' || k == 'y';
 }

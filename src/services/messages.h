@@ -30,12 +30,15 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
 inline constexpr int SymbolInTheWay = 22;
-inline constexpr int NoWayForLine = 23;
-inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
-inline constexpr int NoRecoveryName = 25;  // names the recovery file
-inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
-inline constexpr int SettingSkipped = 30;  // names "LINE of FILE"
-inline constexpr int NewChart = 31;        // names the chart
+inline constexpr int JoinByConnectors = 23; // a question: askOnBottomLine
+inline constexpr int EarlierSessions = 24;  // names the files: "3 in PLAN.SAV, .SA1, .SA2"
+inline constexpr int NoRecoveryName = 25;   // names the recovery file
+inline constexpr int OpenElsewhere = 26;    // names the chart and its process id
+inline constexpr int NoFreeSide = 27;       // names the cell
+inline constexpr int LineNotKept = 28;      // names the line: "A3 to C3"
+inline constexpr int LineWouldJoin = 29;    // names the line: "B1 to B2"
+inline constexpr int SettingSkipped = 30;   // names "LINE of FILE"
+inline constexpr int NewChart = 31;         // names the chart
 } // namespace msg
 
 // The text of message n (1 to kMessageCount), or "" where there is none.
@@ -48,3 +51,7 @@ void showMessage(int n);
 // the place of its "%d".
 void showMessageNaming(int n, const std::string& name);
 void showMessageNaming(int n, const std::string& name, long number);
+// Shows message n, a question, on the bottom line and waits for Y or N (either case) or
+// Esc, which counts as N; every other key is passed over. True for Y. The answer is
+// consumed (lastKey is 0 afterwards) and the status line put back.
+bool askOnBottomLine(int n);
