@@ -1,7 +1,8 @@
 // The direction of the runs of line pieces. Each rule is tried only where the ones
 // before it settle nothing more anywhere in the chart:
 //   1. the arrows on a run, their majority (its first arrow on a tie);
-//   2. at each join, what its settled runs say: a join on a line that comes out of a
+//   2. at each join, what its settled runs say (once a later rule has guessed, never
+//      against what a run's own end at a symbol says, rule 4): a join on a line that comes out of a
 //      decision (one run flows in, or leaves a symbol, and it comes from a decision; no
 //      other run ends at a symbol's side, which could as well flow in) lets every other
 //      run flow out; any other join is a merge, so once one run flows out the rest flow
@@ -115,20 +116,27 @@ struct Orientation {
         const int size = static_cast<int>(at(j).size());
         // A run that ends at a symbol's side may as well flow in: then it is a merge.
         const bool branch = inIsh == 1 && decisionIn >= 0 && sides == 0;
+        bool settled = false;
         for (auto [i, end] : at(j)) {
             if (flowAt(i, end) != 0) continue;
-            if (branch) {
-                settleAt(i, end, i == decisionIn, phase);
-                fromDecision[static_cast<std::size_t>(i)] = 1;
-            } else if (out > 0) {
-                settleAt(i, end, true, phase);
-            } else if (in == size - 1) {
-                settleAt(i, end, false, phase);
-            } else {
+            bool flowsIn;
+            if (branch)
+                flowsIn = i == decisionIn;
+            else if (out > 0 || in == size - 1)
+                flowsIn = out > 0;
+            else
                 return false;
-            }
+            // Once a guess has been made, what follows from it never overrides what a
+            // run's own end says.
+            const Hint h = hint(farEnd(i, end));
+            if (phase != Settled::Joins &&
+                ((flowsIn && h == Hint::Enters) || (!flowsIn && h == Hint::Leaves)))
+                continue;
+            settleAt(i, end, flowsIn, phase);
+            if (branch) fromDecision[static_cast<std::size_t>(i)] = 1;
+            settled = true;
         }
-        return true;
+        return settled;
     }
 
     void followJoins() {
