@@ -4,8 +4,9 @@
 // then walks from the start always on to the neighbour one move nearer. Into a symbol or
 // an empty cell only a last move straight on counts, so that the arrow stands in the
 // cell before the target pointing into it: of the routes that end straight, the one
-// with the fewest corners, then the fewest cells. Two neighbours not joined yet get a
-// line round, as any other two cells.
+// with the fewest corners, then the fewest cells. Two neighbours the flow does not go
+// between yet (a symbol back up to the one stacked above it) get a line round, as any
+// other two cells.
 #include "chart/line_router.h"
 
 #include "chart/cell_composition.h"
@@ -75,8 +76,9 @@ LineEnd endAt(const ChartGrid& chart, FlowCell c) {
     return {LineEnd::Line, c, 0};
 }
 
-// Whether two neighbouring cells are joined already: the one's side facing the other
-// meets a side of the other, and they are not two symbols side by side in a row.
+// Whether the flow already goes from a cell to its neighbour: the one's side facing the
+// other meets a side of the other, and where both are symbols they stand stacked with
+// `a` above (two symbols side by side never join, and stacked ones join downwards).
 bool joinedNeighbours(const ChartGrid& chart, FlowCell a, FlowCell b) {
     const CellRecord* ra = recordAt(chart, a);
     const CellRecord* rb = recordAt(chart, b);
@@ -84,7 +86,7 @@ bool joinedNeighbours(const ChartGrid& chart, FlowCell a, FlowCell b) {
     const Ports side = sideTowards(a, b);
     if (!(cellPorts(ra->symbol) & side) || !(cellPorts(rb->symbol) & oppositeSide(side)))
         return false;
-    return a.column == b.column || portsOf(ra->symbol) || portsOf(rb->symbol);
+    return side == kSouth || portsOf(ra->symbol) || portsOf(rb->symbol);
 }
 
 // The two ends of a line asked for; NothingToLay where there is no line to lay between

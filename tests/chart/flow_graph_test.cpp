@@ -160,7 +160,6 @@ TEST_F(FlowGraphTest, TextOnEveryPieceKindIsALabelAndNamesItsCells) {
 TEST_F(FlowGraphTest, AChartOfTheEarlierLibraryKeepsItsLabels) {
     // Where the earlier library's fields lay: a corner's on line 2 from column 13, a
     // tee's beside its stem, a vertical line's on line 3.
-    draw({"1 .", "23 9", ". 1"});
     draw({"1 . .", "23 22 .", ". 19 .", ". 8 .", ". 1 ."});
     typeAt("A2", 13, 2, "no");
     typeAt("B3", 13, 3, "again");
