@@ -160,11 +160,12 @@ int arrowPointing(int symbol) {
     return 0;
 }
 
-// Joins the symbol at `at` to the line piece next to it by giving the piece the side that
-// faces the symbol: a line of no cells. False where they are not neighbours, the symbol
-// has no port there or the piece is an arrow or a join already.
+// Joins the symbol at `at` to the line piece right below it by giving the piece the
+// side that faces the symbol: a line of no cells out of the symbol's bottom, as a line
+// leaves a symbol. False where the piece is not there, the symbol has no port there or
+// the piece is an arrow or a join already.
 bool joinByTouching(ChartGrid& chart, FlowCell at, FlowCell piece) {
-    if (std::abs(at.column - piece.column) + std::abs(at.row - piece.row) != 1) return false;
+    if (!(step(at, kSouth) == piece)) return false;
     CellRecord* p = cellAt(chart, piece);
     const CellRecord* s = cellAt(chart, at);
     const Ports side = sideTowards(piece, at);
@@ -194,7 +195,8 @@ bool layAgain(ChartGrid& chart, const OwnLine& line, FlowCell at) {
     });
     for (std::size_t i = 0; laid == LineOutcome::NoWay && i < joins.size(); ++i) {
         if (!cellAt(chart, joins[i])) continue;
-        if (line.label.empty() && joinByTouching(chart, at, joins[i])) return true;
+        // Only a line out of the symbol: one into it must end with its arrow.
+        if (line.outgoing && line.label.empty() && joinByTouching(chart, at, joins[i])) return true;
         laid = line.outgoing ? layLine(chart, at, joins[i], line.label)
                              : layLine(chart, joins[i], at, line.label);
     }
@@ -205,13 +207,18 @@ bool layAgain(ChartGrid& chart, const OwnLine& line, FlowCell at) {
     return !line.edge && putBack(chart, line);
 }
 
-// The outcome of work on a scratch chart that must hold the expected links; a link lost
-// is named as it was.
+// The outcome of work on a scratch chart that must hold the expected links, each line
+// that ended with its arrow still ending so; a link lost is named as it was.
 FollowResult judged(const ChartGrid& chart, const std::vector<FlowLink>& expected,
-                    const std::vector<FlowLink>& was) {
+                    const std::vector<FlowLink>& was, const FlowBefore& before,
+                    const CellShift& shift) {
     FollowResult result;
     result.kept = compareFlow(expected, flowLinks(buildFlowGraph(chart)));
     if (result.kept.lost) result.kept.link = was[static_cast<std::size_t>(result.kept.index)];
+    if (result.kept.kept) {
+        const std::vector<FlowLink> bare = linesThatLostTheirArrow(chart, before, shift);
+        if (!bare.empty()) result.kept = {false, true, bare.front(), -1};
+    }
     result.outcome = result.kept.kept ? FollowOutcome::Moved : FollowOutcome::Refused;
     return result;
 }
@@ -219,7 +226,8 @@ FollowResult judged(const ChartGrid& chart, const std::vector<FlowLink>& expecte
 // The symbol at `from` to `to` on the scratch chart with its lines; the result's
 // outcome is Moved when the chart there keeps the flow whole.
 FollowResult moveOnScratch(ChartGrid& chart, FlowCell from, FlowCell to) {
-    const FlowGraph graph = buildFlowGraph(chart);
+    const FlowBefore before = flowBefore(chart);
+    const FlowGraph& graph = before.graph;
     const int n = graph.nodeAt[from];
     if (n < 0) return {};
     std::vector<OwnLine> lines = linesOf(chart, graph, n);
@@ -231,10 +239,13 @@ FollowResult moveOnScratch(ChartGrid& chart, FlowCell from, FlowCell to) {
         takeOut(chart, line, from);
     moveCell(chart, from, to);
     std::vector<FlowLink> was;
-    const std::vector<FlowLink> expected = linksAfter(graph, {CellShift::Cell, from, to}, &was);
+    const CellShift shift{CellShift::Cell, from, to};
+    const std::vector<FlowLink> expected = linksAfter(graph, shift, &was);
+    bool allLaid = true;
     for (const OwnLine& line : lines)
-        if (!layAgain(chart, line, to)) break;
-    return judged(chart, expected, was);
+        if (!(allLaid = layAgain(chart, line, to))) break;
+    if (allLaid) layLostLinks(chart, before, shift, expected);
+    return judged(chart, expected, was, before, shift);
 }
 
 // Writes the scratch chart's cells into the program's chart when the work there kept
@@ -331,19 +342,20 @@ FollowResult shiftLineWithLines(bool rows, int line, bool opened) {
     const auto scratch = std::make_unique<ScratchChart>();
     ChartGrid& chart = scratch->grid;
     copyChart(chartGrid, chart);
-    const FlowGraph before = buildFlowGraph(chart);
+    const FlowBefore before = flowBefore(chart);
     const CellShift shift{opened ? CellShift::OpenLine : CellShift::CloseLine, {}, {}, rows, line};
     if (opened) {
         openLine(chart, rows, line);
         joinAcrossInsertedLine(chart, rows, line);
     } else {
+        takeOffLinesOfClosedLine(chart, before.graph, shift);
         keepArrowsAndLabels(chart, rows, line);
         closeLine(chart, rows, line);
     }
     std::vector<FlowLink> was;
-    const std::vector<FlowLink> expected = linksAfter(before, shift, &was);
+    const std::vector<FlowLink> expected = linksAfter(before.graph, shift, &was);
     layLostLinks(chart, before, shift, expected);
-    return keepIfWhole(chart, judged(chart, expected, was));
+    return keepIfWhole(chart, judged(chart, expected, was, before, shift));
 }
 
 void tellWhyNotMoved(const FollowResult& result) {
