@@ -137,6 +137,8 @@ int exportChart(const ExportOption& option, const std::string& chart, FigureThem
     // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
     loadSymbolTable();
+    // A text typed with wrap = words is read as that setting laid it out.
+    readSettingsFile();
     return show(option.render({chartName(chart), theme}));
 }
 
