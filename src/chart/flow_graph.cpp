@@ -396,6 +396,11 @@ FlowGraph buildFlowGraph(const ChartGrid& chart) {
     return graph;
 }
 
+bool isCommentEdge(const FlowGraph& graph, const FlowEdge& edge) {
+    return graph.nodes[static_cast<std::size_t>(edge.from)].symbol == kAnnotationSymbol ||
+           graph.nodes[static_cast<std::size_t>(edge.to)].symbol == kAnnotationSymbol;
+}
+
 std::string edgeLabel(const ChartGrid& chart, const std::vector<FlowCell>& cells) {
     return joinedLabel(cells, [&](FlowCell c) { return pieceWords(*cellAt(chart, c)); });
 }
