@@ -12,7 +12,9 @@
 #include "chart/symbols.h"
 #include "editing/cursor.h"
 #include "files/command_line_chart.h"
+#include "flowchart/mermaid_writer.h"
 #include "output/chart_figure.h"
+#include "output/dot_export.h"
 #include "services/settings.h"
 
 #include <algorithm>
@@ -311,6 +313,10 @@ TEST_F(FigureShapesTest, AnAnnotationsLineIsDashedAllTheWay) {
               std::string::npos);
     EXPECT_LE(distanceToStrokes(*d.group("C1"), {460, 70}), 0.01); // from the border
     EXPECT_LE(distanceToStrokes(*d.group("C1"), {514, 70}), 0.01); // to the bracket
+    // To the exports it is a comment too: a dotted line without a head.
+    EXPECT_NE(mermaidFlowchart().find("    A1 -.- C1\n"), std::string::npos) << mermaidFlowchart();
+    EXPECT_NE(dotGraph("NOTE").find("\"A1\" -> \"C1\" [style=dotted, arrowhead=none];"),
+              std::string::npos);
 }
 
 } // namespace
