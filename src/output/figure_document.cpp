@@ -67,8 +67,10 @@ std::string figureDocument(const std::vector<FigureGroup>& groups, const FigureP
     out += styleSheet(groups, ink);
     out += "<rect " + size + " fill=\"" + paper + "\"/>\n";
     if (!groups.empty()) {
+        // Square-cut line ends: lines of two groups meet end to end at a cell's border,
+        // where round ends would overlap and show darker.
         out += "<g fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" + svgNumber(kStrokeWidth) +
-               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"" +
+               "\" stroke-linecap=\"butt\" stroke-linejoin=\"round\" font-family=\"" +
                kFigureFontStack + "\" font-size=\"" + std::to_string(kTextSize) +
                "\" text-anchor=\"middle\" text-rendering=\"geometricPrecision\">\n";
         for (const FigureGroup& group : groups)

@@ -528,7 +528,11 @@ void addChain(Strokes& strokes, std::vector<PixelPoint> points, bool closed) {
     }
     for (std::size_t i = 1; i < last; ++i)
         addBend(strokes.path, drawn[i - 1], drawn[i], drawn[i + 1]);
-    strokes.path.lineTo({drawn[last].x, drawn[last].y});
+    // A closed chain closes, so that its start is a join like every other corner.
+    if (closed)
+        strokes.path.close();
+    else
+        strokes.path.lineTo({drawn[last].x, drawn[last].y});
 }
 
 // A loose end one cell short or less that sticks out of a bend where lines meet is a
@@ -604,9 +608,10 @@ void addChains(Strokes& strokes) {
         if (closed) points.pop_back();
         addChain(strokes, points, closed);
     };
-    // Open chains from their ends and branch points first, then the closed ones.
+    // Open chains from their ends and branch points first, then the closed ones; a
+    // chain runs on through a corner, so that the corner is a join of one line.
     for (auto& [node, next] : strokes.links)
-        if (next.size() != 2 || strokes.sharp.count(node))
+        if (next.size() != 2)
             for (const Node& n : next)
                 if (!usedLink(node, n)) walk(node, n);
     for (auto& [node, next] : strokes.links)
