@@ -28,12 +28,14 @@ inline constexpr int GeneralFailure = 17;
 inline constexpr int ReadError = 18;
 inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
-inline constexpr int EarlierChanges = 21; // names a file: shown with showMessageNaming
+inline constexpr int EarlierChanges = 21; // names its time and the file
 inline constexpr int SymbolInTheWay = 22;
 inline constexpr int NoWayForLine = 23;
-inline constexpr int EarlierSessions = 24; // names the files: "3 in PLAN.SAV, .SA1, .SA2"
+inline constexpr int EarlierSessions = 24; // the newest's time, the files: "3 in PLAN.SAV, .SA1"
 inline constexpr int NoRecoveryName = 25;  // names the recovery file
 inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
+inline constexpr int AutosaveFailed = 27;  // a note: the recovery file and the reason
+inline constexpr int AutosaveWorks = 28;   // a note: the recovery file
 inline constexpr int SettingSkipped = 30;  // names "LINE of FILE"
 inline constexpr int NewChart = 31;        // names the chart
 } // namespace msg
@@ -43,8 +45,13 @@ const char* messageText(int n);
 // Shows message n on the bottom line, waits for a key (which is consumed: lastKey is
 // 0 afterwards) and puts the status line back.
 void showMessage(int n);
-// Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'),
-// and the suffix only where it fits the line; otherwise as showMessage. A number takes
-// the place of its "%d".
+// Shows message n with name in the place of its "%s" (bytes outside 32..126 as '?'), a
+// number in the place of its "%d", as showMessage where the suffix fits the line. Where
+// it does not, the message asks for no key and takes none: it is a note (bottom_note.h),
+// which stays until the next key, and that key then does what it does.
 void showMessageNaming(int n, const std::string& name);
 void showMessageNaming(int n, const std::string& name, long number);
+// With two names, for the first "%s" and the second.
+void showMessageNaming(int n, const std::string& first, const std::string& second);
+// The same as a note that takes no key (bottom_note.h).
+void showNoteNaming(int n, const std::string& first, const std::string& second = "");

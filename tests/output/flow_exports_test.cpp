@@ -79,6 +79,8 @@ const FixtureChart kFixtures[] = {
       ". 8 . 19", ". 2:Enough_stock? 9:no 1:Order_more", ". 8:yes . .", ". 1:Pack_and_ship . .",
       ". 8 . .", ". 15:B2 . ."},
      true},
+    // Symbols without a text, and one of blanks: Mermaid's tool refuses an empty label.
+    {"BLANKS.FLW", {"1 3", "8 .", "2:___ ."}},
 };
 
 std::map<std::string, std::string> expectedEdges() {
@@ -111,11 +113,11 @@ TEST_F(FlowTest, TheFixtureChartsAreTheRowsDrawnHere) {
 
 TEST_F(FlowTest, EveryExampleAndFixtureGivesItsEdgesInBothFormats) {
     const std::map<std::string, std::string> expected = expectedEdges();
-    ASSERT_EQ(expected.size(), 5u);
+    ASSERT_EQ(expected.size(), 6u);
     for (const auto& [file, edgeList] : expected) {
         SCOPED_TRACE(file);
         freshChart();
-        const std::string dir = file == "FLOWS.FLW" || file == "EARLIER.FLW"
+        const std::string dir = std::ifstream(kCharts + file).good()
                                     ? kCharts
                                     : std::string(QUILLOW_EXAMPLES_DIR) + "/";
         ASSERT_TRUE(readCommandLineChart(dir + file));
@@ -173,6 +175,17 @@ TEST_F(FlowTest, TextsAreQuotedAndShapesFollowTheSymbol) {
              "    \"C1\" [label=\"a[b]{c}\", shape=cylinder];\n",
          })
         EXPECT_NE(dot.find(line), std::string::npos) << line << dot;
+}
+
+// A symbol without a text still has a label Mermaid's tool takes: a blank, never "".
+TEST_F(FlowTest, ASymbolWithoutTextGetsABlankLabel) {
+    ASSERT_TRUE(readCommandLineChart(kCharts + "BLANKS.FLW"));
+    const std::string mermaid = mermaidFlowchart();
+    EXPECT_EQ(mermaid, "flowchart TD\n"
+                       "    A1[\" \"]\n"
+                       "    B1([\" \"])\n"
+                       "    A3{\" \"}\n"
+                       "    A1 --> A3\n");
 }
 
 } // namespace
