@@ -158,6 +158,25 @@ void checkFlowGraph(const char* where) {
         for (const FlowCell c : e.cells)
             if (!holds(c, true)) fuzzFailure(where, "an edge runs through a cell of no line");
     }
+    for (const FlowEdge& e : g.flow) {
+        if (e.from < 0 || e.from >= nodes || e.to < 0 || e.to >= nodes)
+            fuzzFailure(where, "an edge of the flow does not join two nodes");
+        if (g.nodes[static_cast<std::size_t>(e.from)].paired ||
+            g.nodes[static_cast<std::size_t>(e.to)].paired)
+            fuzzFailure(where, "an edge of the flow ends at a paired connector");
+        if (e.pair >= static_cast<int>(g.pairs.size())) fuzzFailure(where, "an edge of no pair");
+        for (const FlowCell c : e.labelCells)
+            if (!holds(c, true)) fuzzFailure(where, "a label stands on no line piece");
+    }
+    for (const ConnectorPair& p : g.pairs)
+        if (p.in < 0 || p.in >= nodes || p.out < 0 || p.out >= nodes || p.in == p.out ||
+            g.nodes[static_cast<std::size_t>(p.in)].symbol != kConnectorSymbol ||
+            g.nodes[static_cast<std::size_t>(p.out)].symbol != kConnectorSymbol)
+            fuzzFailure(where, "a pair of what are not two connectors");
+    for (const FlowDoubt& d : g.doubts)
+        if (d.cell.column < 0 || d.cell.column >= kChartColumns || d.cell.row < 0 ||
+            d.cell.row >= kChartRows)
+            fuzzFailure(where, "a doubt off the chart");
     for (const FlowCell c : g.joins)
         if (!holds(c, true)) fuzzFailure(where, "a join is no line piece");
     for (const FlowDangling& d : g.dangling)

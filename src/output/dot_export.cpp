@@ -60,11 +60,13 @@ std::string dotGraph(const std::string& name) {
     std::string out = "digraph " + dotQuoted({cp437::glyphText(name)}) + " {\n";
     out += "    node [fontname=\"sans-serif\"];\n";
     out += "    edge [fontname=\"sans-serif\"];\n";
-    for (const FlowNode& node : graph.nodes)
+    for (const FlowNode& node : graph.nodes) {
+        if (node.paired) continue;
         out += "    \"" + flowCellName(node.cell) +
                "\" [label=" + dotQuoted(nodeTextLines(*cellAt(node.cell.column, node.cell.row))) +
                ", " + dotShapeOf(node.symbol) + "];\n";
-    for (const FlowEdge& edge : graph.edges) {
+    }
+    for (const FlowEdge& edge : graph.flow) {
         out += "    \"" + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) +
                "\" -> \"" + flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell) +
                "\"";

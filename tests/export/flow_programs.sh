@@ -2,7 +2,8 @@
 # The --mermaid and --dot exports of every example chart and of the charts in
 # tests/export/charts, fed to the real programs: Graphviz's dot lays each out and lists
 # its edges, Mermaid's command-line tool renders each in chromium, and both must give
-# exactly the edges flow_edges.txt lists (every chart given there must be found).
+# exactly the edges flow_edges.txt lists, each with its label (every chart given there
+# must be found). flow_edges_of.py reads the edges out of what each program made.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -17,6 +18,8 @@ source "$(dirname "$0")/program_lib.sh"
 [ -n "$mmdc" ] && [ -x "$mmdc" ] ||
     fail "Mermaid's mmdc not found: run .ci/run, or PUPPETEER_SKIP_DOWNLOAD=1 npm i @mermaid-js/mermaid-cli in .cache/mermaid"
 [ -n "$chromium" ] && [ -x "$chromium" ] || fail "chromium not found: install chromium"
+command -v python3 >/dev/null || fail "python3 not found: install python3"
+edges_of=$(realpath "$(dirname "$0")/flow_edges_of.py")
 # No sandbox: CI runs as root, where chromium's sandbox cannot start.
 printf '{"executablePath": "%s", "args": ["--no-sandbox"]}\n' "$chromium" > puppeteer.json
 
@@ -26,12 +29,18 @@ while read -r name list; do
     chart="$examples/$name"
     [ -e "$chart" ] || chart="$charts/$name"
     [ -e "$chart" ] || fail "$name: no such chart"
-    # The edges as "FROM TO", one a line, sorted.
-    want=$(for e in $list; do e=${e%%\'*}; echo "${e%%>*} ${e#*>}"; done | sort)
+    # The edges as "FROM TO LABEL", one a line, sorted.
+    want=$(for e in $list; do
+        label=""
+        case "$e" in *\'*) label=${e#*\'} label=${label%\'} ;; esac
+        e=${e%%\'*}
+        echo "${e%%>*} ${e#*>} $label" | sed 's/ $//'
+    done | sort)
 
     "$program" --dot "$chart" > graph.dot || fail "$name: --dot failed"
     "$dot" -Tsvg graph.dot > graph.svg 2> dot.err || fail "$name: dot refused it: $(cat dot.err)"
-    got=$("$dot" -Tplain graph.dot | awk '$1 == "edge" { print $2, $3 }' | sort)
+    "$dot" -Tjson graph.dot > graph.json || fail "$name: dot could not lay it out"
+    got=$(python3 "$edges_of" dot graph.json | sort)
     [ "$got" = "$want" ] || fail "$name: dot's edges differ:
 $got
 wanted:
@@ -40,9 +49,7 @@ $want"
     "$program" --mermaid "$chart" > chart.mmd || fail "$name: --mermaid failed"
     "$mmdc" -q -p puppeteer.json -i chart.mmd -o chart.svg > mmdc.log 2>&1 ||
         fail "$name: mmdc refused it: $(cat mmdc.log)"
-    # Each edge's path has the id L_FROM_TO_N (its label's element has it too).
-    got=$({ grep -o 'id="L_[A-F][0-9]*_[A-F][0-9]*_[0-9]*"' chart.svg || true; } | sort -u |
-        sed 's/id="L_\([^_]*\)_\([^_]*\)_.*/\1 \2/' | sort)
+    got=$(python3 "$edges_of" mermaid chart.svg | sort)
     [ "$got" = "$want" ] || fail "$name: Mermaid's edges differ:
 $got
 wanted:

@@ -30,6 +30,20 @@ const FixtureChart kFixtures[] = {
      {". 3:Start . .", ". 1:Read_user_and_password 10 22", ". 2:3_tries? 29:yes 24", ". 8:no . .",
       "21 2:Which_way? 22 .", "8 8 8 .", "1:Ship 1:Hold 1:Refund .", "23 30 24 .", ". 8 . .",
       ". 3:End . ."}},
+    // A login whose "3 tries?" loops back up the left side, with an up arrow and "no" on
+    // its corner, into the line from Start at a tee above "Read user and password": a
+    // merge, so Start leads on to the box and the loop comes into it.
+    {"LOGIN.FLW",
+     {". 3:Start . .", "21 26 . .", "19 4:Read_user_and_password . .", "19 8 . .",
+      "19 2:Valid? 29:yes 22", "11 8:no . 8", "23:no 2:3_tries? . 1:Welcome", ". 8:yes . 19",
+      ". 1:Lock_account . 19", ". 19 . 19", ". 25 29 24", ". 8 . .", ". 3:End . ."}},
+    // Tea: "Wait" sends its line, without an arrow, up and into the line between "Boil
+    // water" and "water boiled?"; "milk?" says "no" on the corner of its branch.
+    {"TEA.FLW",
+     {". 3:Start . . .", ". 8 . . .", ". 1:Boil_water . . .", ". 25 29 29 22",
+      ". 2:water_boiled? 29:no 22 19", ". 8:yes . 8 19", ". 1:Pour_water . 1:Wait 24", ". 8 . . .",
+      "21:no 2:milk? . . .", "19 8:yes . . .", "19 1:Add_milk . . .", "23 26 . . .", ". 8 . . .",
+      ". 3:End . . ."}},
     // Every kind of symbol, with texts that each format must quote.
     {"TEXTS.FLW",
      {"1:say_\"hi\" 12:end 18:a[b]{c}", "2:x|y 13:graph 17:%%_no_comment",
@@ -113,14 +127,16 @@ TEST_F(FlowTest, TheFixtureChartsAreTheRowsDrawnHere) {
 
 TEST_F(FlowTest, EveryExampleAndFixtureGivesItsEdgesInBothFormats) {
     const std::map<std::string, std::string> expected = expectedEdges();
-    ASSERT_EQ(expected.size(), 6u);
+    // TEXTS.FLW and SYMBOLS.FLW are of texts and shapes, not of flow.
+    for (const FixtureChart& chart : kFixtures)
+        EXPECT_TRUE(expected.count(chart.file) || std::string(chart.file) == "TEXTS.FLW" ||
+                    std::string(chart.file) == "SYMBOLS.FLW")
+            << chart.file;
     for (const auto& [file, edgeList] : expected) {
         SCOPED_TRACE(file);
         freshChart();
-        const std::string dir = std::ifstream(kCharts + file).good()
-                                    ? kCharts
-                                    : std::string(QUILLOW_EXAMPLES_DIR) + "/";
-        ASSERT_TRUE(readCommandLineChart(dir + file));
+        const std::string example = std::string(QUILLOW_EXAMPLES_DIR) + "/" + file;
+        ASSERT_TRUE(readCommandLineChart(std::ifstream(example) ? example : kCharts + file));
         EXPECT_EQ(edges(), edgeList);
         const std::string mermaid = mermaidFlowchart(), dot = dotGraph(file);
         std::istringstream list(edgeList);
