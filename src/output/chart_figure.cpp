@@ -5,6 +5,7 @@
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 #include "chart/symbols.h"
+#include "chart/word_lines.h"
 #include "output/figure_document.h"
 #include "output/figure_shapes.h"
 #include "output/figure_text.h"
@@ -26,6 +27,7 @@ constexpr double kAxisColumn = 10.5;
 constexpr double kPortLine = 2; // the line, counted from 0
 constexpr double kCellPixelsWide = kCellWidth * kPixelsPerColumn;
 constexpr double kCellPixelsHigh = kCellHeight * kPixelsPerLine;
+constexpr int kLabelWidth = 16; // a label's lines on a piece without a field of its own
 
 // Symbols that are lines themselves: their lines are what the user drew, all of them.
 bool isLineSymbol(int symbol) {
@@ -39,10 +41,11 @@ int windowIndex(int x, int y) {
 
 enum class Role : unsigned char { None, Art, Text };
 
-// The sides of each cell where a flow line crosses its border, and the joins.
+// The sides of each cell where a flow line crosses its border, and the pieces whose
+// words are an edge's label (set once, beside the edge's line).
 struct FigureFlow {
     CellMap<Ports> open;
-    CellMap<Ports> entry; // the side a line's flow comes in by
+    CellMap<bool> labelled;
 };
 
 // The occupied cells as read against the library, and what each character stands for.
@@ -198,9 +201,10 @@ struct CellDrawing {
     std::string texts;
 };
 
-// The characters of a cell that show as text in place, one element for each line.
+// The characters of a cell that show as text in place, one element for each line; the
+// words too unless `words` is false.
 void addPlacedText(CellDrawing& drawing, const ChartCells& chart, FlowCell cell,
-                   const ArtDrawing* art, const ArtGrid* grid, ArtPoint origin) {
+                   const ArtDrawing* art, const ArtGrid* grid, ArtPoint origin, bool words = true) {
     std::string lines[kCellHeight];
     auto put = [&](int x, int y, unsigned char c) {
         std::string& line = lines[y];
@@ -210,7 +214,7 @@ void addPlacedText(CellDrawing& drawing, const ChartCells& chart, FlowCell cell,
     if (art)
         for (auto [x, y] : art->leftOver)
             put(x - 1, y - 1, grid->at(x, y));
-    for (int i = 0; i < kCellWindowSize; ++i)
+    for (int i = 0; words && i < kCellWindowSize; ++i)
         if (chart.role[cell][i] == Role::Text)
             put(i % kCellWidth, i / kCellWidth, chart.cells[cell].glyph[i]);
     for (int y = 0; y < kCellHeight; ++y) {
@@ -294,8 +298,8 @@ CellDrawing drawSymbol(const ChartCells& chart, const FigureFlow& flow, FlowCell
     return drawing;
 }
 
-// A line piece: its strokes and arrow heads, and its label beside it where a line's
-// flow comes into it, else its typed text on its field.
+// A line piece: its strokes and arrow heads, and unless its words are an edge's label,
+// its typed text on its field.
 CellDrawing drawPiece(const ChartCells& chart, const FigureFlow& flow, FlowCell cell,
                       ArtPoint origin) {
     CellDrawing drawing;
@@ -310,16 +314,13 @@ CellDrawing drawPiece(const ChartCells& chart, const FigureFlow& flow, FlowCell 
     drawing.path = art.path;
     drawing.heads = art.heads;
     const CellReading& reading = chart.cells[cell];
-    const std::vector<std::string> lines = reflowedText(reading);
-    if (flow.entry[cell] && !lines.empty())
-        drawing.texts = labelLines(lines, origin, flow.entry[cell]);
-    else
+    if (!flow.labelled[cell])
         drawing.texts = centredLines(
-            lines,
+            reflowedText(reading),
             {origin.x + (reading.fieldX - 1 + reading.fieldWidth / 2.0) * kPixelsPerColumn,
              origin.y + (reading.fieldY - 1 + reading.fieldLines / 2.0) * kPixelsPerLine},
             {}, (reading.fieldWidth + 1) * kPixelsPerColumn);
-    addPlacedText(drawing, chart, cell, &art, &grid, origin);
+    addPlacedText(drawing, chart, cell, &art, &grid, origin, !flow.labelled[cell]);
     return drawing;
 }
 
@@ -381,21 +382,36 @@ Frame readCells(ChartCells& chart) {
     return {firstColumn, firstRow, lastColumn - firstColumn + 1, lastRow - firstRow + 1};
 }
 
-// Where the flow graph's lines cross the cells' borders, and the side each line's flow
-// first comes into a cell by.
+// Where the flow graph's lines cross the cells' borders, and the pieces that hold its
+// edges' labels.
 FigureFlow flowThroughCells(const FlowGraph& graph) {
     FigureFlow flow;
     openSides(graph, flow.open);
-    for (const FlowEdge& edge : graph.edges) {
-        FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
-        for (const FlowCell cell : edge.cells) {
-            const int dx = previous.column - cell.column, dy = previous.row - cell.row;
-            if (std::abs(dx) + std::abs(dy) == 1 && !flow.entry[cell])
-                flow.entry[cell] = dy < 0 ? kNorth : dy > 0 ? kSouth : dx < 0 ? kWest : kEast;
-            previous = cell;
-        }
-    }
+    for (const FlowEdge& edge : graph.edges)
+        for (const FlowCell cell : edge.labelCells)
+            flow.labelled[cell] = true;
     return flow;
+}
+
+// An edge's label, as the graph reads it from all its pieces, set once: beside its line
+// on the first piece along the line from its source that holds words of it, at the end
+// the line comes in by, in lines as wide as that piece's field.
+std::string edgeLabelText(const FlowGraph& graph, const FlowEdge& edge, const ChartCells& chart,
+                          const Frame& frame) {
+    if (edge.label.empty()) return {};
+    FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
+    for (const FlowCell cell : edge.cells) {
+        const Ports entry = sideTowards(cell, previous);
+        previous = cell;
+        if (std::find(edge.labelCells.begin(), edge.labelCells.end(), cell) ==
+            edge.labelCells.end())
+            continue;
+        const int width =
+            chart.cells[cell].fieldWidth > 0 ? chart.cells[cell].fieldWidth : kLabelWidth;
+        return labelLines(wordLines(edge.label, static_cast<std::size_t>(width)),
+                          frame.origin(cell), entry);
+    }
+    return {};
 }
 
 // A drawing's strokes, arrow heads and texts, added to its group.
@@ -469,6 +485,8 @@ void pieceGroups(std::vector<FigureGroup>& groups, const ChartCells& chart, cons
     for (const FlowCell cell : graph.joins)
         join[cell] = true;
     std::vector<FigureGroup> edges = edgeGroups(graph), loose;
+    for (std::size_t e = 0; e < edges.size(); ++e)
+        edges[e].texts += edgeLabelText(graph, graph.edges[e], chart, frame);
     forEachCell([&](FlowCell cell) {
         if (!chart.used[cell] || graph.nodeAt[cell] >= 0) return;
         const ArtPoint origin = frame.origin(cell);
