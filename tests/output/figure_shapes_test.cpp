@@ -27,10 +27,10 @@ namespace {
 
 const std::string kCharts = std::string(QUILLOW_SOURCE_DIR) + "/tests/export/charts/";
 const std::string kExamples = std::string(QUILLOW_EXAMPLES_DIR) + "/";
-const std::vector<std::string> kFigureCharts = {kExamples + "DECISION.FLW", kExamples + "LOOP.FLW",
-                                                kExamples + "MERGE.FLW",    kCharts + "FLOWS.FLW",
-                                                kCharts + "TEXTS.FLW",      kCharts + "SYMBOLS.FLW",
-                                                kCharts + "EARLIER.FLW"};
+const std::vector<std::string> kFigureCharts = {
+    kExamples + "DECISION.FLW", kExamples + "LOOP.FLW", kExamples + "MERGE.FLW",
+    kCharts + "FLOWS.FLW",      kCharts + "TEXTS.FLW",  kCharts + "SYMBOLS.FLW",
+    kCharts + "EARLIER.FLW",    kCharts + "LOGIN.FLW",  kCharts + "TEA.FLW"};
 
 // The class each symbol's group has.
 const std::map<int, std::string> kClasses = {
@@ -93,7 +93,15 @@ TEST_F(FigureShapesTest, EveryArrowHeadTouchesTheOutlineOfTheSymbolItPointsInto)
             for (const std::vector<double>& head : g.heads) {
                 const HeadTip h = headTip(head, first);
                 const Group* target = d.group(h.cell);
-                ASSERT_NE(target, nullptr) << "a head at " << h.tip.x << "," << h.tip.y;
+                if (!target) {
+                    // An arrow along a line (the login chart's loop back up) points on
+                    // into the next piece: its tip is at their border.
+                    const double across = std::lround(h.way.x) != 0
+                                              ? std::remainder(h.tip.x - 20, 220)
+                                              : std::remainder(h.tip.y - 20, 120);
+                    EXPECT_LE(std::fabs(across), 1.0) << "a head at " << h.tip.x << "," << h.tip.y;
+                    continue;
+                }
                 EXPECT_LE(distanceAcross(*target, h.tip, h.way), 1.0)
                     << h.cell << " " << target->cls << " entered going " << h.way.x << ","
                     << h.way.y;
