@@ -2,6 +2,7 @@
 
 #include "chart/cell_reading.h"
 #include "chart/flow_graph.h"
+#include "chart/flow_labels.h"
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
 #include "chart/symbols.h"
@@ -42,7 +43,7 @@ int windowIndex(int x, int y) {
 enum class Role : unsigned char { None, Art, Text };
 
 // The sides of each cell where a flow line crosses its border, and the pieces whose
-// words are an edge's label (set once, beside the edge's line).
+// words are an edge's label (set with the edge, beside its line).
 struct FigureFlow {
     CellMap<Ports> open;
     CellMap<bool> labelled;
@@ -393,12 +394,28 @@ FigureFlow flowThroughCells(const FlowGraph& graph) {
     return flow;
 }
 
-// An edge's label, as the graph reads it from all its pieces, set once: beside its line
-// on the first piece along the line from its source that holds words of it, at the end
-// the line comes in by, in lines as wide as that piece's field.
+// The words of a piece's label in lines: as its field sets them where the field holds
+// them all, else (words typed where another library's field was) in lines of its width.
+std::vector<std::string> pieceLabelLines(const CellReading& reading, const CellRecord& piece) {
+    const std::vector<std::string> lines = reflowedText(reading);
+    const std::string words = pieceLabel(piece);
+    auto letters = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    std::string fielded;
+    for (const std::string& line : lines)
+        fielded += line;
+    if (letters(fielded) == letters(words)) return lines;
+    const int width = reading.fieldWidth > 0 ? reading.fieldWidth : kLabelWidth;
+    return wordLines(words, static_cast<std::size_t>(width));
+}
+
+// An edge's label, on the pieces the graph read it from: each one's words beside the
+// edge's line there, at the end the line comes in by, in lines as wide as its field.
 std::string edgeLabelText(const FlowGraph& graph, const FlowEdge& edge, const ChartCells& chart,
                           const Frame& frame) {
-    if (edge.label.empty()) return {};
+    std::string texts;
     FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
     for (const FlowCell cell : edge.cells) {
         const Ports entry = sideTowards(cell, previous);
@@ -406,12 +423,10 @@ std::string edgeLabelText(const FlowGraph& graph, const FlowEdge& edge, const Ch
         if (std::find(edge.labelCells.begin(), edge.labelCells.end(), cell) ==
             edge.labelCells.end())
             continue;
-        const int width =
-            chart.cells[cell].fieldWidth > 0 ? chart.cells[cell].fieldWidth : kLabelWidth;
-        return labelLines(wordLines(edge.label, static_cast<std::size_t>(width)),
-                          frame.origin(cell), entry);
+        texts += labelLines(pieceLabelLines(chart.cells[cell], *cellAt(cell.column, cell.row)),
+                            frame.origin(cell), entry);
     }
-    return {};
+    return texts;
 }
 
 // A drawing's strokes, arrow heads and texts, added to its group.

@@ -1,6 +1,6 @@
 // Labels typed on any line piece (a straight line, a corner, a tee, a junction, an
-// arrow) are set in the figure as their edge's label: once, in the edge's group, beside
-// its line where the flow comes into the piece, never as words in place.
+// arrow) are set in the figure as their edge's label: in the edge's group, beside its
+// line where the flow comes into the piece, never as words in place.
 
 #include "chart/flow_fixture.h"
 #include "output/figure_reading.h"
@@ -77,13 +77,6 @@ TEST_F(FigureLabelsTest, TextOnAnyPieceIsItsEdgesLabelBesideTheLine) {
          "up",
          "A3",
          kSouth},
-        {"typed on several pieces: one label, at the first along the line",
-         {"2 29:yes 22", ". . 19:then", ". . 8", "1 . 1"},
-         nullptr,
-         "A1-C4",
-         "yes then",
-         "B1",
-         kWest},
         {"on the line into a connector of a pair",
          {"1 .", "8:go .", "7:A .", ". 7:A", ". 8", ". 1"},
          nullptr,
@@ -123,6 +116,21 @@ TEST_F(FigureLabelsTest, TextOnAnyPieceIsItsEdgesLabelBesideTheLine) {
             EXPECT_NEAR(middle, top + 30, 0.1); // over the line across
         }
     }
+}
+
+// A label typed over several pieces: each piece's words beside the line there, all in
+// the edge's group, so a long label does not run out of its pieces.
+TEST_F(FigureLabelsTest, ALabelOnSeveralPiecesStaysOnThem) {
+    drawRows({"2 29:yes 22", ". . 19:and_then", ". . 8", "1 . 1"});
+    const Drawing d = readFigure(chartFigure({"PLAN.FLW", FigureTheme::Light}));
+    const Group* edge = d.group("A1-C4");
+    ASSERT_NE(edge, nullptr) << d.svg;
+    ASSERT_EQ(edge->texts.size(), 2u) << d.svg;
+    EXPECT_EQ(edge->texts[0].text, "yes");
+    EXPECT_NEAR(edge->texts[0].x, 250, 0.01); // B1, coming in from the left
+    EXPECT_EQ(edge->texts[1].text, "and then");
+    EXPECT_NEAR(edge->texts[1].x, 575, 0.01); // C2, right of the line down
+    EXPECT_NEAR(edge->texts[1].y - 0.36 * 14, 150, 0.1);
 }
 
 } // namespace
