@@ -222,12 +222,17 @@ void checkFigure(const char* where) {
         }
         if (opened != closed || svg.rfind("</svg>\n") != svg.size() - 7)
             fuzzFailure(where, "the figure's elements are not closed");
-        // Path data and places are numbers a renderer takes.
-        for (std::size_t d = svg.find(" d=\""); d != std::string::npos;
-             d = svg.find(" d=\"", d + 1))
+        // Path data and places are numbers a renderer takes. Only a path's own attribute:
+        // a text may hold ' d="' too.
+        for (std::size_t p = svg.find("<path "); p != std::string::npos;
+             p = svg.find("<path ", p + 1)) {
+            const std::size_t d = svg.find(" d=\"", p);
+            if (d == std::string::npos || d > svg.find('>', p))
+                fuzzFailure(where, "a path without its data");
             for (std::size_t i = d + 4; svg[i] != '"'; ++i)
                 if (!std::strchr("MLHVQCTSAZmlhvqctsaz0123456789.- ", svg[i]))
                     fuzzFailure(where, "path data that is not numbers");
+        }
         // One group for each symbol and each line, each with its name and class.
         for (std::size_t g = svg.find("<g id=\""); g != std::string::npos;
              g = svg.find("<g id=\"", g + 1))

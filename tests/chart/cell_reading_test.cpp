@@ -90,9 +90,10 @@ TEST_F(CellReadingTest, TheEarlierLibraryIsTheOneShippedBefore) {
         const SymbolRecord* record = earlierSymbolRecord(n);
         const SymbolRecord& read = record ? *record : *symbolRecord(n);
         EXPECT_EQ(placedPicture(read), placedPicture(was));
-        EXPECT_EQ(read.textLength, was.textLength);
-        EXPECT_EQ(read.textX, was.textX);
-        EXPECT_EQ(read.textY, was.textY);
+        // The record is packed: its fields are compared as copies, not by reference.
+        EXPECT_EQ(int{read.textLength}, int{was.textLength});
+        EXPECT_EQ(int{read.textX}, int{was.textX});
+        EXPECT_EQ(int{read.textY}, int{was.textY});
     }
 }
 
