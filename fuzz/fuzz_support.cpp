@@ -158,6 +158,25 @@ void checkFlowGraph(const char* where) {
         for (const FlowCell c : e.cells)
             if (!holds(c, true)) fuzzFailure(where, "an edge runs through a cell of no line");
     }
+    for (const FlowEdge& e : g.flow) {
+        if (e.from < 0 || e.from >= nodes || e.to < 0 || e.to >= nodes)
+            fuzzFailure(where, "an edge of the flow does not join two nodes");
+        if (g.nodes[static_cast<std::size_t>(e.from)].paired ||
+            g.nodes[static_cast<std::size_t>(e.to)].paired)
+            fuzzFailure(where, "an edge of the flow ends at a paired connector");
+        if (e.pair >= static_cast<int>(g.pairs.size())) fuzzFailure(where, "an edge of no pair");
+        for (const FlowCell c : e.labelCells)
+            if (!holds(c, true)) fuzzFailure(where, "a label stands on no line piece");
+    }
+    for (const ConnectorPair& p : g.pairs)
+        if (p.in < 0 || p.in >= nodes || p.out < 0 || p.out >= nodes || p.in == p.out ||
+            g.nodes[static_cast<std::size_t>(p.in)].symbol != kConnectorSymbol ||
+            g.nodes[static_cast<std::size_t>(p.out)].symbol != kConnectorSymbol)
+            fuzzFailure(where, "a pair of what are not two connectors");
+    for (const FlowDoubt& d : g.doubts)
+        if (d.cell.column < 0 || d.cell.column >= kChartColumns || d.cell.row < 0 ||
+            d.cell.row >= kChartRows)
+            fuzzFailure(where, "a doubt off the chart");
     for (const FlowCell c : g.joins)
         if (!holds(c, true)) fuzzFailure(where, "a join is no line piece");
     for (const FlowDangling& d : g.dangling)
@@ -181,9 +200,9 @@ std::map<int, std::string> cells() {
 }
 
 void checkFigure(const char* where) {
-    static constexpr const char* kTags[] = {"<?xml ", "<svg ",   "</svg>",  "<title>", "</title>",
-                                            "<rect ", "<path ",  "<g ",     "</g>",    "<polygon ",
-                                            "<text ", "</text>", "<circle "};
+    static constexpr const char* kTags[] = {"<?xml ",  "<svg ",    "</svg>",  "<title>", "</title>",
+                                            "<style>", "</style>", "<rect ",  "<path ",  "<g ",
+                                            "</g>",    "<text ",   "</text>", "<circle "};
     static constexpr const char* kEscapes[] = {"&amp;", "&lt;", "&gt;"};
     for (FigureTheme theme : {FigureTheme::Light, FigureTheme::Dark}) {
         const std::string svg = chartFigure({"FUZZ.FLW", theme});
@@ -203,12 +222,22 @@ void checkFigure(const char* where) {
         }
         if (opened != closed || svg.rfind("</svg>\n") != svg.size() - 7)
             fuzzFailure(where, "the figure's elements are not closed");
-        // Path data and places are numbers a renderer takes.
-        const std::size_t d = svg.find(" d=\"");
-        if (d != std::string::npos)
+        // Path data and places are numbers a renderer takes. Only a path's own attribute:
+        // a text may hold ' d="' too.
+        for (std::size_t p = svg.find("<path "); p != std::string::npos;
+             p = svg.find("<path ", p + 1)) {
+            const std::size_t d = svg.find(" d=\"", p);
+            if (d == std::string::npos || d > svg.find('>', p))
+                fuzzFailure(where, "a path without its data");
             for (std::size_t i = d + 4; svg[i] != '"'; ++i)
-                if (!std::strchr("MLHVQC0123456789.- ", svg[i]))
+                if (!std::strchr("MLHVQCTSAZmlhvqctsaz0123456789.- ", svg[i]))
                     fuzzFailure(where, "path data that is not numbers");
+        }
+        // One group for each symbol and each line, each with its name and class.
+        for (std::size_t g = svg.find("<g id=\""); g != std::string::npos;
+             g = svg.find("<g id=\"", g + 1))
+            if (svg.compare(svg.find('"', g + 7), 9, "\" class=\"") != 0)
+                fuzzFailure(where, "a group without its class");
     }
     // The exported text: the print layout's lines, each at most six pieces wide.
     const std::string text = printLayoutText();

@@ -55,7 +55,9 @@ void checkInvariants(const char* where);
 
 // Stops the fuzzer when the flow graph of the chart is not sound: every edge joins two
 // nodes, each a cell holding a symbol that is no line piece, through cells of line
-// pieces only; every node is where nodeAt says; every join and dangling end is a piece.
+// pieces only; every node is where nodeAt says; every join and dangling end is a piece;
+// the flow's edges join nodes that are no paired connectors, their labels standing on
+// pieces; every pair is two connectors; every doubt is on the chart.
 void checkFlowGraph(const char* where);
 
 // Stops the fuzzer when the chart's figure (both themes) is not sound XML as the figure

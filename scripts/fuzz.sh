@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 jobs=${QUILLOW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=(chart_file symbol_library help_file configuration key_decoder program settings
-    flowchart_reader)
+    flowchart_reader flow_edits)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 

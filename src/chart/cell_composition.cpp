@@ -44,8 +44,13 @@ void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view 
 } // namespace
 
 std::string placedPicture(int symbol) {
+    if (const SymbolRecord* s = symbolRecord(symbol)) return placedPicture(*s);
+    return CellWindow().captured();
+}
+
+std::string placedPicture(const SymbolRecord& symbol) {
     CellWindow window;
-    if (const SymbolRecord* s = symbolRecord(symbol)) window.write(pictureOf(*s));
+    window.write(pictureOf(symbol));
     return window.captured();
 }
 
@@ -76,5 +81,28 @@ std::string typedFieldText(const CellRecord& cell) {
         if (typed.back() != ' ') length = typed.size();
     }
     typed.resize(length);
+    return typed;
+}
+
+std::string typedCellText(const CellRecord& cell) {
+    std::string typed = typedFieldText(cell);
+    const SymbolRecord* s = symbolRecord(cell.symbol);
+    bool field[kCellWindowSize] = {};
+    for (int p = 0; s && p < s->textLength; ++p) {
+        const int at = fieldWindowIndex(*s, p);
+        if (at < 0) break;
+        field[at] = true;
+    }
+    CellWindow picture, shown;
+    picture.show(placedPicture(cell.symbol));
+    shown.show(cellText(cell));
+    for (int at = 0; at < kCellTextLength; ++at) {
+        const unsigned char c = shown.cells[at];
+        if (field[at] || c == ' ' || picture.cells[at] != ' ') continue;
+        const bool after = at > 0 && at % kCellWidth != 0 && !field[at - 1] &&
+                           shown.cells[at - 1] != ' ' && picture.cells[at - 1] == ' ';
+        if (!after && !typed.empty()) typed += ' ';
+        typed += static_cast<char>(c);
+    }
     return typed;
 }

@@ -1,28 +1,24 @@
 // The reader of the flow graph: every cell's kind and ports, then each run of two-sided
 // pieces walked from a node or join to the node or join it reaches (or to where it leads
-// nowhere), each run oriented by its arrows, carried on through the joins, or else top
-// to bottom and left to right, and last each edge found by a breadth-first search from
-// a node's run through the runs that flow on out of each join it reaches.
+// nowhere) with the arrows on it counted, the runs oriented (flow_direction.cpp), each
+// edge found by a breadth-first search from a node's run through the runs that flow on
+// out of each join it reaches, the edges labelled (flow_labels.cpp) and last the
+// connector pairs found (connector_pairs.cpp).
 #include "chart/flow_graph.h"
 
 #include "chart/cell_composition.h"
+#include "chart/connector_pairs.h"
+#include "chart/flow_direction.h"
+#include "chart/flow_labels.h"
 #include "chart/symbols.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <set>
 
 FlowStatistics flowStatistics;
-
-Ports FlowGraph::usedSides(int n) const {
-    Ports sides = 0;
-    for (const FlowEdge& e : edges) {
-        if (e.from == n) sides |= e.fromSide;
-        if (e.to == n) sides |= e.toSide;
-    }
-    return sides;
-}
 
 Ports nodePorts(int symbol) {
     CellWindow window;
@@ -40,66 +36,22 @@ Ports cellPorts(int symbol) {
     return piece ? piece : nodePorts(symbol);
 }
 
+std::vector<FlowLink> flowLinks(const FlowGraph& graph) {
+    std::vector<FlowLink> links;
+    for (const FlowEdge& e : graph.flow)
+        links.push_back({graph.nodes[static_cast<std::size_t>(e.from)].cell,
+                         graph.nodes[static_cast<std::size_t>(e.to)].cell, e.label});
+    return links;
+}
+
 namespace {
-
-// Earlier in reading order: higher up, then further left.
-bool readsBefore(FlowCell a, FlowCell b) {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-}
-
-// The text typed on a piece, its blanks run together.
-std::string pieceWords(const CellRecord& piece) {
-    const std::string typed = typedFieldText(piece);
-    std::string words;
-    bool blank = true;
-    for (char ch : typed) {
-        if (ch == ' ') {
-            blank = true;
-            continue;
-        }
-        if (blank && !words.empty()) words += ' ';
-        words += ch;
-        blank = false;
-    }
-    return words;
-}
-
-// The words of each cell (wordsAt) joined in reading order, each cell once.
-template <typename Words> std::string joinedLabel(std::vector<FlowCell> cells, Words wordsAt) {
-    std::sort(cells.begin(), cells.end(), readsBefore);
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    std::string label;
-    for (FlowCell c : cells) {
-        const std::string& words = wordsAt(c);
-        if (words.empty()) continue;
-        if (!label.empty()) label += ' ';
-        label += words;
-    }
-    return label;
-}
 
 enum class Kind : unsigned char { Empty, Piece, Node };
 
-// An end of a run of pieces: a node, a join (a tee or junction), or nowhere.
-struct End {
-    enum Type : unsigned char { Nowhere, Node, Join } type = Nowhere;
-    int index = -1;  // node or join index
-    Ports side = 0;  // the side of the node or join the run meets
-    FlowCell cell{}; // the node or join cell, or the last piece of a run ending nowhere
-};
-
-// A run of two-sided pieces between two ends, as walked from `a` to `b`.
-struct Run {
-    End a, b;
-    std::vector<FlowCell> cells;
-    int direction = 0; // +1 from a to b, -1 from b to a, 0 not known yet
-    bool byArrows = false;
-};
-
-// A way from a node through runs and joins, as the search for edges finds it.
-struct Path {
-    std::vector<FlowCell> cells;
-    bool byArrows = true;
+// An edge as the search finds it, with the way it took.
+struct FoundEdge {
+    FlowEdge edge;
+    EdgeTrace trace;
 };
 
 // Reads one chart into a graph: its cells' kinds and ports, the runs of pieces between
@@ -110,16 +62,12 @@ struct GraphReader {
     CellMap<Kind> kind;
     CellMap<Ports> ports;
     CellMap<int> joinAt; // index into joins, or -1
-    std::vector<FlowCell> joins;
-    std::vector<Run> runs;
+    FlowRuns lines;
     CellMap<std::array<bool, 4>> walked; // by side
-    // The runs that meet each join, with the end that meets it (0: a, 1: b).
-    std::vector<std::vector<std::pair<int, int>>> atJoin;
     std::vector<char> joinSeen;
     // The edges found, by their ends: one edge from a side of a node to a side of another.
     std::set<std::array<int, 4>> found;
-    CellMap<std::string> labels;
-    CellMap<bool> labelRead;
+    std::vector<FoundEdge> edges;
 
     GraphReader(const ChartGrid& chart, FlowGraph& graph) : chart(chart), graph(graph) {}
 
@@ -147,8 +95,8 @@ struct GraphReader {
                 kind[c] = Kind::Piece;
                 ports[c] = piece;
                 if (portCount(piece) >= 3) {
-                    joinAt[c] = static_cast<int>(joins.size());
-                    joins.push_back(c);
+                    joinAt[c] = static_cast<int>(lines.joins.size());
+                    lines.joins.push_back(c);
                 }
             } else {
                 kind[c] = Kind::Node;
@@ -169,27 +117,34 @@ struct GraphReader {
         });
     }
 
-    End endAt(FlowCell c, Ports side) const {
-        End e;
+    RunEnd endAt(FlowCell c, Ports side) const {
+        RunEnd e;
         e.cell = c;
         e.side = side;
         if (kindAt(c) == Kind::Node) {
-            e.type = End::Node;
+            e.type = RunEnd::Node;
             e.index = graph.nodeAt[c];
         } else {
-            e.type = End::Join;
+            e.type = RunEnd::Join;
             e.index = joinAt[c];
         }
         return e;
+    }
+
+    // Counts an arrow on the piece at `at`, left by `out`, on the run.
+    void countArrow(FlowRun& run, FlowCell at, Ports out) const {
+        const CellRecord* cell = cellAt(chart, at);
+        for (const LineArrow& arrow : kLineArrows)
+            if (arrow.symbol == cell->symbol)
+                ++(arrow.pointsTo == out ? run.forward : run.backward);
     }
 
     // Walks from a node or join out of its side `side`, which meets a piece.
     void walk(FlowCell from, Ports side) {
         if (walked[from][sideIndex(side)]) return;
         walked[from][sideIndex(side)] = true;
-        Run run;
+        FlowRun run;
         run.a = endAt(from, side);
-        int forward = 0, backward = 0, first = 0;
         FlowCell at = step(from, side);
         Ports entered = oppositeSide(side);
         // A run cannot be longer than the chart; the bound only guards the walk.
@@ -201,15 +156,9 @@ struct GraphReader {
             }
             run.cells.push_back(at);
             const Ports out = static_cast<Ports>(portsAt(at) & ~entered);
-            const CellRecord* cell = cellAt(chart, at);
-            for (const LineArrow& arrow : kLineArrows)
-                if (arrow.symbol == cell->symbol) {
-                    const int d = arrow.pointsTo == out ? 1 : -1;
-                    (d > 0 ? forward : backward)++;
-                    if (!first) first = d;
-                }
+            countArrow(run, at, out);
             if (!meets(at, out)) {
-                run.b.type = End::Nowhere;
+                run.b.type = RunEnd::Nowhere;
                 run.b.cell = at;
                 run.b.side = out;
                 break;
@@ -217,9 +166,7 @@ struct GraphReader {
             at = step(at, out);
             entered = oppositeSide(out);
         }
-        run.direction = forward > backward ? 1 : backward > forward ? -1 : first;
-        run.byArrows = run.direction != 0;
-        runs.push_back(std::move(run));
+        lines.runs.push_back(std::move(run));
     }
 
     void findRuns() {
@@ -228,99 +175,52 @@ struct GraphReader {
                 if ((n.ports & side) && kindAt(step(n.cell, side)) == Kind::Piece &&
                     meets(n.cell, side))
                     walk(n.cell, side);
-        for (FlowCell j : joins)
+        for (FlowCell j : lines.joins)
             for (Ports side : kSides)
                 if ((portsAt(j) & side) && meets(j, side) && kindAt(step(j, side)) != Kind::Node)
                     walk(j, side);
-    }
-
-    void listRunsAtJoins() {
-        atJoin.assign(joins.size(), {});
-        for (int i = 0; i < static_cast<int>(runs.size()); ++i)
+        lines.atJoin.assign(lines.joins.size(), {});
+        for (int i = 0; i < static_cast<int>(lines.runs.size()); ++i)
             for (int end = 0; end < 2; ++end) {
-                const Run& run = runs[static_cast<std::size_t>(i)];
-                const End& e = end ? run.b : run.a;
-                if (e.type == End::Join)
-                    atJoin[static_cast<std::size_t>(e.index)].push_back({i, end});
+                const FlowRun& run = lines.runs[static_cast<std::size_t>(i)];
+                const RunEnd& e = end ? run.b : run.a;
+                if (e.type == RunEnd::Join)
+                    lines.atJoin[static_cast<std::size_t>(e.index)].push_back({i, end});
             }
-    }
-
-    // Whether the run flows out of the end `end`.
-    static bool leaves(const Run& run, int end) { return run.direction == (end == 0 ? 1 : -1); }
-
-    // At a join every run not known yet flows out when all known ones flow in, and in
-    // when all flow out; what that settles is followed on through the joins beyond.
-    void propagate(std::vector<int> pending, bool byArrows) {
-        while (!pending.empty()) {
-            const int j = pending.back();
-            pending.pop_back();
-            int in = 0, out = 0, unknown = 0;
-            for (auto [i, end] : atJoin[static_cast<std::size_t>(j)]) {
-                const Run& run = runs[static_cast<std::size_t>(i)];
-                if (run.direction == 0)
-                    ++unknown;
-                else if (leaves(run, end))
-                    ++out;
-                else
-                    ++in;
-            }
-            if (!unknown || (in > 0) == (out > 0)) continue;
-            for (auto [i, end] : atJoin[static_cast<std::size_t>(j)]) {
-                Run& run = runs[static_cast<std::size_t>(i)];
-                if (run.direction != 0) continue;
-                run.direction = (in > 0) == (end == 0) ? 1 : -1;
-                run.byArrows = byArrows;
-                const End& other = end ? run.a : run.b;
-                if (other.type == End::Join) pending.push_back(other.index);
-            }
-        }
-    }
-
-    void orient() {
-        listRunsAtJoins();
-        std::vector<int> all(joins.size());
-        for (int j = 0; j < static_cast<int>(joins.size()); ++j)
-            all[static_cast<std::size_t>(j)] = j;
-        propagate(all, true);
-        // What no arrow settles runs top to bottom, then left to right, each on its own.
-        for (Run& run : runs)
-            if (run.direction == 0) run.direction = readsBefore(run.b.cell, run.a.cell) ? -1 : 1;
-    }
-
-    const std::string& wordsAt(FlowCell c) {
-        if (!labelRead[c]) {
-            labels[c] = pieceWords(*cellAt(chart, c));
-            labelRead[c] = true;
-        }
-        return labels[c];
-    }
-
-    static void append(Path& path, const Run& run, bool forward) {
-        if (forward)
-            path.cells.insert(path.cells.end(), run.cells.begin(), run.cells.end());
-        else
-            path.cells.insert(path.cells.end(), run.cells.rbegin(), run.cells.rend());
-        path.byArrows = path.byArrows && run.byArrows;
     }
 
     struct Step {
         int run, end, parent;
     };
 
-    // The cells of the way the search took to step k, from the node it started at.
-    Path pathTo(const std::vector<Step>& steps, int k) const {
+    // The way the search took to step k, from the node it started at: its cells, the
+    // runs and the joins it passed.
+    FoundEdge wayTo(const std::vector<Step>& steps, int k) const {
         std::vector<int> chain;
         for (int at = k; at >= 0; at = steps[static_cast<std::size_t>(at)].parent)
             chain.push_back(at);
-        Path path;
+        FoundEdge way;
+        way.edge.byArrows = true;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const Step& s = steps[static_cast<std::size_t>(*it)];
-            const Run& r = runs[static_cast<std::size_t>(s.run)];
-            const End& from = s.end ? r.b : r.a;
-            if (from.type == End::Join) path.cells.push_back(from.cell);
-            append(path, r, s.end == 0);
+            const FlowRun& r = lines.runs[static_cast<std::size_t>(s.run)];
+            const RunEnd& from = s.end ? r.b : r.a;
+            if (from.type == RunEnd::Join) {
+                way.edge.cells.push_back(from.cell);
+                way.trace.joins.back().out = from.side;
+            }
+            std::vector<FlowCell>& cells = way.edge.cells;
+            if (s.end == 0)
+                cells.insert(cells.end(), r.cells.begin(), r.cells.end());
+            else
+                cells.insert(cells.end(), r.cells.rbegin(), r.cells.rend());
+            way.edge.byArrows = way.edge.byArrows && r.byArrows;
+            way.trace.runs.push_back({s.run, s.end});
+            const RunEnd& to = s.end ? r.a : r.b;
+            if (to.type == RunEnd::Join) way.trace.joins.push_back({to.index, to.side, 0});
         }
-        return path;
+        if (!way.trace.joins.empty() && !way.trace.joins.back().out) way.trace.joins.pop_back();
+        return way;
     }
 
     // From a run leaving a node, every node reached through runs flowing on through the
@@ -329,55 +229,58 @@ struct GraphReader {
         std::vector<Step> steps{{firstRun, firstEnd, -1}};
         std::vector<int> seenBy; // joins seen in this search
         for (std::size_t k = 0; k < steps.size(); ++k) {
-            const Run& run = runs[static_cast<std::size_t>(steps[k].run)];
-            const End& to = steps[k].end ? run.a : run.b;
-            if (to.type == End::Node) {
-                addEdge(source, fromSide, to, pathTo(steps, static_cast<int>(k)));
+            const FlowRun& run = lines.runs[static_cast<std::size_t>(steps[k].run)];
+            const RunEnd& to = steps[k].end ? run.a : run.b;
+            if (to.type == RunEnd::Node) {
+                addEdge(source, fromSide, to, wayTo(steps, static_cast<int>(k)));
                 continue;
             }
-            if (to.type != End::Join || joinSeen[static_cast<std::size_t>(to.index)]) continue;
+            if (to.type != RunEnd::Join || joinSeen[static_cast<std::size_t>(to.index)]) continue;
             joinSeen[static_cast<std::size_t>(to.index)] = 1;
             seenBy.push_back(to.index);
-            for (auto [i, end] : atJoin[static_cast<std::size_t>(to.index)])
-                if (leaves(runs[static_cast<std::size_t>(i)], end))
+            for (auto [i, end] : lines.atJoin[static_cast<std::size_t>(to.index)])
+                if (leavesEnd(lines.runs[static_cast<std::size_t>(i)], end))
                     steps.push_back({i, end, static_cast<int>(k)});
         }
         for (int j : seenBy)
             joinSeen[static_cast<std::size_t>(j)] = 0;
     }
 
-    void addEdge(int source, Ports fromSide, const End& target, const Path& path) {
+    void addEdge(int source, Ports fromSide, const RunEnd& target, FoundEdge way) {
         if (!found.insert({source, fromSide, target.index, target.side}).second) return;
-        FlowEdge edge;
-        edge.from = source;
-        edge.to = target.index;
-        edge.fromSide = fromSide;
-        edge.toSide = target.side;
-        edge.byArrows = path.byArrows;
-        edge.cells = path.cells;
-        edge.label =
-            joinedLabel(path.cells, [&](FlowCell c) -> const std::string& { return wordsAt(c); });
-        graph.edges.push_back(std::move(edge));
+        way.edge.from = source;
+        way.edge.to = target.index;
+        way.edge.fromSide = fromSide;
+        way.edge.toSide = target.side;
+        edges.push_back(std::move(way));
     }
 
     void findEdges() {
-        joinSeen.assign(joins.size(), 0);
+        joinSeen.assign(lines.joins.size(), 0);
         for (int n = 0; n < static_cast<int>(graph.nodes.size()); ++n) {
             const FlowNode& node = graph.nodes[static_cast<std::size_t>(n)];
             const FlowCell below = step(node.cell, kSouth);
             if ((node.ports & kSouth) && kindAt(below) == Kind::Node && (portsAt(below) & kNorth))
-                addEdge(n, kSouth, endAt(below, kNorth), Path{{}, false});
+                addEdge(n, kSouth, endAt(below, kNorth), FoundEdge{});
         }
-        for (int i = 0; i < static_cast<int>(runs.size()); ++i)
+        for (int i = 0; i < static_cast<int>(lines.runs.size()); ++i)
             for (int end = 0; end < 2; ++end) {
-                const Run& run = runs[static_cast<std::size_t>(i)];
-                const End& e = end ? run.b : run.a;
-                if (e.type == End::Node && leaves(run, end)) follow(e.index, e.side, i, end);
+                const FlowRun& run = lines.runs[static_cast<std::size_t>(i)];
+                const RunEnd& e = end ? run.b : run.a;
+                if (e.type == RunEnd::Node && leavesEnd(run, end)) follow(e.index, e.side, i, end);
             }
-        std::stable_sort(graph.edges.begin(), graph.edges.end(),
-                         [](const FlowEdge& x, const FlowEdge& y) {
-                             return x.from != y.from ? x.from < y.from : x.to < y.to;
-                         });
+        std::stable_sort(edges.begin(), edges.end(), [](const FoundEdge& x, const FoundEdge& y) {
+            return x.edge.from != y.edge.from ? x.edge.from < y.edge.from : x.edge.to < y.edge.to;
+        });
+    }
+
+    void labelAndKeep() {
+        std::vector<EdgeTrace> traces;
+        for (FoundEdge& e : edges) {
+            graph.edges.push_back(std::move(e.edge));
+            traces.push_back(std::move(e.trace));
+        }
+        labelEdges(chart, lines, traces, graph.edges);
     }
 };
 
@@ -390,12 +293,15 @@ FlowGraph buildFlowGraph(const ChartGrid& chart) {
     reader.read();
     reader.findDangling();
     reader.findRuns();
-    reader.orient();
+    orientRuns(reader.lines, graph.nodes, graph.doubts);
     reader.findEdges();
-    graph.joins = reader.joins;
+    reader.labelAndKeep();
+    graph.joins = reader.lines.joins;
+    pairConnectors(chart, graph);
     return graph;
 }
 
-std::string edgeLabel(const ChartGrid& chart, const std::vector<FlowCell>& cells) {
-    return joinedLabel(cells, [&](FlowCell c) { return pieceWords(*cellAt(chart, c)); });
+bool isCommentEdge(const FlowGraph& graph, const FlowEdge& edge) {
+    return graph.nodes[static_cast<std::size_t>(edge.from)].symbol == kAnnotationSymbol ||
+           graph.nodes[static_cast<std::size_t>(edge.to)].symbol == kAnnotationSymbol;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 ChartGrid chartGrid;
 
@@ -75,50 +76,57 @@ CellRecord* takeCell(int column, int row) {
     return record;
 }
 
+void moveCell(ChartGrid& chart, FlowCell from, FlowCell to) {
+    if (from == to) return;
+    emptyCell(chart, to);
+    chart.slots[to] = chart.slots[from];
+    chart.slots[from] = nullptr;
+}
+
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow) {
-    if (fromColumn == toColumn && fromRow == toRow) return;
-    emptyCell(toColumn, toRow);
-    CellRecord*& from = chartGrid.slots[{fromColumn, fromRow}];
-    chartGrid.slots[{toColumn, toRow}] = from;
-    from = nullptr;
+    moveCell(chartGrid, {fromColumn, fromRow}, {toColumn, toRow});
 }
 
 namespace {
 
-void moveLine(bool rows, int from, int to) {
-    const int across = rows ? kChartColumns : kChartRows;
-    for (int i = 0; i < across; ++i) {
-        if (rows)
-            moveCell(i, from, i, to);
-        else
-            moveCell(from, i, to, i);
-    }
+FlowCell along(bool rows, int line, int i) {
+    return rows ? FlowCell{i, line} : FlowCell{line, i};
 }
 
-void emptyLine(bool rows, int line) {
+void moveLine(ChartGrid& chart, bool rows, int from, int to) {
     const int across = rows ? kChartColumns : kChartRows;
-    for (int i = 0; i < across; ++i) {
-        if (rows)
-            emptyCell(i, line);
-        else
-            emptyCell(line, i);
-    }
+    for (int i = 0; i < across; ++i)
+        moveCell(chart, along(rows, from, i), along(rows, to, i));
+}
+
+void emptyLine(ChartGrid& chart, bool rows, int line) {
+    const int across = rows ? kChartColumns : kChartRows;
+    for (int i = 0; i < across; ++i)
+        emptyCell(chart, along(rows, line, i));
 }
 
 } // namespace
 
-void closeLine(bool rows, int line) {
+void closeLine(ChartGrid& chart, bool rows, int line) {
     const int last = (rows ? kChartRows : kChartColumns) - 1;
     for (int l = line; l < last; ++l)
-        moveLine(rows, l + 1, l); // frees the closed line's records on the first one
-    emptyLine(rows, last);
+        moveLine(chart, rows, l + 1, l); // frees the closed line's records on the first one
+    emptyLine(chart, rows, last);
+}
+
+void closeLine(bool rows, int line) {
+    closeLine(chartGrid, rows, line);
+}
+
+void openLine(ChartGrid& chart, bool rows, int line) {
+    const int last = (rows ? kChartRows : kChartColumns) - 1;
+    emptyLine(chart, rows, last);
+    for (int l = last; l > line; --l)
+        moveLine(chart, rows, l - 1, l);
 }
 
 void openLine(bool rows, int line) {
-    const int last = (rows ? kChartRows : kChartColumns) - 1;
-    emptyLine(rows, last);
-    for (int l = last; l > line; --l)
-        moveLine(rows, l - 1, l);
+    openLine(chartGrid, rows, line);
 }
 
 void emptyChart(ChartGrid& chart) {
@@ -146,4 +154,40 @@ bool copyChart(const ChartGrid& from, ChartGrid& to) {
     });
     if (!copied) emptyChart(to);
     return copied;
+}
+
+bool writeCellsInto(const ChartGrid& from, ChartGrid& to) {
+    int fills = 0, empties = 0;
+    forEachCell([&](FlowCell c) {
+        fills += cellAt(from, c) && !cellAt(to, c);
+        empties += !cellAt(from, c) && cellAt(to, c);
+    });
+    std::vector<CellRecord*> spare;
+    for (int i = empties; i < fills; ++i) {
+        CellRecord* r = allocateCellRecord(to);
+        if (!r) {
+            for (CellRecord* got : spare)
+                freeCellRecord(to, got);
+            return false;
+        }
+        spare.push_back(r);
+    }
+    forEachCell([&](FlowCell c) {
+        if (cellAt(to, c) && !cellAt(from, c)) {
+            spare.push_back(to.slots[c]);
+            to.slots[c] = nullptr;
+        }
+    });
+    forEachCell([&](FlowCell c) {
+        const CellRecord* cell = cellAt(from, c);
+        if (!cell) return;
+        if (!to.slots[c]) {
+            to.slots[c] = spare.back();
+            spare.pop_back();
+        }
+        if (std::memcmp(to.slots[c], cell, sizeof(CellRecord)) != 0) *to.slots[c] = *cell;
+    });
+    for (CellRecord* left : spare)
+        freeCellRecord(to, left);
+    return true;
 }

@@ -108,12 +108,15 @@ void freeCellRecord(ChartGrid& chart, CellRecord* record);
 void freeCellRecord(CellRecord* record);
 // Hands the record of one slot (or its emptiness) to another slot, whose own record is
 // freed first; the first slot ends empty. Nothing is allocated, so it cannot fail.
+void moveCell(ChartGrid& chart, FlowCell from, FlowCell to);
 void moveCell(int fromColumn, int fromRow, int toColumn, int toRow);
 // A whole row (rows true) or column shifted out of or into the chart by handing records
 // from slot to slot, so that neither can fail. Closing `line` frees its cells, moves every
 // later line back by one and leaves the last one empty; opening `line` frees the last
 // line's cells, moves every line from `line` on by one and leaves `line` empty.
+void closeLine(ChartGrid& chart, bool rows, int line);
 void closeLine(bool rows, int line);
+void openLine(ChartGrid& chart, bool rows, int line);
 void openLine(bool rows, int line);
 // Empties every slot of the chart.
 void emptyChart(ChartGrid& chart);
@@ -121,3 +124,7 @@ void emptyChart();
 // Fills the empty chart `to` with a copy of every cell of `from`, byte for byte, each in
 // a record of its own; false, and `to` left empty, when its records run short.
 bool copyChart(const ChartGrid& from, ChartGrid& to);
+// Makes `to` hold exactly the cells of `from`, byte for byte: records of cells that
+// empty go to cells that fill, and the records still lacking are had first, so that
+// false (records short) leaves `to` as it was.
+bool writeCellsInto(const ChartGrid& from, ChartGrid& to);

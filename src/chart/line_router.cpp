@@ -1,9 +1,12 @@
 // The router: a breadth-first search over (cell, heading) states in order of distance,
 // backwards from the target, gives every state its distance to target (its cells, and a
 // bend cost for each change of heading that outweighs any number of cells); the route
-// then walks from the start always on to the neighbour one move nearer. A line into a
-// symbol or an empty cell whose route turns into it is routed again to end straight, so
-// that its arrow stands right before the target where that costs no more bends.
+// then walks from the start always on to the neighbour one move nearer. Into a symbol or
+// an empty cell only a last move straight on counts, so that the arrow stands in the
+// cell before the target pointing into it: of the routes that end straight, the one
+// with the fewest corners, then the fewest cells. Two neighbours the flow does not go
+// between yet (a symbol back up to the one stacked above it) get a line round, as any
+// other two cells.
 #include "chart/line_router.h"
 
 #include "chart/cell_composition.h"
@@ -73,15 +76,31 @@ LineEnd endAt(const ChartGrid& chart, FlowCell c) {
     return {LineEnd::Line, c, 0};
 }
 
-// The two ends of a line asked for; NothingToLay where there is no line between them.
+// Whether the flow already goes from a cell to its neighbour: the one's side facing the
+// other meets a side of the other, and where both are symbols they stand stacked with
+// `a` above (two symbols side by side never join, and stacked ones join downwards).
+bool joinedNeighbours(const ChartGrid& chart, FlowCell a, FlowCell b) {
+    const CellRecord* ra = recordAt(chart, a);
+    const CellRecord* rb = recordAt(chart, b);
+    if (!ra || !rb) return false;
+    const Ports side = sideTowards(a, b);
+    if (!(cellPorts(ra->symbol) & side) || !(cellPorts(rb->symbol) & oppositeSide(side)))
+        return false;
+    return side == kSouth || portsOf(ra->symbol) || portsOf(rb->symbol);
+}
+
+// The two ends of a line asked for; NothingToLay where there is no line to lay between
+// them: the same cell, or neighbours already joined.
 LineOutcome findEnds(const ChartGrid& chart, FlowCell from, FlowCell to, LineEnd& start,
                      LineEnd& target) {
     ++flowStatistics.lineRoutes;
-    if (!onChart(from) || !onChart(to) || from == to || neighbours(from, to))
+    if (!onChart(from) || !onChart(to) || from == to ||
+        (neighbours(from, to) && joinedNeighbours(chart, from, to)))
         return LineOutcome::NothingToLay;
     start = endAt(chart, from);
     target = endAt(chart, to);
-    if (start.cell == target.cell || neighbours(start.cell, target.cell))
+    if (start.cell == target.cell ||
+        (neighbours(start.cell, target.cell) && joinedNeighbours(chart, start.cell, target.cell)))
         return LineOutcome::NothingToLay;
     return LineOutcome::Laid;
 }
@@ -229,12 +248,15 @@ struct Router {
         }
     }
 
-    // Into a symbol or an empty cell the cell before the target holds the arrow, so it
-    // must be straight; where that costs bends, the line turns into the target and the
-    // arrow stands in its last straight cell.
-    Route bestRoute() {
+    // Into a symbol or an empty cell the line ends straight, so that the cell before the
+    // target holds the arrow pointing into it; onto another line it may turn into the
+    // join. FewerCornersFirst takes a route that turns into the target where every one
+    // that ends straight has more corners.
+    Route bestRoute(LineEnding ending) {
+        if (target.type == LineEnd::Line) return route(false);
+        if (ending == LineEnding::Straight) return route(true);
         Route turning = route(false);
-        if (turning.cost >= kUnreached || target.type == LineEnd::Line) return turning;
+        if (turning.cost >= kUnreached) return turning;
         // A route that already ends straight is the one routed to end so: along it the
         // two distances agree, and off it the straight one is never less.
         const std::size_t last = turning.moves.size() - 1;
@@ -248,7 +270,7 @@ struct Router {
 
 // The pieces of a route from start to target: a start or target on a line gets the side
 // the route meets it by, and the arrow goes in the last cell before a symbol or an empty
-// cell, or where that cell is a bend, in the last straight cell of the route.
+// cell (on a route that turns into it, in its last straight cell).
 void planCells(const ChartGrid& chart, const Router& router, const Route& route,
                std::string_view label, LinePlan& plan) {
     const std::vector<Ports>& moves = route.moves;
@@ -256,7 +278,7 @@ void planCells(const ChartGrid& chart, const Router& router, const Route& route,
         const CellRecord& s = *recordAt(chart, router.start.cell);
         plan.cells.push_back({router.start.cell,
                               pieceFor(static_cast<Ports>(portsOf(s.symbol) | moves.front())),
-                              false, typedFieldText(s), s});
+                              false, typedCellText(s), s});
     }
     const std::size_t n = route.cells.size();
     std::size_t arrowAt = n;
@@ -278,19 +300,19 @@ void planCells(const ChartGrid& chart, const Router& router, const Route& route,
         plan.cells.push_back(
             {router.target.cell,
              pieceFor(static_cast<Ports>(portsOf(t.symbol) | oppositeSide(moves.back()))), false,
-             typedFieldText(t), t});
+             typedCellText(t), t});
     }
 }
 
 LineOutcome planBetween(const ChartGrid& chart, const LineEnd& start, const LineEnd& target,
-                        std::string_view label, LinePlan& plan) {
+                        std::string_view label, LinePlan& plan, LineEnding ending) {
     Router router;
     router.start = start;
     router.target = target;
     forEachCell([&](FlowCell c) { router.free[c] = cellAt(chart, c) == nullptr; });
     router.free[start.cell] = false;
     router.free[target.cell] = false;
-    const Route route = router.bestRoute();
+    const Route route = router.bestRoute(ending);
     if (route.cost >= kUnreached) return LineOutcome::NoWay;
     plan.cells.clear();
     planCells(chart, router, route, label, plan);
@@ -308,12 +330,12 @@ bool alreadyJoined(const FlowGraph& graph, const LineEnd& start, const LineEnd& 
 } // namespace
 
 LineOutcome planLine(const ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label,
-                     LinePlan& plan, const FlowGraph* graph) {
+                     LinePlan& plan, const FlowGraph* graph, LineEnding ending) {
     LineEnd start, target;
     const LineOutcome ends = findEnds(chart, from, to, start, target);
     if (ends != LineOutcome::Laid) return ends;
     if (graph && alreadyJoined(*graph, start, target)) return LineOutcome::NothingToLay;
-    return planBetween(chart, start, target, label, plan);
+    return planBetween(chart, start, target, label, plan, ending);
 }
 
 LineOutcome commitLine(ChartGrid& chart, const LinePlan& plan) {
@@ -358,6 +380,7 @@ LineOutcome layLine(ChartGrid& chart, FlowCell from, FlowCell to, std::string_vi
         alreadyJoined(buildFlowGraph(chart), start, target))
         return LineOutcome::NothingToLay;
     LinePlan plan;
-    const LineOutcome planned = planBetween(chart, start, target, label, plan);
+    const LineOutcome planned =
+        planBetween(chart, start, target, label, plan, LineEnding::Straight);
     return planned == LineOutcome::Laid ? commitLine(chart, plan) : planned;
 }

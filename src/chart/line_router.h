@@ -17,15 +17,16 @@
 
 enum class LineOutcome {
     Laid,         // the line's pieces are in the chart (or planned)
-    NothingToLay, // the ends are neighbours, or the line is already there
+    NothingToLay, // the ends are neighbours already joined, or the line is already there
     NoWay,        // no route through empty cells: nothing changed
     NoMemory,     // no record for a cell: nothing changed
 };
 
-// Routes a line from `from` to `to` with the fewest bends, then the fewest cells, and
-// lays it on the chart as the line tool's Enter does; a line between two symbols that
-// the chart already joins from `from` to `to` is not laid again. A non-empty `label` is
-// typed on its first piece after `from`. The screen is not touched.
+// Routes a line from `from` to `to` and lays it on the chart as the line tool's Enter
+// does: into a symbol or an empty cell it ends straight, its arrow in the cell before
+// the target; of such routes it takes the fewest corners, then the fewest cells; a line between two
+// symbols that the chart already joins from `from` to `to` is not laid again. A non-empty `label`
+// is typed on its first piece after `from`. The screen is not touched.
 LineOutcome layLine(ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label = {});
 
 // A cell a planned line fills or changes, with the symbol and the text it gets.
@@ -42,12 +43,19 @@ struct LinePlan {
     std::vector<PlannedCell> cells;
 };
 
+// How a line may end in a symbol or an empty cell: straight, its arrow in the cell
+// before the target, or, where every route that ends so has more corners, turning into
+// it with its arrow in its last straight cell. The layout of a description still lays
+// its lines the second way, which leaves none of its edges out.
+enum class LineEnding { Straight, FewerCornersFirst };
+
 // Routes a line as layLine does and plans its cells; the chart is not changed. Whether
 // a line between two symbols is already there is read from `graph`, the chart's graph
 // as it stands; a caller that knows the line is new gives none, and no graph is read.
 // Laid when the line can be laid, else NothingToLay or NoWay.
 LineOutcome planLine(const ChartGrid& chart, FlowCell from, FlowCell to, std::string_view label,
-                     LinePlan& plan, const FlowGraph* graph = nullptr);
+                     LinePlan& plan, const FlowGraph* graph = nullptr,
+                     LineEnding ending = LineEnding::Straight);
 // Lays a line planned on the chart as it still stands: every record is had before any
 // cell changes, so it is laid whole (Laid) or not at all (NoMemory).
 LineOutcome commitLine(ChartGrid& chart, const LinePlan& plan);

@@ -42,9 +42,21 @@ int pivot(const Axis& a) {
     return a.rows ? chartCursor.row : chartCursor.column;
 }
 
-void deleteLine(const Axis& a, int pivotLine) {
+// With lines that follow, the shift is worked out with the lines kept and refused,
+// nothing changed, where one cannot be.
+bool shiftWithLines(const Axis& a, int pivotLine, bool opened) {
+    const FollowResult shifted = shiftLineWithLines(a.rows, pivotLine, opened);
+    tellWhyNotMoved(shifted);
+    if (shifted.outcome != FollowOutcome::Moved) return false;
+    noteShift(a.rows, pivotLine, opened);
+    return true;
+}
+
+int deleteLine(const Axis& a, int pivotLine) {
+    if (settings.followLines) return shiftWithLines(a, pivotLine, false);
     closeLine(a.rows, pivotLine);
     noteShift(a.rows, pivotLine, false);
+    return 1;
 }
 
 int insertLine(const Axis& a, int pivotLine) {
@@ -56,9 +68,9 @@ int insertLine(const Axis& a, int pivotLine) {
             return 0;
         }
     }
+    if (settings.followLines) return shiftWithLines(a, pivotLine, true);
     openLine(a.rows, pivotLine);
     noteShift(a.rows, pivotLine, true);
-    if (settings.followLines) joinAcrossInsertedLine(a.rows, pivotLine);
     return 1;
 }
 
@@ -83,8 +95,10 @@ int deleteRowOrColumn() {
         drawSidePanel();
         return 0;
     }
-    if (settings.followLines) keepArrowsOfDeletedLine(axis->rows, pivot(*axis));
-    deleteLine(*axis, pivot(*axis));
+    if (!deleteLine(*axis, pivot(*axis))) {
+        drawSidePanel();
+        return 0;
+    }
     return 1;
 }
 

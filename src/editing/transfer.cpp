@@ -32,12 +32,15 @@ int completeTransfer() {
     // may have left it empty. With nothing to copy the transfer ends and the target stays.
     const CellRecord* source = cellAt(transferMode.column, transferMode.row);
     if (source && transferMode.mode == kMove && settings.followLines) {
-        const FollowOutcome moved = moveSymbolWithLines({transferMode.column, transferMode.row},
-                                                        {chartCursor.column, chartCursor.row});
-        if (moved != FollowOutcome::NotMoved) {
+        const FollowResult moved = moveSymbolWithLines({transferMode.column, transferMode.row},
+                                                       {chartCursor.column, chartCursor.row});
+        // Refused, the move stays pending as for a target that is not empty.
+        tellWhyNotMoved(moved);
+        if (moved.outcome == FollowOutcome::Refused || moved.outcome == FollowOutcome::NoMemory)
+            return 1;
+        if (moved.outcome == FollowOutcome::Moved) {
             transferMode.mode = kNoTransfer;
             drawChart();
-            if (moved == FollowOutcome::LinesKept) showMessage(msg::NoWayForLine);
             return 1;
         }
     }

@@ -17,6 +17,7 @@
 
 #include "chart/cell_composition.h"
 #include "chart/flow_graph.h"
+#include "chart/flow_labels.h"
 #include "chart/line_pieces.h"
 #include "chart/line_router.h"
 #include "chart/scratch_chart.h"
@@ -195,7 +196,8 @@ LineOutcome layTry(LayingChart& laying, NodePair line, NodePair edge, const std:
     const bool direct = line == edge;
     const FlowGraph* known = direct && !laying.holdsLaid ? &laying.graph : nullptr;
     LinePlan plan;
-    LineOutcome outcome = planLine(laying.chart, a, b, label, plan, known);
+    LineOutcome outcome =
+        planLine(laying.chart, a, b, label, plan, known, LineEnding::FewerCornersFirst);
     if (outcome == LineOutcome::Laid) outcome = commitLine(laying.chart, plan);
     if (outcome != LineOutcome::Laid) return outcome;
     const bool poor = poorLine(plan, a, b, edge.first, edge.second);
@@ -298,7 +300,7 @@ void moveSharedLabels(ChartGrid& chart, const FlowDescription& description,
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row) {
             CellRecord* cell = cellAt(chart, {column, row});
-            if (uses[{column, row}] < 2 || !cell || typedFieldText(*cell).empty()) continue;
+            if (uses[{column, row}] < 2 || !cell || pieceLabel(*cell).empty()) continue;
             composeCell(*cell, cell->symbol, "");
             cleared = true;
         }

@@ -67,6 +67,7 @@ std::string mermaidFlowchart() {
     const FlowGraph graph = buildFlowGraph(chartGrid);
     std::string out = "flowchart TD\n";
     for (const FlowNode& node : graph.nodes) {
+        if (node.paired) continue;
         const FlowShape& s = mermaidShapeOf(node.symbol);
         const std::string text =
             mermaidQuoted(nodeTextLines(*cellAt(node.cell.column, node.cell.row)));
@@ -76,9 +77,10 @@ std::string mermaidFlowchart() {
         else
             out += std::string(s.open) + text + std::string(s.close) + "\n";
     }
-    for (const FlowEdge& edge : graph.edges) {
-        out +=
-            "    " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) + " -->";
+    for (const FlowEdge& edge : graph.flow) {
+        // An annotation's line is a comment: dotted, without a head.
+        out += "    " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) +
+               (isCommentEdge(graph, edge) ? " -.-" : " -->");
         if (!edge.label.empty()) out += "|" + mermaidQuoted({cp437::glyphText(edge.label)}) + "|";
         out += " " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell) + "\n";
     }

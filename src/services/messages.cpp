@@ -42,14 +42,17 @@ constexpr MessageEntry kMessages[] = {
     {msg::InvalidDirectory, "Invalid directory or drive."},
     {msg::EarlierChanges, "Unsaved changes from %s are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
-    {msg::NoWayForLine, "No way through for the line."},
+    {msg::JoinByConnectors, "No way through. Join the two by connectors (Y/N)?"},
     {msg::EarlierSessions, "Unsaved changes up to %s: %s."},
     {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
     {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
     {msg::AutosaveFailed, "Autosave to %s failed: %s."},
     {msg::AutosaveWorks, "Autosave to %s works again."},
+    {msg::NoFreeSide, "%s has no free side for a connector."},
     {msg::SettingSkipped, "Skipped the setting in line %s."},
     {msg::NewChart, "%s is a new chart: nothing is written before Save."},
+    {msg::LineNotKept, "Line %s cannot be kept."},
+    {msg::LineWouldJoin, "The move would join %s."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";
@@ -88,20 +91,31 @@ void writeOnBottomLine(const std::string& text, bool withSuffix) {
     if (withSuffix) writeText(kSuffix);
 }
 
-void showAndWait(const std::string& text, bool withSuffix) {
+// Shows the text on the bottom line and reads keys until `answers` takes one, which it
+// gives back.
+template <typename Answers>
+KeyCode showAndWait(const std::string& text, bool withSuffix, Answers answers) {
     writeOnBottomLine(text, withSuffix);
     auto redraw = [&](BoxStep step) {
         if (step != BoxStep::Keep) writeOnBottomLine(text, withSuffix);
     };
     const OpenBox box(redraw);
     showBeforeNextKey();
+    KeyCode k;
     {
         const MessageHold hold;
-        readKey();
+        do
+            k = readKey();
+        while (!answers(k));
     }
     lastKey = 0;
     // Before the chart exists (early in start-up) the bottom line stays the window.
     redrawStatusLine();
+    return k;
+}
+
+void showAndWait(const std::string& text, bool withSuffix) {
+    showAndWait(text, withSuffix, [](KeyCode) { return true; });
 }
 
 // Message n with the names in the places of its "%s", in order (bytes outside 32..126
@@ -156,4 +170,11 @@ void showMessageNaming(int n, const std::string& first, const std::string& secon
 
 void showNoteNaming(int n, const std::string& first, const std::string& second) {
     showBottomNote(filledText(n, {first, second}, 0));
+}
+
+bool askOnBottomLine(int n) {
+    const KeyCode k = showAndWait(messageText(n), false, [](KeyCode k) {
+        return k == 'Y' || k == 'y' || k == 'N' || k == 'n' || k == key::Esc;
+    });
+    return k == 'Y' || k == 'y';
 }

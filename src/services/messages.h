@@ -4,7 +4,7 @@
 #include <string>
 
 // The highest message number; numbers without a message have none (messageText "").
-inline constexpr int kMessageCount = 31;
+inline constexpr int kMessageCount = 33;
 
 // Message numbers by what they say.
 namespace msg {
@@ -30,14 +30,17 @@ inline constexpr int NameExists = 19;
 inline constexpr int InvalidDirectory = 20;
 inline constexpr int EarlierChanges = 21; // names its time and the file
 inline constexpr int SymbolInTheWay = 22;
-inline constexpr int NoWayForLine = 23;
-inline constexpr int EarlierSessions = 24; // the newest's time, the files: "3 in PLAN.SAV, .SA1"
-inline constexpr int NoRecoveryName = 25;  // names the recovery file
-inline constexpr int OpenElsewhere = 26;   // names the chart and its process id
-inline constexpr int AutosaveFailed = 27;  // a note: the recovery file and the reason
-inline constexpr int AutosaveWorks = 28;   // a note: the recovery file
-inline constexpr int SettingSkipped = 30;  // names "LINE of FILE"
-inline constexpr int NewChart = 31;        // names the chart
+inline constexpr int JoinByConnectors = 23; // a question: askOnBottomLine
+inline constexpr int EarlierSessions = 24;  // the newest's time, the files: "3 in PLAN.SAV, .SA1"
+inline constexpr int NoRecoveryName = 25;   // names the recovery file
+inline constexpr int OpenElsewhere = 26;    // names the chart and its process id
+inline constexpr int AutosaveFailed = 27;   // a note: the recovery file and the reason
+inline constexpr int AutosaveWorks = 28;    // a note: the recovery file
+inline constexpr int NoFreeSide = 29;       // names the cell
+inline constexpr int SettingSkipped = 30;   // names "LINE of FILE"
+inline constexpr int NewChart = 31;         // names the chart
+inline constexpr int LineNotKept = 32;      // names the line: "A3 to C3"
+inline constexpr int LineWouldJoin = 33;    // names the line: "B1 to B2"
 } // namespace msg
 
 // The text of message n (1 to kMessageCount), or "" where there is none.
@@ -55,3 +58,7 @@ void showMessageNaming(int n, const std::string& name, long number);
 void showMessageNaming(int n, const std::string& first, const std::string& second);
 // The same as a note that takes no key (bottom_note.h).
 void showNoteNaming(int n, const std::string& first, const std::string& second = "");
+// Shows message n, a question, on the bottom line and waits for Y or N (either case) or
+// Esc, which counts as N; every other key is passed over. True for Y. The answer is
+// consumed (lastKey is 0 afterwards) and the status line put back.
+bool askOnBottomLine(int n);

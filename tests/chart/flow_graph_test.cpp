@@ -1,7 +1,9 @@
 #include "chart/flow_fixture.h"
+#include "chart/flow_labels.h"
 #include "symbol_fixture.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -23,7 +25,146 @@ std::string danglingOf(const FlowGraph& graph) {
     return out;
 }
 
-class FlowGraphTest : public ChartValueTest {};
+class FlowGraphTest : public ChartValueTest {
+  protected:
+    // Writes text into cell `name`'s window from column x, line y (from 1), as a chart
+    // drawn with another library's text fields holds it.
+    void typeAt(const std::string& name, int x, int y, const std::string& text) {
+        const CellName at = cellNamed(name);
+        CellRecord& cell = *cellAt(chart(), {at.column, at.row});
+        CellWindow window;
+        window.show(cellText(cell));
+        for (std::size_t i = 0; i < text.size(); ++i)
+            window.cells[(y - 1) * kCellWidth + x - 1 + static_cast<int>(i)] =
+                static_cast<unsigned char>(text[i]);
+        const std::string captured = window.captured();
+        std::memcpy(cell.text, captured.c_str(), captured.size() + 1);
+    }
+};
+
+std::string doubtsOf(const FlowGraph& graph) {
+    static constexpr const char* kNames[] = {"ArrowsDisagree", "EndsDisagree",
+                                             "JoinOneWay",     "BranchWithoutDecision",
+                                             "JoinUnsettled",  "ConnectorUnpaired"};
+    std::string out;
+    for (const FlowDoubt& d : graph.doubts)
+        out += (out.empty() ? "" : " ") + std::string(kNames[static_cast<int>(d.kind)]) + ":" +
+               flowCellName(d.cell);
+    return out;
+}
+
+// The flow as the exports write it, connector pairs read through.
+std::string flowOf(const FlowGraph& graph) {
+    FlowGraph flow = graph;
+    flow.edges = graph.flow;
+    return edgesOf(flow);
+}
+
+struct JoinCase {
+    const char* what;
+    std::vector<std::string> rows;
+    const char* flow;
+    const char* doubts;
+};
+
+TEST_F(FlowGraphTest, JoinsReadAsAPersonReadsThem) {
+    const JoinCase cases[] = {
+        {"a loop up into a tee above the box: a merge, Start goes on into the box",
+         {". 3", "21 26", "19 1", "11 8", "23:no 2", ". 8", ". 1"},
+         "B1>B3 B3>B5 B5>B3'no' B5>B7",
+         ""},
+        {"the same loop without its arrow",
+         {". 3", "21 26", "19 1", "19 8", "23:no 2", ". 8", ". 1"},
+         "B1>B3 B3>B5 B5>B3'no' B5>B7",
+         ""},
+        {"a box's side line into the line between a box and a decision, no arrow",
+         {". 1 .", ". 25 22", ". 2 19", ". 8 19", ". 1 24"},
+         "B1>B3 B3>B5 B5>B3",
+         ""},
+        {"two branches merge at a tee", {"1 . 1", "23 27 24", ". 8 .", ". 1 ."}, "A1>B4 C1>B4", ""},
+        {"three merge at a junction",
+         {"1 1 1", "23 30 24", ". 8 .", ". 1 ."},
+         "A1>B4 B1>B4 C1>B4",
+         ""},
+        {"a decision's line branches without arrows",
+         {". 2 .", "21 28 22", "19 . 19", "1 . 1"},
+         "B1>A4 B1>C4",
+         ""},
+        {"and splits again where its branch does",
+         {". 2 . .", ". 25 27 22", ". 19 19 19", ". 1 1 1"},
+         "B1>B4 B1>C4 B1>D4",
+         ""},
+        {"a box's line that splits is a doubt, read as drawn",
+         {". 1 .", "21 28 22", "19 . 19", "1 . 1"},
+         "B1>A4 B1>C4",
+         "BranchWithoutDecision:B2"},
+        {"a line between two bottoms is a doubt, read top to bottom, left to right",
+         {"1 . 1", "23 29 24"},
+         "A1>C1",
+         "EndsDisagree:A2"},
+        {"a run with arrows both ways", {"1", "8", "11", "8", "1"}, "A1>A5", "ArrowsDisagree:A2"},
+        {"a join every run flows into",
+         {"1 . 1", "8 . 8", "23 27 24", ". . ."},
+         "",
+         "JoinOneWay:B3"},
+        {"a connector pair: one edge, its label the line's into the first",
+         {"1 .", "8:go .", "7:A .", ". 7:A", ". 8", ". 1"},
+         "A1>B6'go'",
+         ""},
+        {"a connector alone", {"1", "8", "7:B"}, "A1>A3", "ConnectorUnpaired:A3"},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw(c.rows);
+        const FlowGraph graph = buildFlowGraph(chart());
+        EXPECT_EQ(flowOf(graph), c.flow);
+        EXPECT_EQ(doubtsOf(graph), c.doubts);
+    }
+}
+
+TEST_F(FlowGraphTest, ConnectorPairsAreOneEdgeInTheFlowAndTwoLinesAsDrawn) {
+    draw({"1 .", "8:go .", "7:A .", ". 7:A", ". 8", ". 1"});
+    const FlowGraph graph = buildFlowGraph(chart());
+    EXPECT_EQ(edgesOf(graph), "A1>A3'go' B4>B6");
+    ASSERT_EQ(graph.pairs.size(), 1u);
+    EXPECT_EQ(flowCellName(graph.nodes[static_cast<std::size_t>(graph.pairs[0].in)].cell), "A3");
+    EXPECT_EQ(flowCellName(graph.nodes[static_cast<std::size_t>(graph.pairs[0].out)].cell), "B4");
+    EXPECT_EQ(graph.pairs[0].text, "A");
+    ASSERT_EQ(graph.flow.size(), 1u);
+    EXPECT_EQ(graph.flow[0].pair, 0);
+    EXPECT_EQ(graph.flow[0].labelCells, std::vector<FlowCell>{(FlowCell{0, 1})});
+    EXPECT_TRUE(graph.nodes[1].paired);
+}
+
+TEST_F(FlowGraphTest, TextOnEveryPieceKindIsALabelAndNamesItsCells) {
+    // Straight, corner, vertical and arrow on one line.
+    draw({"1 29:h 22:c", ". . 19:v", ". . 8:a", ". . 1"});
+    FlowGraph graph = buildFlowGraph(chart());
+    EXPECT_EQ(edgesOf(graph), "A1>C4'h c v a'");
+    EXPECT_EQ(graph.edges[0].labelCells.size(), 4u);
+    // A junction passed by one edge.
+    draw({"1", "30:j", "8", "1"});
+    EXPECT_EQ(edges(), "A1>A4'j'");
+    // On a merge's tee: beside the straight line, the edge going straight through; on the
+    // stem's side (where an earlier library's tee field stood), the branch's.
+    draw({"1 . .", "19 . 1", "25:t 29 24", "19 . .", "8 . .", "1 . ."});
+    EXPECT_EQ(edges(), "A1>A6't' C2>A6");
+    draw({"1 . .", "19 . 1", "25 29 24", "19 . .", "8 . .", "1 . ."});
+    typeAt("A3", 13, 2, "t");
+    EXPECT_EQ(edges(), "A1>A6 C2>A6't'");
+    // On a merge's trunk: the edge that goes straight on through the join.
+    draw({"1 . .", "19 . 1", "25 29 24", "19:on . .", "8 . .", "1 . ."});
+    EXPECT_EQ(edges(), "A1>A6'on' C2>A6");
+}
+
+TEST_F(FlowGraphTest, AChartOfTheEarlierLibraryKeepsItsLabels) {
+    // Where the earlier library's fields lay: a corner's on line 2 from column 13, a
+    // tee's beside its stem, a vertical line's on line 3.
+    draw({"1 . .", "23 22 .", ". 19 .", ". 8 .", ". 1 ."});
+    typeAt("A2", 13, 2, "no");
+    typeAt("B3", 13, 3, "again");
+    EXPECT_EQ(edges(), "A1>B5'no again'");
+}
 
 TEST_F(FlowGraphTest, EdgesTheirDirectionAndWhatDangles) {
     const GraphCase cases[] = {

@@ -96,7 +96,8 @@ TEST_F(RouterTest, ALabelIsTypedOnTheFirstPieceAndKeptWhereAPieceChanges) {
     EXPECT_EQ(cells(), "A1:2 A2:25 B2:29 C2:1 A3:19 A4:8 A5:1");
     EXPECT_EQ(typedFieldText(*cellAt(chart(), {0, 1})), "go");
     EXPECT_EQ(typedFieldText(*cellAt(chart(), {1, 1})), "back");
-    EXPECT_EQ(edges(), "A1>A5'go' C2>A5'go back'");
+    // "go" stands beside the decision's line through the tee, not on the branch joining it.
+    EXPECT_EQ(edges(), "A1>A5'go' C2>A5'back'");
 }
 
 // Every slot, occupied or not, with all 128 bytes of its record.

@@ -3,6 +3,8 @@
 #include "testing/record_pool_limits.h"
 
 #include "chart/cell_composition.h"
+#include "chart/connector_placement.h"
+#include "chart/flow_graph.h"
 #include "chart/history.h"
 #include "chart/line_pieces.h"
 #include "chart/modified.h"
@@ -92,10 +94,10 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
          {{"C8", "A3"}},
          "A3:2 A4:11 A5:19 A6:19 A7:19 A8:23 B8:29 C8:1",
          0},
-        {"a diagonal neighbour gets the corner alone",
+        {"a diagonal neighbour: round to end straight, never a corner into the box",
          "A1:1 B2:1",
          {{"A1", "B2"}},
-         "A1:1 B1:22 B2:1",
+         "A1:1 B1:29 B2:1 C1:29 C2:10 D1:22 D2:24",
          0},
         {"never across a line: around it",
          "B1:1 B2:19 B3:19 B4:8 B5:1 A3:1 C3:1",
@@ -114,7 +116,7 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
          0},
         {"merging two branches: a straight line and two Ls",
          "B3:2 A4:1 C4:1 B7:1",
-         {{"B3", "B7"}, {"B5", "A4"}, {"B5", "C4"}},
+         {{"B3", "B7"}, {"A4", "B5"}, {"C4", "B5"}},
          "A4:1 A5:23 B3:2 B4:19 B5:30 B6:8 B7:1 C4:1 C5:24",
          0},
         {"into an empty cell: the arrow before it",
@@ -141,9 +143,13 @@ TEST_F(LineToolTest, PiecesAsATableEachUndoneWhole) {
          "A1:2 B1:1 A2:1 C5:1",
          {{"A1", "C5"}},
          "A1:2 A2:1 B1:1 C5:1",
-         msg::NoWayForLine},
+         msg::JoinByConnectors},
         {"adjacent cells", "A3:2 A4:1", {{"A3", "A4"}}, "A3:2 A4:1", 0},
-        {"from a vertical line to the cell beside it", "B2:19", {{"B2", "C2"}}, "B2:19", 0, true},
+        {"from a vertical line to the empty cell beside it: routed round, ending straight",
+         "B2:19",
+         {{"B2", "C2"}},
+         "B2:19 B3:19 B4:23 C3:11 C4:24",
+         0},
         {"over pieces that are right already",
          "A3:2 A4:19 A5:8 A6:1",
          {{"A3", "A6"}},
@@ -252,12 +258,91 @@ TEST_F(LineToolTest, AChainIsOneEnterPerLinkAndEnterOnItsCellEndsIt) {
 }
 
 TEST_F(LineToolTest, ALoopBackIntoTheBoxAboveIsOneLine) {
-    // "Read user and password", an arrow, "3 tries?" below it.
+    // "Read user and password", an arrow, "3 tries?" below it: round the side, into the
+    // box straight.
     placeSymbols("B1:1 B2:8 B3:2");
     cursorTo("B3");
     press({key::AltJ, key::Up, key::Up, key::Enter});
     EXPECT_EQ(symbols(), "B1:1 B2:8 B3:2 C1:10 C3:29 D1:22 D2:19 D3:24");
     EXPECT_TRUE(messagesShown().empty());
+    // Right under the box, the decision is joined to it downwards only: Enter on the box
+    // lays the loop round.
+    freshChart();
+    placeSymbols("B1:1 B2:2");
+    cursorTo("B2");
+    press({key::AltJ, key::Up, key::Enter});
+    EXPECT_EQ(symbols(), "B1:1 B2:2 C1:10 C2:29 D1:22 D2:24");
+    EXPECT_EQ(undoableSteps(), 1);
+}
+
+TEST_F(LineToolTest, WithNoWayThroughTheTwoCanBeJoinedByConnectors) {
+    // A wall of text blocks between a box and the box it should lead to.
+    const char* walled = "A1:1 A3:31 B3:31 C3:31 D3:31 E3:31 F3:31 C5:1";
+    const char* question = "No way through. Join the two by connectors (Y/N)?";
+    for (KeyCode no : {KeyCode('N'), KeyCode('n'), key::Esc}) {
+        freshChart();
+        placeSymbols(walled);
+        startHistory();
+        const std::string before = chartBytes();
+        cursorTo("A1");
+        press({key::AltJ});
+        cursorTo("C5");
+        press({key::Enter, 'x', no});
+        // Asked before 'x', which it passes over, and again before the answer.
+        EXPECT_EQ(messagesShown(),
+                  (std::vector<int>{msg::JoinByConnectors, msg::JoinByConnectors}));
+        EXPECT_EQ(keys.bottomLines.back().rfind(question, 0), std::string::npos);
+        EXPECT_EQ(chartBytes(), before);
+        EXPECT_EQ(transferMode.mode, kLine);
+        EXPECT_EQ(nameOf(transferMode.column, transferMode.row), "A1");
+    }
+    freshChart();
+    placeSymbols(walled);
+    startHistory();
+    const std::string before = chartBytes();
+    cursorTo("A1");
+    press({key::AltJ});
+    cursorTo("C5");
+    press({key::Enter, 'y'});
+    // A connector "A" right below each box's way: stacked under the first, above the second.
+    EXPECT_EQ(symbols(), "A1:1 A2:7 A3:31 B3:31 C3:31 C4:7 C5:1 D3:31 E3:31 F3:31");
+    EXPECT_EQ(typedFieldText(*cellAt(0, 1)), "  A");
+    FlowGraph graph = buildFlowGraph(chartGrid);
+    ASSERT_EQ(graph.flow.size(), 1u);
+    EXPECT_EQ(graph.flow[0].pair, 0);
+    EXPECT_EQ(nameOf(transferMode.column, transferMode.row), "C5");
+    EXPECT_EQ(undoableSteps(), 1);
+    press({key::Esc, key::AltU});
+    EXPECT_EQ(chartBytes(), before);
+    // The next pair takes the next letter.
+    press({key::AltE});
+    cursorTo("A1");
+    placeSymbol(9); // over the first pair's line out of A1
+    EXPECT_EQ(nextConnectorText(chartGrid), "B");
+}
+
+TEST_F(LineToolTest, WhereNoSideIsFreeTheMessageNamesTheSymbol) {
+    placeSymbols("A1:2 B1:1 A2:1 C5:1");
+    const std::string before = chartBytes();
+    cursorTo("A1");
+    press({key::AltJ});
+    cursorTo("C5");
+    press({key::Enter, 'Y'});
+    EXPECT_EQ(keys.bottomLines.back().rfind("A1 has no free side for a connector.", 0), 0u)
+        << keys.bottomLines.back();
+    EXPECT_EQ(chartBytes(), before);
+    EXPECT_EQ(transferMode.mode, kLine);
+}
+
+TEST_F(LineToolTest, TheEnterThatClosesGoToDoesNotLayTheLine) {
+    placeSymbols("A1:1 A4:1");
+    cursorTo("A1");
+    press(Keys{key::AltJ, key::AltG} + typed("A4") + Keys{key::Enter});
+    EXPECT_EQ(symbols(), "A1:1 A4:1");
+    EXPECT_EQ(cursorName(), "A4");
+    EXPECT_EQ(transferMode.mode, kLine);
+    press({key::Enter});
+    EXPECT_EQ(symbols(), "A1:1 A2:19 A3:8 A4:1");
 }
 
 TEST_F(LineToolTest, AMergeOntoTheLineBelowKeepsEveryArrow) {

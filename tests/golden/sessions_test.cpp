@@ -44,14 +44,16 @@ Keys line(const std::string& from, const std::string& to) {
 }
 
 // A chart with a loop and a merge: a decision whose two ways each lead to a box, both
-// boxes meeting again in the end, and the right one looping back to the first step.
+// boxes meeting again in the end, and the right one looping back to the first step. The
+// lines into the end take the way round the right, so the loop, finding no way through,
+// is joined by connectors (Y).
 Keys drawLoopAndMerge() {
     return put("B1", '3', "      Start") + put("B3", '1', "   Take a step") +
            put("B5", '2', "     Done?") + put("A7", '1', "    Tidy up") +
            put("C7", '1', "   Try again") + put("B9", '3', "       End") + line("B1", "B3") +
            line("B3", "B5") + line("B5", "A7") + line("B5", "C7") + line("A7", "B9") +
-           line("C7", "B9") + line("C7", "B3") + Keys{key::F5} + typed("loopmrg") +
-           Keys{key::Enter};
+           line("C7", "B9") + go("C7") + Keys{key::AltJ} + go("B3") +
+           Keys{key::Enter, 'Y', key::Esc} + Keys{key::F5} + typed("loopmrg") + Keys{key::Enter};
 }
 
 struct Session {
@@ -89,7 +91,8 @@ std::vector<Session> sessions() {
          80,
          25,
          {},
-         go("C3") + Keys{key::ShiftLeft} + kSave,
+         // The decision has no free side for the line: refused, the message takes a key.
+         go("C3") + Keys{key::ShiftLeft, ' '} + kSave,
          "DECISION.FLW"},
         {"decision-shift-each-way", "DECISION.FLW", 80, 25, {}, shiftMoves + kSave, "DECISION.FLW"},
         {"decision-undo-redo",
@@ -104,7 +107,8 @@ std::vector<Session> sessions() {
          80,
          25,
          {},
-         go("A5") + Keys{key::ShiftDown} + kSave,
+         // Stacked on the end the decision would lose the "no" label: refused.
+         go("A5") + Keys{key::ShiftDown, ' '} + kSave,
          "LOOP.FLW"},
         {"loop-follow-lines",
          "LOOP.FLW",
