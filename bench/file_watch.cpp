@@ -20,15 +20,12 @@ void FileWatch::clear() {
     }
 }
 
-bool FileWatch::waitFor(const std::string& name, std::chrono::milliseconds limit,
-                        Clock::time_point& at) {
-    const Clock::time_point end = Clock::now() + limit;
+bool FileWatch::happened(const std::string& name, Clock::time_point& at) {
     alignas(inotify_event) char buffer[4096];
-    while (Clock::now() < end) {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0) continue;
-        const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Clock::now();
+    for (;;) {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n <= 0) return false;
         for (ssize_t i = 0; i < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
             if (e->len && name == e->name) {
@@ -37,6 +34,16 @@ bool FileWatch::waitFor(const std::string& name, std::chrono::milliseconds limit
             }
             i += ssize_t(sizeof(inotify_event) + e->len);
         }
+    }
+}
+
+bool FileWatch::waitFor(const std::string& name, std::chrono::milliseconds limit,
+                        Clock::time_point& at) {
+    const Clock::time_point end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        if (happened(name, at)) return true;
     }
     return false;
 }

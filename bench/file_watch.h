@@ -19,6 +19,8 @@ class FileWatch {
     // Waits until the named file is renamed into place or closed after writing; false
     // at the limit.
     bool waitFor(const std::string& name, std::chrono::milliseconds limit, Clock::time_point& at);
+    // The same without waiting: whether it has been, by what is noted so far.
+    bool happened(const std::string& name, Clock::time_point& at);
 
   private:
     int fd_ = -1;

@@ -1,6 +1,8 @@
 #include "ideal_bytes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,32 +155,122 @@ std::size_t moveBytes(const Snapshot& screen, const Pen& pen, Place from, Place 
     return best;
 }
 
-} // namespace
+// Where the cursor stands and what it writes with.
+struct Terminal {
+    Place at;
+    Pen pen;
+};
 
-ScreenChange idealChange(const Snapshot& before, const Snapshot& after) {
-    ScreenChange change;
-    Place at{before.cursorRow, before.cursorColumn};
-    Pen pen = before.pen;
-    for (int row = 0; row < after.rows; ++row)
-        for (int column = 0; column < after.columns; ++column) {
-            const Cell& c = after.at(row, column);
-            if (!looksDifferent(before.at(row, column), c)) continue;
-            ++change.cells;
-            change.ideal += moveBytes(after, pen, at, Place{row, column});
-            std::size_t sgr = 0;
-            pen = cheapestPenFor(pen, c, sgr);
-            change.ideal += sgr + glyphBytes(c);
-            at = Place{row, column + c.width};
-        }
-    if (after.cursorVisible) {
-        change.ideal += moveBytes(after, pen, at, Place{after.cursorRow, after.cursorColumn});
-    }
-    if (after.cursorVisible != before.cursorVisible) change.ideal += 6; // DECTCEM
-    return change;
+// A changed cell written: the move to it, the pen it needs and its glyph.
+std::size_t writeCell(const Snapshot& after, Terminal& t, int row, int column) {
+    const Cell& c = after.at(row, column);
+    std::size_t bytes = moveBytes(after, t.pen, t.at, Place{row, column});
+    std::size_t sgr = 0;
+    t.pen = cheapestPenFor(t.pen, c, sgr);
+    t.at = Place{row, column + c.width};
+    return bytes + sgr + glyphBytes(c);
 }
 
-ScreenChange idealChangeWithScroll(const Snapshot& before, const Snapshot& after, int top,
-                                   int bottom, int n) {
+// The pen that erases to the look of blank b (erasing fills with the pen's background,
+// without reverse, underline or strike), or false where none can.
+bool erasePen(const Pen& current, const Cell& b, Pen& pen) {
+    if (!isBlank(b) || b.pen.underline || b.pen.strike) return false;
+    const int shownBg = b.pen.reverse ? b.pen.fg : b.pen.bg;
+    if (shownBg == kDefaultForeground) return false;
+    pen = current;
+    pen.bg = shownBg;
+    pen.reverse = pen.underline = pen.strike = false;
+    return true;
+}
+
+struct Erase {
+    bool cheaper = false;
+    std::size_t bytes = 0;
+    int end = 0; // the first column after the cells it settles
+    Terminal terminal;
+};
+
+// The blanks of one look from (row, column) on, erased (ECH, or EL to the line's end)
+// where that costs less than writing the changed ones among them.
+Erase eraseRun(const Snapshot& shown, const Snapshot& after, const Terminal& t, int row,
+               int column) {
+    Erase e;
+    Pen pen;
+    const Cell& first = after.at(row, column);
+    if (!erasePen(t.pen, first, pen)) return e;
+    int end = column, lastChanged = column;
+    for (; end < after.columns && !looksDifferent(after.at(row, end), first); ++end)
+        if (looksDifferent(shown.at(row, end), after.at(row, end))) lastChanged = end;
+    Terminal written = t;
+    std::size_t writing = 0;
+    for (int x = column; x <= lastChanged; ++x)
+        if (looksDifferent(shown.at(row, x), after.at(row, x)))
+            writing += writeCell(after, written, row, x);
+    const std::size_t erase = end == after.columns ? 3 : csiWithCount(lastChanged - column + 1);
+    e.bytes = moveBytes(after, t.pen, t.at, Place{row, column}) + sgrBytes(t.pen, pen) + erase;
+    e.cheaper = e.bytes < writing;
+    e.end = lastChanged + 1;
+    e.terminal = Terminal{Place{row, column}, pen};
+    return e;
+}
+
+// Every cell of after that differs from shown, in reading order from t; the cursor's
+// last move and its shown/hidden change.
+std::size_t drawCost(const Snapshot& shown, const Snapshot& after, Terminal t) {
+    std::size_t bytes = 0;
+    for (int row = 0; row < after.rows; ++row)
+        for (int column = 0; column < after.columns;) {
+            if (!looksDifferent(shown.at(row, column), after.at(row, column))) {
+                ++column;
+                continue;
+            }
+            if (const Erase e = eraseRun(shown, after, t, row, column); e.cheaper) {
+                bytes += e.bytes;
+                t = e.terminal;
+                column = e.end;
+                continue;
+            }
+            bytes += writeCell(after, t, row, column);
+            column += after.at(row, column).width;
+        }
+    if (after.cursorVisible)
+        bytes += moveBytes(after, t.pen, t.at, {after.cursorRow, after.cursorColumn});
+    if (after.cursorVisible != shown.cursorVisible) bytes += 6; // DECTCEM
+    return bytes;
+}
+
+// The screen cleared first (CSI 2J) in the look of after's commonest blank that can be
+// erased to.
+std::size_t clearedCost(const Snapshot& before, const Snapshot& after) {
+    std::vector<std::pair<int, const Cell*>> looks;
+    for (const Cell& c : after.cells) {
+        Pen pen;
+        if (!erasePen(before.pen, c, pen)) continue;
+        auto same = std::find_if(looks.begin(), looks.end(),
+                                 [&](const auto& l) { return !looksDifferent(*l.second, c); });
+        if (same == looks.end()) {
+            looks.push_back({1, &c});
+        } else {
+            ++same->first;
+        }
+    }
+    if (looks.empty()) return SIZE_MAX;
+    const Cell& blank = *std::max_element(looks.begin(), looks.end())->second;
+    Pen pen;
+    erasePen(before.pen, blank, pen);
+    Snapshot cleared = before;
+    Cell erased;
+    erased.pen = pen;
+    std::fill(cleared.cells.begin(), cleared.cells.end(), erased);
+    return sgrBytes(before.pen, pen) + 4 +
+           drawCost(cleared, after, {{before.cursorRow, before.cursorColumn}, pen});
+}
+
+// The lines top..bottom moved up by n (down for n < 0) first, with a scroll region
+// (DECSTBM, then SU or SD, then the region put back; the cursor then at the top-left),
+// the lines moved in unknown.
+std::size_t scrolledCost(const Snapshot& before, const Snapshot& after, int top, int bottom,
+                         int n) {
     Snapshot moved = before;
     Cell unknown;
     unknown.chars[0] = 0xFFFF; // looks like nothing a program draws
@@ -188,14 +280,59 @@ ScreenChange idealChangeWithScroll(const Snapshot& before, const Snapshot& after
             moved.cells[std::size_t(row * before.columns + column)] =
                 from >= top && from <= bottom ? before.at(from, column) : unknown;
     }
-    // "ESC [ top ; bottom r", "ESC [ n S" (or T), "ESC [ 1 ; LINES r"; the cursor is
-    // then at the top-left.
-    const std::size_t region = 4 + digits(top + 1) + digits(bottom + 1);
+    const bool whole = top == 0 && bottom == before.rows - 1;
+    // "ESC [ top ; bottom r" and "ESC [ r", only for a part of the screen.
+    const std::size_t region = whole ? 0 : 4 + digits(top + 1) + digits(bottom + 1) + 3;
     const std::size_t scroll = csiWithCount(n > 0 ? n : -n);
-    const std::size_t back = 4 + 1 + digits(before.rows);
-    moved.cursorRow = moved.cursorColumn = 0;
-    ScreenChange change = idealChange(moved, after);
-    change.cells = idealChange(before, after).cells;
-    change.ideal += region + scroll + back;
+    Terminal t{{before.cursorRow, before.cursorColumn}, before.pen};
+    if (!whole) t.at = Place{0, 0};
+    return region + scroll + drawCost(moved, after, t);
+}
+
+// For each region the shift that finds the most lines of more than one look already on
+// the screen.
+std::size_t bestScrollCost(const Snapshot& before, const Snapshot& after) {
+    const auto lineOf = [](const Snapshot& s, int row) {
+        std::size_t h = 1469598103934665603ull;
+        bool varied = false;
+        for (int column = 0; column < s.columns; ++column) {
+            const Cell& c = s.at(row, column);
+            varied = varied || looksDifferent(c, s.at(row, 0));
+            for (char32_t ch : c.chars)
+                h = (h ^ (isBlank(c) ? U' ' : ch)) * 1099511628211ull;
+            h = (h ^ std::size_t(c.pen.bg + 7 * c.pen.fg + 97 * c.pen.reverse)) * 1099511628211ull;
+        }
+        return varied ? h : 0;
+    };
+    std::vector<std::size_t> was(std::size_t(before.rows)), is(std::size_t(after.rows));
+    for (int row = 0; row < before.rows; ++row) {
+        was[std::size_t(row)] = lineOf(before, row);
+        is[std::size_t(row)] = lineOf(after, row);
+    }
+    std::size_t best = SIZE_MAX;
+    for (int top = 0; top <= 2; ++top)
+        for (int bottom = before.rows - 4; bottom < before.rows; ++bottom) {
+            int shift = 0, found = 0;
+            for (int n = -(bottom - top); n <= bottom - top; ++n) {
+                int matches = 0;
+                for (int row = top; row <= bottom; ++row)
+                    matches += row + n >= top && row + n <= bottom && is[std::size_t(row)] &&
+                               is[std::size_t(row)] == was[std::size_t(row + n)] && n != 0;
+                if (matches > found) shift = n, found = matches;
+            }
+            if (found > 0) best = std::min(best, scrolledCost(before, after, top, bottom, shift));
+        }
+    return best;
+}
+
+} // namespace
+
+ScreenChange idealChange(const Snapshot& before, const Snapshot& after) {
+    ScreenChange change;
+    for (std::size_t i = 0; i < after.cells.size(); ++i)
+        change.cells += looksDifferent(before.cells[i], after.cells[i]);
+    change.ideal = drawCost(before, after, {{before.cursorRow, before.cursorColumn}, before.pen});
+    change.ideal =
+        std::min({change.ideal, clearedCost(before, after), bestScrollCost(before, after)});
     return change;
 }

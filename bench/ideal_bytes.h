@@ -1,7 +1,9 @@
 #pragma once
 // The fewest bytes that take a terminal from one screen to the next: the changed
 // cells' characters in UTF-8, and the cheapest cursor moves and colour changes that
-// reach them, in reading order.
+// reach them, in reading order; runs of blanks erased (ECH, EL) where that is cheaper,
+// the screen cleared first where that is, or the lines of a scroll region moved first
+// (as the editors do when their view scrolls). The cheapest of these ways counts.
 
 #include "emulator.h"
 
@@ -13,9 +15,3 @@ struct ScreenChange {
 };
 
 ScreenChange idealChange(const Snapshot& before, const Snapshot& after);
-
-// The same where the terminal may first move the lines top..bottom (0-based) up by n
-// (down for n < 0) with a scroll region: the region set, n lines moved, the region
-// put back, then the cells that still differ, the lines moved in counting as changed.
-ScreenChange idealChangeWithScroll(const Snapshot& before, const Snapshot& after, int top,
-                                   int bottom, int n);

@@ -125,6 +125,15 @@ bool PtySession::waitFor(const std::string& text, std::chrono::milliseconds limi
     return false;
 }
 
+std::vector<std::pair<std::size_t, Clock::time_point>>
+PtySession::chunksAfter(std::size_t offset) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<std::size_t, Clock::time_point>> after;
+    for (const auto& chunk : chunks_)
+        if (chunk.first > offset) after.push_back(chunk);
+    return after;
+}
+
 std::size_t PtySession::received() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return output_.size();

@@ -41,6 +41,9 @@ class PtySession {
     bool waitFor(const std::string& text, std::chrono::milliseconds limit,
                  Clock::time_point* arrived = nullptr);
 
+    // The output chunks that ended after offset: each one's end offset and arrival.
+    std::vector<std::pair<std::size_t, Clock::time_point>> chunksAfter(std::size_t offset) const;
+
     // Everything written so far, and when the last byte came.
     std::size_t received() const;
     std::string receivedSince(std::size_t offset) const;

@@ -10,22 +10,24 @@
 
 namespace {
 
+// Every member has its initializer, so that the rings below are zero from the start
+// instead of written at start-up: a page of them is in memory only once it is used.
 struct HistoryCell {
-    std::int16_t column;
-    std::int16_t row;
-    bool occupied;
-    CellRecord record; // meaningful when occupied
+    std::int16_t column = 0;
+    std::int16_t row = 0;
+    bool occupied = false;
+    CellRecord record{}; // meaningful when occupied
 };
 
 enum class Shift : std::uint8_t { None, Opened, Closed };
 
 struct HistoryStep {
-    std::uint64_t firstCell; // counted since the history started; kept modulo the ring
-    int cellCount;
+    std::uint64_t firstCell = 0; // counted since the history started; kept modulo the ring
+    int cellCount = 0;
     // A shift step: its cells are those the closed line held.
-    Shift shift;
-    bool rows;
-    std::int16_t line;
+    Shift shift = Shift::None;
+    bool rows = false;
+    std::int16_t line = 0;
     ChangedCell first; // of a shift step
 };
 
@@ -38,8 +40,8 @@ static_assert(kMaxSteps >= 1000 && kRingCells >= 1000 * 2,
 static_assert(kRingCells >= kChartCells, "a step of every cell fits");
 
 // Steps and cells are rings: the oldest make room for the newest.
-HistoryStep steps[kMaxSteps];
-HistoryCell ring[kRingCells];
+constinit HistoryStep steps[kMaxSteps];
+constinit HistoryCell ring[kRingCells];
 
 struct HistoryState {
     std::uint64_t firstStep = 0; // the oldest step kept, counted since the history started

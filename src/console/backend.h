@@ -49,9 +49,6 @@ class ConsoleBackend {
         (void)ms;
         return true;
     }
-    // Runs task once, the next time the program would sleep waiting for a key, with the
-    // screen shown: work that nothing waits for yet. A backend that never sleeps leaves it.
-    virtual void runWhenIdle(void (*task)()) { (void)task; }
     virtual void bell() {}
     // The size of the window the screen is shown in.
     virtual WindowSize windowSize() { return {}; }

@@ -213,6 +213,13 @@ TerminalPen TerminalBackend::penFor(std::uint8_t attribute) const {
     return pen;
 }
 
+bool TerminalBackend::looksAlike(const ScreenCell& a, const ScreenCell& b) const {
+    if (a == b) return true;
+    if (a.ch != ' ' || b.ch != ' ') return false;
+    const TerminalPen pa = penFor(a.attr), pb = penFor(b.attr);
+    return pa.bg == pb.bg && pa.reverse == pb.reverse && (!pa.reverse || pa.fg == pb.fg);
+}
+
 // Cells that did not change, between the cursor and the next cell to draw on its line,
 // are written again when that is cheaper than moving over them: they must take the
 // pen the cursor writes with. x and y are 0-based.
@@ -244,7 +251,7 @@ int TerminalBackend::eraseRun(const Console& screen, int x, int y, TerminalOutpu
     int end = x;
     std::size_t changed = 0;
     for (; end < columns_ && screen.cells[y][end] == blank; ++end)
-        changed += !shown.isKnown(y, end) || !(shown.cell(y, end) == blank);
+        changed += !shown.isKnown(y, end) || !looksAlike(shown.cell(y, end), blank);
     // The end of the line is the window's: erased to there only where the screen reaches it.
     const bool toEnd = end == columns_ && columns_ == COLS;
     const std::size_t cost = toEnd ? out.eraseLineCost() : out.eraseCharactersCost(end - x);
@@ -270,7 +277,10 @@ void TerminalBackend::drawLine(const Console& screen, int y, TerminalOutput& out
                                long& cells) const {
     for (int x = 0; x < columns_; ++x) {
         const ScreenCell& cell = screen.cells[y][x];
-        if (shown.isKnown(y, x) && shown.cell(y, x) == cell) continue;
+        if (shown.isKnown(y, x) && looksAlike(shown.cell(y, x), cell)) {
+            shown.cell(y, x) = cell;
+            continue;
+        }
         if (const int end = eraseRun(screen, x, y, out, shown, cells); end > 0) {
             x = end - 1;
             continue;
@@ -604,11 +614,6 @@ KeyCode TerminalBackend::waitKey() {
     // No timer: the program sleeps until the terminal has input or a signal comes. The
     // signals are held back from the last look at the input and at what they noted until
     // the sleep, which lets them through, so that none arrives unseen in between.
-    if (idleTask_ && !decodePending(0)) {
-        void (*task)() = idleTask_;
-        idleTask_ = nullptr;
-        task();
-    }
     for (;;) {
         const SignalsHeld held;
         if (decodePending(0)) break;

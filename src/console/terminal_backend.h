@@ -57,7 +57,6 @@ class TerminalBackend : public ConsoleBackend {
     KeyCode waitKey() override;
     bool keyWaiting() override;
     bool waitKeyFor(int ms) override;
-    void runWhenIdle(void (*task)()) override { idleTask_ = task; }
     void bell() override;
     int displayMode() override { return colours_ ? 3 : 7; }
     WindowSize windowSize() override;
@@ -86,6 +85,9 @@ class TerminalBackend : public ConsoleBackend {
     CutSequence cutStillExpected() const;
     bool fits() const;
     TerminalPen penFor(std::uint8_t attribute) const;
+    // Whether the terminal shows cell a as it shows b: the same, or two blanks of one
+    // background (a blank's text colour and weight do not show).
+    bool looksAlike(const ScreenCell& a, const ScreenCell& b) const;
     // What the terminal shows, as far as it is known.
     // It is as large as the part of the screen shown, so that the ways to the next
     // screen, each drawn on its own copy, cost no more than that part.
@@ -155,7 +157,6 @@ class TerminalBackend : public ConsoleBackend {
     std::chrono::steady_clock::time_point cutAt_;
     const Console* last_ = nullptr;
     OutputTally* tally_ = nullptr;
-    void (*idleTask_)() = nullptr;
     int (*pendingSignal_)() = nullptr;
     StopControl stops_;
     const char* failure_ = nullptr;

@@ -4,11 +4,23 @@
 #include "files/current_file.h"
 #include "files/recovery_file.h"
 #include "os/clock.h"
+#include "os/directory_listing.h"
 #include "services/messages.h"
+#include "services/status_line.h"
 
 #include <algorithm>
 
 namespace {
+
+// The save path whose earlier sessions are told once its directory is listed; empty
+// when nothing waits.
+std::string toldLater;
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 // The recovery file's number: 0 for .SAV, 1 to 9 for .SA1 to .SA9.
 int numberOf(const std::string& name) {
@@ -71,6 +83,28 @@ void tellOfEarlierSessions() {
     if (unsaved.size() > 1)
         showMessageNaming(msg::EarlierSessions, when, recoveryFileList(unsaved));
     if (recoveryNamesAllTaken()) tellOfNamesTaken();
+}
+
+void tellOfEarlierSessionsWhenListed() {
+    toldLater.clear();
+    const std::string directory = directoryOf(savePath);
+    if (osDirectoryListed(directory)) {
+        tellOfEarlierSessions();
+        return;
+    }
+    toldLater = savePath;
+    osReadDirectoryAhead(directory);
+}
+
+bool earlierSessionsDue() {
+    if (toldLater.empty()) return false;
+    if (toldLater != savePath) {
+        toldLater.clear();
+        return false;
+    }
+    if (!osDirectoryListed(directoryOf(toldLater))) return false;
+    toldLater.clear();
+    return true;
 }
 
 void tellOfNamesTaken() {

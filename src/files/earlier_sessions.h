@@ -6,6 +6,11 @@
 
 // At start-up, once the chart is drawn: each on the bottom line, one key each.
 void tellOfEarlierSessions();
+// The same where the chart's directory is listed (or small); in a large directory whose
+// listing is still being read, once it is: the command loop asks, at rest, whether the
+// time has come. Given up when another chart is opened before.
+void tellOfEarlierSessionsWhenListed();
+bool earlierSessionsDue();
 // After Load: only another run that has the chart open.
 void tellOfOtherRun();
 // That no recovery file can be written: every name of it is taken.

@@ -1,12 +1,12 @@
 #include "os/directory.h"
 
 #include "os/ascii.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "os/files.h"
 
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +70,8 @@ bool osChangeDirectory(const std::string& path) {
         os_detail::fail(errno, false);
         return false;
     }
+    // Names are looked for here next: the listing is read meanwhile, between keys.
+    osReadDirectoryAhead(".");
     return true;
 }
 
@@ -80,23 +82,18 @@ std::vector<std::string> osFindFiles(const std::string& suffix, bool (*accept)(c
         os_detail::fail(fault, false);
         return names;
     }
-    DIR* d = ::opendir(".");
-    if (!d) {
+    // The kept listing of the directory holds the names in order: the directory itself
+    // is not read again, however many entries it holds.
+    const bool listed = os_detail::forEachNameEnding(".", suffix, [&](const std::string& name) {
+        if (accept && !accept(name)) return true;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+        return names.size() < limit;
+    });
+    if (!listed) {
         os_detail::fail(errno, false);
         return names;
     }
-    while (names.size() < limit) {
-        const dirent* e = ::readdir(d);
-        if (!e) break;
-        const std::string name = e->d_name;
-        if (name.empty() || name[0] == '.' || name.size() < suffix.size()) continue;
-        if (!asciiSameIgnoringCase(name.c_str() + name.size() - suffix.size(), suffix)) continue;
-        if (accept && !accept(name)) continue;
-        struct stat st {};
-        if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        names.push_back(name);
-    }
-    ::closedir(d);
     // The search ends with a failed step, as the directory search always did.
     osSetError(ENOENT);
     return names;

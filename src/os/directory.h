@@ -16,9 +16,9 @@ bool osChangeDirectory(const std::string& path);
 // Components that match nothing are kept as given (the path then fails to open).
 std::string osResolvePath(const std::string& path);
 // Regular, not hidden files of the current directory whose names end in suffix, in
-// any case, and that accept (when given) takes, in the order the directory delivers
-// them. The directory is read only until `limit` names are kept. Empty with the
-// indicator set when the directory cannot be searched.
+// any case, are of at most 12 bytes (the longest DOS name) and that accept (when given)
+// takes, sorted regardless of case: at most `limit`, the first in that order. Empty
+// with the indicator set when the directory cannot be searched.
 std::vector<std::string> osFindFiles(const std::string& suffix,
                                      bool (*accept)(const std::string&) = nullptr,
                                      std::size_t limit = static_cast<std::size_t>(-1));

@@ -1,17 +1,32 @@
 #pragma once
 // Names found whatever their case without reading a large directory again and again:
-// one listing of the directory last looked in is kept while the directory stays as it
-// was (its modification time), and the program's own changes to it are noted in the
-// listing instead of making it stale. Only names of up to 12 bytes, the longest a DOS
-// name can be, sorted regardless of case, and the temporary files of saves are kept, so
-// that a listing of 100,000 entries stays small and a name is found at once.
+// the listings of the few directories last looked in are kept, sorted regardless of
+// case, and kept current by the kernel's change notification on each directory (where
+// the system has none, by the directory's modification time, the program's own changes
+// noted in the listing). Only names of up to 12 bytes, the longest a DOS name can be,
+// and the temporary files of saves are kept, so that a listing of 100,000 entries stays
+// small and a name is found at once.
+//
+// A listing is read in pieces, a thousand names or a millisecond's sorting at a time,
+// between keys: a key typed meanwhile goes first. A look that needs the listing before
+// it is complete reads the rest at once, except in a large directory for a name of few
+// letters, whose spellings are tried one by one instead (64 lookups cost less than the
+// rest of 100,000 names).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Reads the directory's listing now, while nothing waits for it (the title screen).
+// Begins reading the directory's listing, to be read in pieces while no key waits (the
+// title screen, a new current directory). A listing complete and current stays.
 void osReadDirectoryAhead(const std::string& directory);
+// Whether a listing has pieces left to read, and reads the next piece.
+bool osDirectoryPieceWaiting();
+void osReadDirectoryPiece();
+// Whether the directory's names are at hand without a wait: its listing read through,
+// or the directory small enough to read at once.
+bool osDirectoryListed(const std::string& directory);
 
 namespace os_detail {
 // The entry of directory whose name matches base regardless of case, into found; false
@@ -25,6 +40,11 @@ inline constexpr std::string_view kTemporaryEnding = ".new";
 // The temporary files of saves (".NAME-<pid>-<n>.new") in directory whose names start
 // with prefix (exactly): the listing keeps them apart.
 std::vector<std::string> namesStarting(const std::string& directory, const std::string& prefix);
-// Forgets the listing: for tests.
+// Hands take each name of directory of up to 12 bytes that ends in suffix regardless of
+// case and does not begin with a dot, sorted regardless of case, until take returns
+// false; false when the directory cannot be read.
+bool forEachNameEnding(const std::string& directory, std::string_view suffix,
+                       const std::function<bool(const std::string&)>& take);
+// Forgets every listing and watch: for tests.
 void forgetDirectoryListing();
 } // namespace os_detail

@@ -20,6 +20,7 @@ enum class OsCall {
     Flush,
     Rename,
     Stat,
+    Watch, // the change notification on a directory
     Any
 };
 

@@ -2,6 +2,7 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "os/directory_listing.h"
 #include "services/bottom_note.h"
 #include "services/open_boxes.h"
 
@@ -15,9 +16,20 @@ namespace {
 long long (*idleDueIn)() = nullptr;
 void (*idleRun)() = nullptr;
 
+// The pieces of a directory's listing are read while no key waits, each after a look
+// for one: a key typed meanwhile waits for one piece at most. The screen is shown first.
+bool readDirectoryUntilAKeyWaits() {
+    for (bool shown = false; osDirectoryPieceWaiting(); shown = true) {
+        if (shown ? consoleBackend().keyWaiting() : consoleBackend().waitKeyFor(0)) return true;
+        osReadDirectoryPiece();
+    }
+    return false;
+}
+
 // Waits for a key in slices that end when the idle task is due; it runs only while no
 // key is waiting, so typing is never held up by it.
 void runIdleTaskUntilAKeyWaits() {
+    if (readDirectoryUntilAKeyWaits()) return;
     if (!idleDueIn || !idleRun) return;
     for (;;) {
         const long long due = idleDueIn();

@@ -16,6 +16,8 @@ void commandLoop() {
         if (redispatch) continue;
         // The autosave found no recovery name free: the user hears of it at rest, once.
         if (takeNamesTakenNotice()) tellOfNamesTaken();
+        // So of earlier sessions, where the directory's listing came only after the title.
+        if (earlierSessionsDue()) tellOfEarlierSessions();
         // One that failed or worked again while F8 or a print had the program.
         tellAutosaveFortune();
         readKeyOrMouse();

@@ -39,10 +39,10 @@ void showTitleScreen() {
     writeText("Welcome to QUILLOW ver " QUILLOW_VERSION "\r\n\n\n");
     writeText("\r\n\nPress any key to proceed after reading the message.");
     // While the message is read, the names of the directory the data files and the
-    // chart are looked for in are read once, so that the key finds them at once.
-    consoleBackend().runWhenIdle([] { osReadDirectoryAhead("."); });
-    readChar();
-    consoleBackend().runWhenIdle(nullptr);
+    // chart are looked for in are read, in pieces between keys, so that the key finds
+    // them at hand and a key typed meanwhile is not held up.
+    osReadDirectoryAhead(".");
+    readKey();
 }
 
 bool chartHasChanges() {
@@ -101,7 +101,7 @@ void startUp(int argc, const char* const* argv) {
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
     tellOfSkippedSetting();
-    tellOfEarlierSessions();
+    tellOfEarlierSessionsWhenListed();
     setIdleTask(autosaveDueIn, autosaveAndTell);
     // The same while the program waits for the command interpreter or a printer.
     osSetBackgroundTask(autosaveDueIn, autosaveNow);

@@ -5,14 +5,37 @@
 long long ScriptBackend::now = 0;
 
 void ScriptBackend::passPauses() {
+    passBusy();
     while (!keys_.empty() && keys_.front() == kPause) {
         now += pauses_.front();
         pauses_.pop_front();
         keys_.pop_front();
+        passBusy();
     }
 }
 
+// A wait for a key ends the program's being busy: the key comes then.
+void ScriptBackend::passBusy() {
+    while (!keys_.empty() && keys_.front() == kBusy) {
+        busyLooks_.pop_front();
+        keys_.pop_front();
+    }
+}
+
+bool ScriptBackend::keyWaiting() {
+    if (!keys_.empty() && keys_.front() == kBusy) {
+        if (--busyLooks_.front() <= 0) {
+            busyLooks_.pop_front();
+            keys_.pop_front();
+        }
+        return false;
+    }
+    return !keys_.empty() && keys_.front() != kPause;
+}
+
 bool ScriptBackend::waitKeyFor(int ms) {
+    if (ms == 0 && !keys_.empty() && keys_.front() == kBusy) return keyWaiting();
+    passBusy();
     if (keys_.empty() || keys_.front() != kPause) return true;
     int& left = pauses_.front();
     if (left > ms) {

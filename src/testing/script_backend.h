@@ -24,6 +24,13 @@ class ScriptBackend : public ConsoleBackend {
         keys_.push_back(kPause);
         pauses_.push_back(ms);
     }
+    // The next key comes while the program is busy: only after it has looked `looks`
+    // times whether a key waits (keyWaiting, or a wait of no time) without waiting for
+    // one; a wait for a key takes it at once.
+    void queueBusy(int looks) {
+        keys_.push_back(kBusy);
+        busyLooks_.push_back(looks);
+    }
     // A mouse event (key::MouseClick, key::WheelUp, key::WheelDown) at a screen cell.
     void queueMouse(KeyCode k, int x, int y) {
         keys_.push_back(k);
@@ -38,13 +45,14 @@ class ScriptBackend : public ConsoleBackend {
     void clear() {
         keys_.clear();
         pauses_.clear();
+        busyLooks_.clear();
         positions_.clear();
         sizes_.clear();
     }
 
     void present(const Console& screen) override;
     KeyCode waitKey() override;
-    bool keyWaiting() override { return !keys_.empty() && keys_.front() != kPause; }
+    bool keyWaiting() override;
     bool waitKeyFor(int ms) override;
     void bell() override { ++bells; }
     int displayMode() override { return mode; }
@@ -69,10 +77,13 @@ class ScriptBackend : public ConsoleBackend {
     static long long clock() { return now; }
 
   private:
-    static constexpr KeyCode kPause = 0xFFFF; // no key has this code
+    static constexpr KeyCode kPause = 0xFFFF; // no key has these codes
+    static constexpr KeyCode kBusy = 0xFFFE;
     void passPauses();
+    void passBusy();
     std::deque<KeyCode> keys_;
     std::deque<int> pauses_;
+    std::deque<int> busyLooks_;
     std::deque<MousePosition> positions_; // one for each mouse event in keys_
     std::deque<WindowSize> sizes_;        // one for each resize in keys_
 };

@@ -420,6 +420,31 @@ TEST_F(TerminalBackendTest, AContinueAsksForMouseReportsAgainAndTheInterpreterGe
     setConsoleBackend(&keys);
 }
 
+// A blank shows only its background: one whose text colour alone changed is not sent
+// again, one whose background changed is.
+TEST_F(TerminalBackendTest, ABlankIsSentAgainOnlyWhenItsBackgroundChanges) {
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    OutputTally tally;
+    terminal.countSentInto(&tally);
+    Console screen{};
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            screen.cells[y][x] = {' ', 0x70};
+    terminal.present(screen);
+    const struct {
+        std::uint8_t attr;
+        bool sent;
+    } changes[] = {{0x71, false}, {0x7F, false}, {0x17, true}, {0x10, false}};
+    for (const auto& c : changes) {
+        const OutputTally before = tally;
+        screen.cells[5][10].attr = c.attr;
+        terminal.present(screen);
+        EXPECT_EQ(tally.bytes > before.bytes, c.sent) << int(c.attr);
+    }
+    terminal.countSentInto(nullptr);
+}
+
 // Forwards to the terminal backend, its timed wait too, and notes when each key came.
 class TimedKeys : public ConsoleBackend {
   public:

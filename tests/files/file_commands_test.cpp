@@ -1,3 +1,4 @@
+#include "directory_reads.h"
 #include "files/chart_file_fixture.h"
 #include "testing/fault_injection.h"
 
@@ -14,32 +15,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
-
-// How far the file list reads its directory: from the search's start (seen by the
-// fault hook) the first directory read is counted, up to its close.
-bool listing = false;
-DIR* listed = nullptr;
-long entriesListed = 0;
-
-extern "C" dirent* readdir(DIR* directory) {
-    using Next = dirent* (*)(DIR*);
-    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "readdir"));
-    if (listing && !listed) listed = directory;
-    dirent* entry = next(directory);
-    if (entry && directory == listed) ++entriesListed;
-    return entry;
-}
-
-extern "C" int closedir(DIR* directory) {
-    using Next = int (*)(DIR*);
-    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "closedir"));
-    if (directory == listed) listing = false, listed = nullptr;
-    return next(directory);
-}
 
 namespace {
 
@@ -67,7 +44,7 @@ class FileCommandsTest : public ChartFileFixture {
     // Whether list line k is highlighted (status colours), in the colour scheme.
     static bool highlighted(int k) { return attr(68, 16 + k) == 0x17 && attr(79, 16 + k) == 0x17; }
 
-    std::vector<std::string> order; // the first 99 the directory delivers, sorted
+    std::vector<std::string> order; // the first 99 by name, in capitals
 };
 
 TEST_F(FileCommandsTest, ThePickerBoxAsDrawn) {
@@ -133,25 +110,30 @@ TEST_F(FileCommandsTest, EightFilesScrollDownAndBackUpWithTheFrameUnmoved) {
     }
 }
 
-TEST_F(FileCommandsTest, AHundredAndTwentyFilesListOnlyTheFirst99AndReadNoFurther) {
+// The list comes from the kept listing of the directory, read once at the title: F3
+// reads no entry of the directory again, and of 120 charts it lists the first 99 by name.
+TEST_F(FileCommandsTest, AHundredAndTwentyFilesListTheFirst99ByNameWithoutReadingAgain) {
     makeCharts(120);
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     start({key::F3});
     for (int i = 0; i < 130; ++i)
         keys.queue(key::Down);
     keys.queue(key::Enter);
-    entriesListed = 0;
     osSetFaultHook([](OsCall call, const std::string&) {
-        if (call == OsCall::Find) listing = true;
+        if (call == OsCall::Find) directory_reads::reset();
         return 0;
     });
     ASSERT_EQ(run(), kInputEnded);
     osSetFaultHook(nullptr);
-    EXPECT_EQ(currentFileName, order[98]);
-    // The 99 kept, and at most the four entries that are no chart (., .., .shipped,
-    // QLW.CNF): the 21 charts after the 99th are never read.
-    EXPECT_GE(entriesListed, 99);
-    EXPECT_LE(entriesListed, 99 + 4);
+    std::vector<std::string> all;
+    for (int i = 1; i <= 120; ++i)
+        all.push_back((i < 10 ? "C0" : "C") + std::to_string(i) + ".FLW");
+    std::sort(all.begin(), all.end());
+    all.resize(99);
+    EXPECT_EQ(order, all);
+    EXPECT_EQ(currentFileName, all.back());
+    EXPECT_EQ(directory_reads::opened(), 0);
+    EXPECT_EQ(directory_reads::entries(), 0);
 }
 
 TEST_F(FileCommandsTest, NamesAreSortedAndTwinsInCaseListAndLoadEachOnce) {

@@ -1,3 +1,4 @@
+#include "directory_reads.h"
 #include "harness.h"
 #include "testing/fault_injection.h"
 #include "testing/probes.h"
@@ -29,37 +30,128 @@ namespace {
 
 class OsTest : public ProgramTest {};
 
-// A name in neither capitals nor small letters comes from the one listing kept of the
+// A name in neither capitals nor small letters comes from the listing kept of the
 // directory; whatever changes the directory afterwards, the program or another, the
-// next look finds the directory as it is.
+// next look finds the directory as it is. With the kernel's notification on the
+// directory it is never read again; without it (the watch refused) it is read again
+// after another's change.
 TEST_F(OsTest, TheKeptListingFollowsEveryChangeToTheDirectory) {
-    for (int i = 0; i < 300; ++i)
-        writeFile("F" + std::to_string(i) + ".flw", "");
-    writeFile("Plan.Flw", "mixed");
-    writeFile("qlw.sym", "small");
+    for (const bool notified : {true, false}) {
+        SCOPED_TRACE(notified ? "notified" : "without notification");
+        restart();
+        const std::string sub = dir + (notified ? "/notified" : "/unnotified");
+        std::filesystem::create_directory(sub);
+        std::filesystem::current_path(sub);
+        osSetFaultHook(notified ? nullptr : +[](OsCall call, const std::string&) {
+            return call == OsCall::Watch ? ENOSPC : 0;
+        });
+        for (int i = 0; i < 300; ++i)
+            writeFile("F" + std::to_string(i) + ".flw", "");
+        writeFile("Plan.Flw", "mixed");
+        writeFile("qlw.sym", "small");
+        osReadDirectoryAhead(".");
+        const struct {
+            const char* name;
+            const char* found;
+        } lookups[] = {{"PLAN.FLW", "Plan.Flw"}, {"plan.flw", "Plan.Flw"},
+                       {"QLW.SYM", "qlw.sym"},   {"F7.FLW", "F7.flw"},
+                       {"NONE.FLW", "NONE.FLW"}, {"Plan.Flw", "Plan.Flw"}};
+        for (const auto& l : lookups)
+            EXPECT_EQ(osResolveName(l.name), l.found) << l.name;
+        directory_reads::reset();
+
+        // Another process adds, renames and removes entries.
+        writeFile("Other.Sav", "");
+        EXPECT_EQ(osResolveName("OTHER.SAV"), "Other.Sav");
+        std::filesystem::rename("Plan.Flw", "pLAN.fLW");
+        EXPECT_EQ(osResolveName("PLAN.FLW"), "pLAN.fLW");
+        std::filesystem::remove("F7.flw");
+        EXPECT_EQ(osResolveName("F7.FLW"), "F7.FLW");
+
+        // The program itself saves and removes.
+        OsReplacement r;
+        ASSERT_TRUE(osBeginReplace("Saved.Flw", r));
+        ASSERT_TRUE(osCommitReplace(r));
+        EXPECT_EQ(osResolveName("SAVED.FLW"), "Saved.Flw");
+        EXPECT_TRUE(osRemoveFile("Other.Sav"));
+        EXPECT_FALSE(osFileExists("OTHER.SAV"));
+        EXPECT_EQ(osResolveName("OTHER.SAV"), "OTHER.SAV");
+        if (notified) {
+            EXPECT_EQ(directory_reads::opened(), 0);
+        } else {
+            EXPECT_GE(directory_reads::opened(), 1);
+        }
+        osSetFaultHook(nullptr);
+    }
+}
+
+// A large directory is read in pieces between keys. Changes made while it is read are
+// in the listing once it is complete; meanwhile a name of few letters is found by its
+// spellings without reading further, and a longer one reads the rest at once.
+TEST_F(OsTest, ALargeDirectoryReadInPiecesMissesNoChange) {
+    for (int i = 0; i < 3000; ++i)
+        writeFile("N" + std::to_string(i) + ".FLW", "");
+    writeFile("Qlw.Cnf", "");
+    writeFile("Gone.Flw", "");
     osReadDirectoryAhead(".");
+    ASSERT_TRUE(osDirectoryPieceWaiting());
+    osReadDirectoryPiece();
+    directory_reads::reset();
+    EXPECT_EQ(osResolveName("QLW.CNF"), "Qlw.Cnf");
+    EXPECT_EQ(directory_reads::entries(), 0);
+    EXPECT_FALSE(osDirectoryListed("."));
+
+    writeFile("Late.Flw", "");
+    std::filesystem::remove("Gone.Flw");
+    std::filesystem::rename("N5.FLW", "Moved.Flw");
+    while (osDirectoryPieceWaiting())
+        osReadDirectoryPiece();
+    EXPECT_TRUE(osDirectoryListed("."));
+    EXPECT_GT(directory_reads::entries(), 1000);
+    directory_reads::reset();
     const struct {
         const char* name;
         const char* found;
-    } lookups[] = {{"PLAN.FLW", "Plan.Flw"}, {"plan.flw", "Plan.Flw"}, {"QLW.SYM", "qlw.sym"},
-                   {"F7.FLW", "F7.flw"},     {"NONE.FLW", "NONE.FLW"}, {"Plan.Flw", "Plan.Flw"}};
+    } lookups[] = {{"LATE.FLW", "Late.Flw"},   {"GONE.FLW", "GONE.FLW"},   {"N5.FLW", "N5.FLW"},
+                   {"MOVED.FLW", "Moved.Flw"}, {"n2999.flw", "N2999.FLW"}, {"QLW.CNF", "Qlw.Cnf"}};
     for (const auto& l : lookups)
         EXPECT_EQ(osResolveName(l.name), l.found) << l.name;
+    EXPECT_EQ(directory_reads::opened(), 0);
 
-    // Another process adds and renames entries.
-    writeFile("Other.Sav", "");
-    EXPECT_EQ(osResolveName("OTHER.SAV"), "Other.Sav");
-    std::filesystem::rename("Plan.Flw", "pLAN.fLW");
-    EXPECT_EQ(osResolveName("PLAN.FLW"), "pLAN.fLW");
+    // Read afresh, in a directory its listing does not hold yet, a name of more letters
+    // than are tried reads the rest of the directory at once.
+    restart();
+    writeFile("Seven.Sav", "");
+    osReadDirectoryAhead(".");
+    directory_reads::reset();
+    EXPECT_EQ(osResolveName("SEVEN.SAV"), "Seven.Sav");
+    EXPECT_GT(directory_reads::entries(), 3000);
+    EXPECT_TRUE(osDirectoryListed("."));
+}
 
-    // The program itself saves and removes.
-    OsReplacement r;
-    ASSERT_TRUE(osBeginReplace("Saved.Flw", r));
-    ASSERT_TRUE(osCommitReplace(r));
-    EXPECT_EQ(osResolveName("SAVED.FLW"), "Saved.Flw");
-    EXPECT_TRUE(osRemoveFile("Other.Sav"));
-    EXPECT_FALSE(osFileExists("OTHER.SAV"));
-    EXPECT_EQ(osResolveName("OTHER.SAV"), "OTHER.SAV");
+// More changes than the notification holds (the kernel's queue, or what a listing being
+// read keeps for later): the listing is read again rather than missing any. The names
+// have more letters than are tried one spelling at a time, so the listing answers.
+TEST_F(OsTest, AFloodOfChangesIsNotLost) {
+    for (const bool reading : {true, false}) {
+        SCOPED_TRACE(reading ? "while the listing is read" : "once it is complete");
+        restart();
+        const std::string sub = dir + (reading ? "/reading" : "/complete");
+        std::filesystem::create_directory(sub);
+        std::filesystem::current_path(sub);
+        for (int i = 0; i < 2000; ++i)
+            writeFile("Listed" + std::to_string(i), "");
+        osReadDirectoryAhead(".");
+        osReadDirectoryPiece();
+        while (!reading && osDirectoryPieceWaiting())
+            osReadDirectoryPiece();
+        // Beyond the kernel's usual queue of 16,384 changes.
+        for (int i = 0; i < 17000; ++i)
+            writeFile("Spilled" + std::to_string(i), "");
+        EXPECT_EQ(osResolveName("SPILLED0"), "Spilled0");
+        EXPECT_EQ(osResolveName("SPILLED16999"), "Spilled16999");
+        EXPECT_EQ(osResolveName("LISTED1999"), "Listed1999");
+    }
 }
 
 TEST_F(OsTest, NamesAreFoundCaseBlindAndCreatedAsWritten) {

@@ -1,6 +1,8 @@
+#include "directory_reads.h"
 #include "harness.h"
 
 #include "chart/modified.h"
+#include "editing/cursor.h"
 #include "files/current_file.h"
 #include "os/errors.h"
 #include "output/print_range.h"
@@ -85,6 +87,53 @@ TEST_F(StartupTest, ConfigurationCasesChooseTheScheme) {
         EXPECT_STREQ(configuration.printerDevice, "LPT1");
         EXPECT_EQ(configuration.printerInitChar, 'Y');
     }
+}
+
+// While the title waits, the directory's names are read in pieces: a key typed meanwhile
+// is answered before the listing is complete, and so is the next. In a large directory
+// an earlier session is told once the listing is complete, at rest after a key.
+TEST_F(StartupTest, KeysTypedWhileTheDirectoryIsReadGoFirst) {
+    constexpr long kFiles = 3000;
+    for (long i = 0; i < kFiles; ++i)
+        writeFile("N" + std::to_string(i) + ".FLW", "");
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    writeFile("NONAME.SAV", ""); // an earlier session's, newer than the chart (there is none)
+    struct Wait {
+        long entries;
+        std::string bottom;
+        int column;
+    };
+    std::vector<Wait> waits;
+    keys.beforeEachKey = [&] {
+        waits.push_back({directory_reads::entries(), text(25), chartCursor.column});
+    };
+    keys.queueBusy(2); // the title key comes while the first pieces are read
+    keys.queue(' ');
+    keys.queue(key::Right); // typed at once
+    keys.queuePause(1);     // then the program waits, with time for the rest
+    keys.queue(key::Left);
+    keys.queue(' '); // after the notice
+    directory_reads::reset();
+    ASSERT_EQ(run(), kInputEnded);
+    ASSERT_EQ(waits.size(), 5u);
+    const auto told = [](const std::string& bottom) {
+        return bottom.rfind("Unsaved changes from ", 0) == 0 &&
+               bottom.find(" are in NONAME.SAV.") != std::string::npos;
+    };
+    // The title key waited for two pieces of the listing, no more.
+    EXPECT_GT(waits[0].entries, 0);
+    EXPECT_LT(waits[0].entries, kFiles);
+    // Answered (the chart drawn, its name on the bottom line) with the listing unfinished.
+    EXPECT_NE(waits[1].bottom.find("NONAME.FLW"), std::string::npos);
+    EXPECT_LT(waits[1].entries, kFiles);
+    // Right answered at once as well; the rest was read while the program waited.
+    EXPECT_EQ(waits[2].column, 1);
+    EXPECT_GE(waits[2].entries, kFiles);
+    EXPECT_LT(waits[4].entries, 2 * kFiles); // read once
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(told(waits[static_cast<std::size_t>(i)].bottom)) << i;
+    EXPECT_TRUE(told(waits[3].bottom)) << waits[3].bottom;
+    EXPECT_EQ(waits[3].column, 0);
 }
 
 TEST_F(StartupTest, UnnamedChartAndDefaults) {
