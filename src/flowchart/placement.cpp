@@ -10,6 +10,8 @@
 // line, and it leaves every node in a cell of its own with a row between stacked nodes.
 #include "flowchart/placement.h"
 
+#include "chart/flow_graph.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -206,28 +208,33 @@ std::vector<std::vector<int>> orderLayers(const FlowDescription& description,
 // that the upper node's lines need. Less than a column's distance from where it wants
 // to be, so that it only decides between places as near.
 constexpr double kBlockingCost = 0.5;
+// What two nodes of a band in neighbouring columns cost: a free column between them is
+// a lane for the lines of branches, merges and loops.
+constexpr double kNeighbourCost = 1.5;
+// The middle of the grid, which a band is centred on.
+constexpr double kCentre = (kChartColumns - 1) / 2.0;
 
 // Columns for nodes in their order, as near as may be to where each wants to be (-1:
 // anywhere), kBlockingCost more for each node blocking[i] marks as under a stranger in
-// that column, nearest to the home column on a tie and right of it before left, so that a
-// column kept free stays free.
+// that column and kNeighbourCost for each two side by side, nearest the middle on a tie
+// and left of it before right.
 std::vector<int> assignColumns(const std::vector<double>& wanted,
-                               const std::vector<unsigned>& blocking, int home) {
+                               const std::vector<unsigned>& blocking) {
     const int m = static_cast<int>(wanted.size());
     std::vector<int> best;
     double lowest = 1e18;
     for (int set = 0; set < (1 << kChartColumns); ++set) {
         if (std::popcount(static_cast<unsigned>(set)) != m) continue;
         std::vector<int> columns;
-        double cost = 0;
+        double cost = kNeighbourCost * std::popcount(static_cast<unsigned>(set & (set >> 1)));
         for (int c = 0; c < kChartColumns; ++c)
             if (set & (1 << c)) columns.push_back(c);
         for (int i = 0; i < m; ++i) {
             if (wanted[i] >= 0) cost += std::abs(columns[i] - wanted[i]);
             if (blocking[i] & (1u << columns[i])) cost += kBlockingCost;
-            cost += std::abs(columns[i] - home) * 1e-3 + (columns[i] < home) * 1e-2;
+            cost += std::abs(columns[i] - kCentre) * 1e-2;
         }
-        if (cost < lowest) {
+        if (cost < lowest - 1e-9) {
             lowest = cost;
             best = columns;
         }
@@ -268,7 +275,7 @@ Bands rowBands(const FlowDescription& description, const std::vector<std::vector
 // neighbours in the bands above (`near`, in either direction), without going under the
 // lowest node of a column it has no edge with.
 std::vector<int> bandColumns(const Bands& bands, std::size_t b,
-                             const std::vector<std::vector<int>>& near, int home,
+                             const std::vector<std::vector<int>>& near,
                              const FlowchartPlacement& out) {
     // The node lowest so far in each column, which a node placed below it blocks.
     int lowest[kChartColumns];
@@ -294,7 +301,7 @@ std::vector<int> bandColumns(const Bands& bands, std::size_t b,
             }
         wanted.push_back(count ? sum / count : -1);
     }
-    return assignColumns(wanted, blocking, home);
+    return assignColumns(wanted, blocking);
 }
 
 // Whether the boundary above band b is crossed only by straight edges between stacked
@@ -318,13 +325,52 @@ bool crossedStraight(const FlowDescription& description, const Layering& layerin
     return straight;
 }
 
+// Whether the edge can be drawn as its two symbols meeting port to port: from a bottom
+// port into a top port, with no label to show.
+bool stackable(const FlowDescription& description, const DescribedEdge& edge) {
+    return edge.label.empty() && (nodePorts(description.nodes[edge.from].symbol) & kSouth) &&
+           (nodePorts(description.nodes[edge.to].symbol) & kNorth);
+}
+
+// Whether band b can stand right below band b - 1: every edge between the two runs down
+// into the same column and can be drawn stacked, it is the only edge between its nodes,
+// and every node standing right under another is joined to it so, since the graph reads
+// any two symbols meeting port to port as an edge.
+bool standsStacked(const FlowDescription& description, const Layering& layering, const Bands& bands,
+                   std::size_t b, const std::vector<int>& columns, const FlowchartPlacement& out) {
+    const int lower = static_cast<int>(b), upper = lower - 1;
+    auto columnOf = [&](int v) {
+        if (bands.bandOf[v] != lower) return out.cells[v].column;
+        const auto& nodes = bands.nodes[b];
+        return columns[std::find(nodes.begin(), nodes.end(), v) - nodes.begin()];
+    };
+    std::vector<std::pair<int, int>> stacked;
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        const DescribedEdge& edge = description.edges[e];
+        const int from = bands.bandOf[edge.from], to = bands.bandOf[edge.to];
+        if (std::min(from, to) != upper || std::max(from, to) != lower) continue;
+        if (from != upper || layering.reversed[e] || columnOf(edge.from) != columnOf(edge.to) ||
+            !stackable(description, edge))
+            return false;
+        stacked.push_back({edge.from, edge.to});
+    }
+    for (auto [a, b2] : stacked) {
+        const auto between = std::count_if(
+            description.edges.begin(), description.edges.end(), [&](const DescribedEdge& e) {
+                return (e.from == a && e.to == b2) || (e.from == b2 && e.to == a);
+            });
+        if (between != 1) return false;
+    }
+    for (int v : bands.nodes[b])
+        for (int u : bands.nodes[b - 1])
+            if (columnOf(u) == columnOf(v) &&
+                std::find(stacked.begin(), stacked.end(), std::pair{u, v}) == stacked.end())
+                return false;
+    return true;
+}
+
 void placeTopDown(const FlowDescription& description, const std::vector<std::vector<int>>& order,
-                  const Layering& layering, int gap, HomeColumn homeColumn,
-                  FlowchartPlacement& out) {
-    // A loop back runs up the side: column A is kept for it where the layers allow.
-    const bool loops = std::find(layering.reversed.begin(), layering.reversed.end(), true) !=
-                       layering.reversed.end();
-    const int home = homeColumn == HomeColumn::B || (homeColumn == HomeColumn::ForLoops && loops);
+                  const Layering& layering, int gap, bool stack, FlowchartPlacement& out) {
     const Bands bands = rowBands(description, order);
     // Neighbours in either direction, for where a node wants to be.
     std::vector<std::vector<int>> near(description.nodes.size());
@@ -338,16 +384,13 @@ void placeTopDown(const FlowDescription& description, const std::vector<std::vec
     for (std::size_t e = 0; e < description.edges.size(); ++e)
         if (layering.reversed[e] && bands.bandOf[description.edges[e].to] == 0) row = 1;
     for (std::size_t b = 0; b < bands.nodes.size(); ++b) {
-        const std::vector<int> columns = bandColumns(bands, b, near, home, out);
-        if (b > 0)
+        const std::vector<int> columns = bandColumns(bands, b, near, out);
+        if (b > 0 && stack && standsStacked(description, layering, bands, b, columns, out))
+            row += 1;
+        else if (b > 0)
             row += crossedStraight(description, layering, bands, b, columns, out) ? 2 : gap + 1;
-        for (std::size_t i = 0; i < bands.nodes[b].size(); ++i) {
-            const int v = bands.nodes[b][i];
-            if (row < kChartRows)
-                out.cells[v] = {columns[i], row};
-            else
-                out.problems.push_back(leftOut(description, v));
-        }
+        for (std::size_t i = 0; i < bands.nodes[b].size(); ++i)
+            out.cells[bands.nodes[b][i]] = {columns[i], row};
     }
 }
 
@@ -375,25 +418,33 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
             if (spacing == 2) {
                 int sum = 0, count = 0;
                 for (int u : before[v])
-                    if (out.cells[u].column >= 0) sum += out.cells[u].row, ++count;
+                    if (layerOf[u] < layer) sum += out.cells[u].row, ++count;
                 wanted = count ? (sum + count / 2) / count : 0;
             } else {
                 for (int u : before[v])
-                    if (out.cells[u].column >= 0) wanted = std::max(wanted, out.cells[u].row + 2);
+                    if (layerOf[u] < layer) wanted = std::max(wanted, out.cells[u].row + 2);
             }
             row = std::max(row, wanted);
-            if (row < kChartRows)
-                out.cells[v] = {layer * spacing, row};
-            else
-                out.problems.push_back(leftOut(description, v));
+            out.cells[v] = {layer * spacing, row};
             row += gap + 1;
         }
     }
 }
 
+// Nodes placed past the grid's last row are left out, each named; the rows they
+// needed are kept.
+void leaveOutPastTheGrid(const FlowDescription& description, FlowchartPlacement& out) {
+    for (std::size_t v = 0; v < out.cells.size(); ++v) {
+        out.rowsNeeded = std::max(out.rowsNeeded, out.cells[v].row + 1);
+        if (out.cells[v].row < kChartRows) continue;
+        out.cells[v] = {-1, -1};
+        out.problems.push_back(leftOut(description, static_cast<int>(v)));
+    }
+}
+
 } // namespace
 
-FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, HomeColumn home) {
+FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, bool stack) {
     FlowchartPlacement out;
     out.cells.assign(description.nodes.size(), FlowCell{-1, -1});
     const Layering layering = layerNodes(description);
@@ -409,6 +460,7 @@ FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, H
     if (out.direction == FlowDirection::LeftRight)
         placeLeftRight(description, order, gap, out);
     else
-        placeTopDown(description, order, layering, gap, home, out);
+        placeTopDown(description, order, layering, gap, stack, out);
+    leaveOutPastTheGrid(description, out);
     return out;
 }

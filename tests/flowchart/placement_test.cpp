@@ -48,10 +48,10 @@ Placed place(const char* text, int gap = 2) {
 
 TEST(FlowchartPlacement, LayersAndColumns) {
     {
-        SCOPED_TRACE("a straight sequence runs down one column, a row between each");
+        SCOPED_TRACE("a straight sequence runs down the middle column, a row between each");
         const Placed s = place("flowchart TD\nA --> B --> C --> D");
         for (const char* id : {"A", "B", "C", "D"})
-            EXPECT_EQ(s.at(id).column, 0) << id;
+            EXPECT_EQ(s.at(id).column, 2) << id;
         EXPECT_EQ(s.at("B").row - s.at("A").row, 2);
         EXPECT_EQ(s.at("D").row - s.at("C").row, 2);
         EXPECT_TRUE(s.p.problems.empty());
@@ -63,6 +63,10 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_NE(s.at("B").column, s.at("C").column);
         EXPECT_GE(s.at("B").row - s.at("A").row, 3);
         EXPECT_GT(s.at("D").row, s.at("B").row);
+        // A free column between the branches, the decision above them both.
+        EXPECT_GE(std::abs(s.at("B").column - s.at("C").column), 2);
+        EXPECT_GT(s.at("A").column, std::min(s.at("B").column, s.at("C").column));
+        EXPECT_LT(s.at("A").column, std::max(s.at("B").column, s.at("C").column));
     }
     {
         SCOPED_TRACE("a loop back keeps reading order: the edge that closes it is turned");
@@ -120,7 +124,7 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_EQ(s.p.direction, FlowDirection::TopDown);
         ASSERT_EQ(s.p.problems.size(), 1u);
         EXPECT_EQ(s.p.problems[0], "7 layers do not fit in 6 columns: laid out top down");
-        EXPECT_EQ(s.at("G").column, 0);
+        EXPECT_EQ(s.at("G").column, 2);
     }
 }
 
