@@ -36,6 +36,8 @@ namespace {
 // The cells of other lines an edge tries to join or branch from, nearest first: more
 // seldom find a way the first did not and cost a route each.
 constexpr std::size_t kMostJoins = 32;
+// How often an attempt is laid again with the edges that found no way laid first.
+constexpr int kRounds = 3;
 
 std::string edgeName(const FlowDescription& description, const DescribedEdge& e) {
     return description.nodes[e.from].id + (e.arrow ? " --> " : " --- ") +
@@ -44,9 +46,10 @@ std::string edgeName(const FlowDescription& description, const DescribedEdge& e)
 
 struct Laying {
     std::vector<std::string> problems;
-    int failures = 0; // nodes left out and edges not laid
-    int pairs = 0;    // edges carried by connector pairs
-    int rows = 0;     // the rows the chart takes
+    int failures = 0;         // nodes left out and edges not laid
+    int pairs = 0;            // edges carried by connector pairs
+    int rows = 0;             // the rows the chart takes
+    std::vector<int> notLaid; // the described edges not laid, in the order tried
 };
 
 bool placed(FlowCell c) {
@@ -459,8 +462,10 @@ bool stacked(FlowCell from, FlowCell to) {
     return placed(from) && from.column == to.column && to.row == from.row + 1;
 }
 
+// Lays the nodes where the placement puts them and the edges: those of `first` before
+// the rest, in the laying order.
 Laying layAttempt(ChartGrid& chart, const FlowDescription& description,
-                  const FlowchartPlacement& placement) {
+                  const FlowchartPlacement& placement, const std::vector<int>& first) {
     Laying out;
     emptyChart(chart);
     placeNodes(chart, description, placement, out);
@@ -475,11 +480,15 @@ Laying layAttempt(ChartGrid& chart, const FlowDescription& description,
         laid[e] = true;
     }
     laying.holdsLaid = holdsOnly(laying.graph, laying.laid);
-    for (int e : layingOrder(description, placement)) {
+    std::vector<int> order = first;
+    for (int e : layingOrder(description, placement))
+        if (std::find(first.begin(), first.end(), e) == first.end()) order.push_back(e);
+    for (int e : order) {
         const std::string why = layDescribedEdge(laying, description, placement, e, laid, out);
         if (why.empty()) continue;
         out.problems.push_back("edge " + edgeName(description, description.edges[e]) +
                                " not laid: " + why);
+        out.notLaid.push_back(e);
         ++out.failures;
     }
     settleLabels(laying, description, placement, laid, out);
@@ -495,6 +504,31 @@ bool better(const Laying& a, const Laying& b) {
     return std::tuple(a.failures, a.pairs, a.rows) < std::tuple(b.failures, b.pairs, b.rows);
 }
 
+// The search for the best attempt: the chart of the best so far, its placement and how
+// it went.
+struct Search {
+    std::unique_ptr<ScratchChart> tried = std::make_unique<ScratchChart>();
+    std::unique_ptr<ScratchChart> kept;
+    FlowchartPlacement placement;
+    Laying best;
+    int rowsNeeded = 0;
+    std::vector<std::vector<int>> notLaid; // per attempt, what its last round did not lay
+
+    // Lays an attempt with the edges of `first` laid first, kept when better than the
+    // best; the edges it did not lay.
+    std::vector<int> tryOn(const FlowDescription& description, const FlowchartPlacement& p,
+                           const std::vector<int>& first) {
+        Laying laying = layAttempt(tried->grid, description, p, first);
+        std::vector<int> left = laying.notLaid;
+        if (!kept || better(laying, best)) {
+            kept = std::make_unique<ScratchChart>(*tried);
+            placement = p;
+            best = std::move(laying);
+        }
+        return left;
+    }
+};
+
 } // namespace
 
 FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& description) {
@@ -507,23 +541,29 @@ FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& descrip
     };
     constexpr Attempt kAttempts[] = {{1, true},  {2, true},  {1, false},
                                      {2, false}, {3, false}, {3, true}};
-    const auto tried = std::make_unique<ScratchChart>();
-    std::unique_ptr<ScratchChart> kept;
-    FlowchartPlacement keptPlacement;
-    Laying keptLaying;
-    int rowsNeeded = 0;
-    for (const Attempt& attempt : kAttempts) {
-        FlowchartPlacement placement = placeFlowchart(description, attempt.gap, attempt.stack);
-        rowsNeeded = rowsNeeded ? std::min(rowsNeeded, placement.rowsNeeded) : placement.rowsNeeded;
-        if (placement.rowsNeeded > kChartRows) continue;
-        Laying laying = layAttempt(tried->grid, description, placement);
-        if (!kept || better(laying, keptLaying)) {
-            kept = std::make_unique<ScratchChart>(*tried);
-            keptPlacement = std::move(placement);
-            keptLaying = std::move(laying);
+    Search search;
+    search.notLaid.resize(std::size(kAttempts));
+    // Every attempt first; where none lays every edge, each again with the edges that
+    // found no way laid first, before the lines that took their room, until one does.
+    for (int round = 0; round < kRounds && (!search.kept || search.best.failures); ++round)
+        for (std::size_t a = 0; a < std::size(kAttempts); ++a) {
+            const FlowchartPlacement placement =
+                placeFlowchart(description, kAttempts[a].gap, kAttempts[a].stack);
+            search.rowsNeeded = search.rowsNeeded
+                                    ? std::min(search.rowsNeeded, placement.rowsNeeded)
+                                    : placement.rowsNeeded;
+            if (placement.rowsNeeded > kChartRows) continue;
+            std::vector<int>& first = search.notLaid[a];
+            if (round > 0 && first.empty()) continue;
+            const std::vector<int> left = search.tryOn(description, placement, first);
+            if (left.empty() && (round > 0 || !search.best.pairs)) break;
+            if (round == 0) first.clear();
+            first.insert(first.end(), left.begin(), left.end());
         }
-        if (keptLaying.failures == 0 && keptLaying.pairs == 0) break;
-    }
+    const std::unique_ptr<ScratchChart>& kept = search.kept;
+    const FlowchartPlacement& keptPlacement = search.placement;
+    const Laying& keptLaying = search.best;
+    const int rowsNeeded = search.rowsNeeded;
     emptyChart(chart);
     if (!kept)
         return {std::vector<FlowCell>(description.nodes.size(), FlowCell{-1, -1}), {}, rowsNeeded};

@@ -24,7 +24,7 @@ constexpr int kSweeps = 8;
 constexpr std::size_t kMostSegments = 4000;
 // A layer wider than the grid continues on further rows of at most this many nodes,
 // so that lines to the rows below pass beside them.
-constexpr int kContinuedRowWidth = kChartColumns - 1;
+constexpr int kContinuedRowWidth = kChartColumns / 2;
 
 struct Layering {
     std::vector<int> layer;     // per node
@@ -217,14 +217,14 @@ constexpr double kCentre = (kChartColumns - 1) / 2.0;
 // Columns for nodes in their order, as near as may be to where each wants to be (-1:
 // anywhere), kBlockingCost more for each node blocking[i] marks as under a stranger in
 // that column and kNeighbourCost for each two side by side, nearest the middle on a tie
-// and left of it before right.
+// and left of it before right, in the columns `allowed` marks.
 std::vector<int> assignColumns(const std::vector<double>& wanted,
-                               const std::vector<unsigned>& blocking) {
+                               const std::vector<unsigned>& blocking, unsigned allowed) {
     const int m = static_cast<int>(wanted.size());
     std::vector<int> best;
     double lowest = 1e18;
     for (int set = 0; set < (1 << kChartColumns); ++set) {
-        if (std::popcount(static_cast<unsigned>(set)) != m) continue;
+        if (std::popcount(static_cast<unsigned>(set)) != m || (set & ~allowed)) continue;
         std::vector<int> columns;
         double cost = kNeighbourCost * std::popcount(static_cast<unsigned>(set & (set >> 1)));
         for (int c = 0; c < kChartColumns; ++c)
@@ -250,11 +250,12 @@ std::string leftOut(const FlowDescription& description, int v) {
 // The row bands top down: each layer one band, a layer wider than the grid several.
 struct Bands {
     std::vector<std::vector<int>> nodes;
-    std::vector<int> bandOf; // per node, -1 for none
+    std::vector<int> bandOf;  // per node, -1 for none
+    std::vector<bool> goesOn; // per band, whether it goes on with the band above's layer
 };
 
 Bands rowBands(const FlowDescription& description, const std::vector<std::vector<int>>& order) {
-    Bands bands{{}, std::vector<int>(description.nodes.size(), -1)};
+    Bands bands{{}, std::vector<int>(description.nodes.size(), -1), {}};
     for (const auto& layer : order) {
         const int count = static_cast<int>(layer.size());
         const int rows =
@@ -263,6 +264,7 @@ Bands rowBands(const FlowDescription& description, const std::vector<std::vector
         for (int r = 0; r < rows; ++r) {
             const int size = count / rows + (r < count % rows ? 1 : 0);
             bands.nodes.emplace_back(layer.begin() + at, layer.begin() + at + size);
+            bands.goesOn.push_back(r > 0);
             for (int v : bands.nodes.back())
                 bands.bandOf[v] = static_cast<int>(bands.nodes.size()) - 1;
             at += size;
@@ -301,7 +303,18 @@ std::vector<int> bandColumns(const Bands& bands, std::size_t b,
             }
         wanted.push_back(count ? sum / count : -1);
     }
-    return assignColumns(wanted, blocking);
+    // A layer that goes on over several rows keeps to the columns of its first, leaving
+    // the columns between them free for the lines into and out of every row.
+    unsigned allowed = (1u << kChartColumns) - 1;
+    if (bands.goesOn[b]) {
+        std::size_t first = b;
+        while (bands.goesOn[first])
+            --first;
+        allowed = 0;
+        for (int v : bands.nodes[first])
+            allowed |= 1u << out.cells[v].column;
+    }
+    return assignColumns(wanted, blocking, allowed);
 }
 
 // Whether the boundary above band b is crossed only by straight edges between stacked

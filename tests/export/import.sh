@@ -123,12 +123,15 @@ run --import long.mmd
     fail "past 99 rows: $(cat err)"
 [ ! -e LONG.FLW ] || fail "past 99 rows: LONG.FLW was written"
 
-# An edge that cannot be drawn (a loop on a symbol whose four sides are taken) fails
-# the import whole.
-printf 'flowchart TD\n  E --> A\n  A --> B & C & D\n  A --> A\n' > self.mmd
+# Edges that cannot all be drawn (eight lines out of one symbol and eight into another)
+# fail the import whole: each is named, and nothing is written.
+{
+    echo "flowchart TD"
+    for i in $(seq 1 8); do echo "  R --> T$i --> M"; done
+} > self.mmd
 run --import self.mmd
 [ "$rc" -eq 1 ] || fail "an edge not drawn: exit code $rc"
-grep -q "self.mmd: edge A --> A could not be drawn" err || fail "an edge not drawn: $(cat err)"
+grep -q "self.mmd: edge .* could not be drawn" err || fail "an edge not drawn: $(cat err)"
 tail -n 1 err | grep -q "nothing laid out" || fail "an edge not drawn: $(cat err)"
 [ ! -e SELF.FLW ] || fail "an edge not drawn: SELF.FLW was written"
 

@@ -88,14 +88,21 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_EQ(columns.size(), 4u);
     }
     {
-        SCOPED_TRACE("a layer of seven continues on the next row, leaving a column free");
+        SCOPED_TRACE("a layer of seven goes on over rows of three in the same columns, "
+                     "the columns between them free for the lines");
         const Placed s = place("flowchart TD\nA --> B & C & D & E & F & G & H\nH --> Z");
         std::map<int, int> perRow;
-        for (const char* id : {"B", "C", "D", "E", "F", "G", "H"})
+        std::set<int> columns;
+        for (const char* id : {"B", "C", "D", "E", "F", "G", "H"}) {
             ++perRow[s.at(id).row];
-        ASSERT_EQ(perRow.size(), 2u);
-        EXPECT_EQ(perRow.begin()->second, 4);
-        EXPECT_EQ(perRow.rbegin()->second, 3);
+            columns.insert(s.at(id).column);
+        }
+        ASSERT_EQ(perRow.size(), 3u);
+        EXPECT_EQ(perRow.begin()->second, 3);
+        EXPECT_EQ(perRow.rbegin()->second, 2);
+        ASSERT_EQ(columns.size(), 3u);
+        for (int c : columns)
+            EXPECT_EQ(columns.count(c + 1), 0u) << c;
         EXPECT_GT(s.at("Z").row, perRow.rbegin()->first);
     }
     {
