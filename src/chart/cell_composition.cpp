@@ -43,10 +43,23 @@ void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view 
 
 } // namespace
 
-std::string placedPicture(int symbol) {
-    CellWindow window;
-    if (const SymbolRecord* s = symbolRecord(symbol)) window.write(pictureOf(*s));
-    return window.captured();
+const std::string& placedPicture(int symbol) {
+    // Each symbol's, kept while the library's picture for it stays the same: the graph
+    // and the label readers ask for it for every cell they read.
+    struct Placed {
+        std::string picture, placed;
+        bool known = false;
+    };
+    static Placed kept[kSymbolCount + 2];
+    const SymbolRecord* s = symbolRecord(symbol);
+    Placed& p = kept[s && symbol >= 1 && symbol <= kSymbolCount ? symbol : 0];
+    const std::string_view picture = s ? pictureOf(*s) : std::string_view{};
+    if (!p.known || p.picture != picture || (!s && symbol != 0)) {
+        CellWindow window;
+        window.write(picture);
+        p = {std::string(picture), window.captured(), s != nullptr || symbol == 0};
+    }
+    return p.placed;
 }
 
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText) {
@@ -62,7 +75,7 @@ void composeCellOver(CellRecord& cell, int symbol, std::string_view fieldText) {
 
 std::string typedFieldText(const CellRecord& cell) {
     const SymbolRecord* s = symbolRecord(cell.symbol);
-    if (!s || s->textLength < 1) return {};
+    if (!s || s->textLength < 1 || cellText(cell) == placedPicture(cell.symbol)) return {};
     CellWindow picture, shown;
     picture.show(placedPicture(cell.symbol));
     shown.show(cellText(cell));
@@ -80,6 +93,8 @@ std::string typedFieldText(const CellRecord& cell) {
 }
 
 std::string typedCellText(const CellRecord& cell) {
+    // A cell just as its symbol was placed holds nothing typed.
+    if (cellText(cell) == placedPicture(cell.symbol)) return {};
     std::string typed = typedFieldText(cell);
     const SymbolRecord* s = symbolRecord(cell.symbol);
     bool field[kCellWindowSize] = {};

@@ -12,7 +12,8 @@
 
 // The text a cell holds right after symbol n is placed on an empty cell: its picture
 // written into a blank window and captured. Blanks for a number outside the library.
-std::string placedPicture(int symbol);
+// The string stays as it is until the next call for a symbol whose picture changed.
+const std::string& placedPicture(int symbol);
 
 // Gives `cell` symbol n with `fieldText` in its field (cut where the field ends).
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText);

@@ -36,6 +36,9 @@ namespace {
 // The cells of other lines an edge tries to join or branch from, nearest first: more
 // seldom find a way the first did not and cost a route each.
 constexpr std::size_t kMostJoins = 32;
+// The places a pair of connectors is tried between, nearest first: each costs a copy
+// of the chart and a route for every cell near either end.
+constexpr std::size_t kMostPairTries = 8;
 // How often an attempt is laid again with the edges that found no way laid first.
 constexpr int kRounds = 3;
 
@@ -405,7 +408,7 @@ bool carryByPair(LayingChart& laying, FlowCell from, FlowCell to, const std::str
         tries.push_back({c, to});
     laying.laid.push_back({from, to});
     const auto trial = std::make_unique<ScratchChart>();
-    for (std::size_t i = 0; i < tries.size() && i < kMostJoins; ++i) {
+    for (std::size_t i = 0; i < tries.size() && i < kMostPairTries; ++i) {
         emptyChart(trial->grid);
         if (!copyChart(laying.chart, trial->grid)) break;
         const auto [a, b] = tries[i];
@@ -543,10 +546,13 @@ FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& descrip
                                      {2, false}, {3, false}, {3, true}};
     Search search;
     search.notLaid.resize(std::size(kAttempts));
-    // Every attempt first; where none lays every edge, each again with the edges that
-    // found no way laid first, before the lines that took their room, until one does.
-    for (int round = 0; round < kRounds && (!search.kept || search.best.failures); ++round)
-        for (std::size_t a = 0; a < std::size(kAttempts); ++a) {
+    // Every attempt first; where none lays every edge, each again, the one that left the
+    // fewest out first, with the edges that found no way laid first, before the lines
+    // that took their room, until one lays every edge.
+    std::vector<std::size_t> order(std::size(kAttempts));
+    std::iota(order.begin(), order.end(), 0);
+    for (int round = 0; round < kRounds && (!search.kept || search.best.failures); ++round) {
+        for (std::size_t a : order) {
             const FlowchartPlacement placement =
                 placeFlowchart(description, kAttempts[a].gap, kAttempts[a].stack);
             search.rowsNeeded = search.rowsNeeded
@@ -560,6 +566,10 @@ FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& descrip
             if (round == 0) first.clear();
             first.insert(first.end(), left.begin(), left.end());
         }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return search.notLaid[x].size() < search.notLaid[y].size();
+        });
+    }
     const std::unique_ptr<ScratchChart>& kept = search.kept;
     const FlowchartPlacement& keptPlacement = search.placement;
     const Laying& keptLaying = search.best;
