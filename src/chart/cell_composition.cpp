@@ -31,8 +31,9 @@ void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view 
             const int at = fieldWindowIndex(*s, p);
             if (at < 0) break;
             const auto c = static_cast<unsigned char>(fieldText[static_cast<std::size_t>(p)]);
-            // A blank is stepped over, so the picture under it stays.
-            if (c > 32 && c <= 126) window.cells[at] = c;
+            // A blank is stepped over, so the picture under it stays; a character of
+            // code page 437's upper half (é, ü, £) is kept like any other.
+            if (c > 32 && c != 127) window.cells[at] = c;
         }
     }
     const std::string text = window.captured();

@@ -89,6 +89,8 @@ TEST_F(FlowchartLayoutTest, EveryEdgeLaidAsALineBetweenItsNodes) {
          "flowchart TD\nI([Idle]) --> C[Connect] --> U{Up?}\nU -->|no| W[Back off] --> T{Tries?}\n"
          "T -->|yes| C\nT -->|no| F([Fail])\nU -->|yes| S[Send] --> A{Answer?}\nA -->|no| C\n"
          "A -->|yes| V{Valid?}\nV -->|no| S\nV -->|yes| E([Done])"},
+        {"texts outside ASCII kept in code page 437, through the export and back",
+         "flowchart TD\nA[Caf\xC3\xA9 f\xC3\xBCr Se\xC3\xB1or] --> B[\xC2\xA3 \xC2\xB1 1]"},
         {"a loop, a three-way branch and a merge",
          "flowchart TD\nS([Start]) --> R[/Read order/] --> K{Kind?}\nK -->|small| P[Pack]\n"
          "K -->|large| X[Crate]\nK -->|broken| F[Repair]\nF --> R\nP --> Z[Ship]\nX --> Z\n"
