@@ -86,6 +86,12 @@ TEST(FlowchartReader, NodesShapesAndLinks) {
         {"an edge to a subgraph goes to its first node, no node of its own",
          "flowchart TD\nS --> g\nsubgraph g [Group]\n  direction LR\n  X --> Y\nend\ng --> Z",
          "S:1:S X:1:X Y:1:Y Z:1:Z | S>X X>Y X>Z"},
+        {"CR LF line ends", "flowchart TD\r\nA[Start] --> B{Ok?}\r\nB -->|yes| C\r\n",
+         "A:1:Start B:2:Ok? C:1:C | A>B B>C:yes"},
+        {"a statement that begins with the node end", "flowchart TD\nA --> end([End])\nend([End])",
+         "A:1:A end:3:End | A>end"},
+        {"the node end first, given its shape", "flowchart TD\nend([End])\nA --> end",
+         "end:3:End A:1:A | A>end"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
