@@ -159,5 +159,6 @@ FlowchartImport importFlowchart(const std::string& path) {
         return out;
     }
     out.ok = true;
+    out.textsCut = layout.textsCut;
     return out;
 }

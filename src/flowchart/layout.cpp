@@ -52,6 +52,7 @@ struct Laying {
     int failures = 0;         // nodes left out and edges not laid
     int pairs = 0;            // edges carried by connector pairs
     int rows = 0;             // the rows the chart takes
+    int textsCut = 0;         // node texts cut to fit their symbols
     std::vector<int> notLaid; // the described edges not laid, in the order tried
 };
 
@@ -373,7 +374,9 @@ void placeNodes(ChartGrid& chart, const FlowDescription& description,
         bool cut = false;
         composeCell(*record, node.symbol, flowedText(node.text, node.symbol, cut));
         putCell(chart, cell, record);
-        if (cut) out.problems.push_back("text of " + node.id + " cut to fit its symbol");
+        if (!cut) continue;
+        out.problems.push_back("text of " + node.id + " cut to fit its symbol");
+        ++out.textsCut;
     }
 }
 
@@ -577,7 +580,7 @@ FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& descrip
     emptyChart(chart);
     if (!kept)
         return {std::vector<FlowCell>(description.nodes.size(), FlowCell{-1, -1}), {}, rowsNeeded};
-    FlowchartLayout out{keptPlacement.cells, keptPlacement.problems, 0};
+    FlowchartLayout out{keptPlacement.cells, keptPlacement.problems, 0, keptLaying.textsCut};
     out.problems.insert(out.problems.end(), keptLaying.problems.begin(), keptLaying.problems.end());
     if (!copyChart(kept->grid, chart)) {
         std::fill(out.cells.begin(), out.cells.end(), FlowCell{-1, -1});

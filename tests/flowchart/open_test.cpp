@@ -161,3 +161,14 @@ TEST_F(FlowchartOpenTest, AnEntryThatIsNoFileIsNamedForWhatItIs) {
 }
 
 } // namespace
+
+TEST_F(FlowchartOpenTest, TheBottomLineSaysHowManyTextsWereCut) {
+    writeFile("flow.mmd", "flowchart TD\nA{Is the identity of the caller verified?} --> "
+                          "B[One two three four five six seven eight nine ten eleven twelve]\n"
+                          "B --> C[Short]\n");
+    openWith("flow.mmd");
+    EXPECT_EQ(currentFileName, "FLOW.FLW");
+    EXPECT_NE(text(screenHeight(), 1, 60).find("Texts cut to fit their symbols: 2"),
+              std::string::npos)
+        << text(screenHeight(), 1, 60);
+}
