@@ -411,9 +411,12 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
                     int gap, FlowchartPlacement& out) {
     const int layers = static_cast<int>(order.size());
     // Up to three layers leave a column between each for the lines; more go in every
-    // column, each node below those it comes from, so that a line can turn down to it.
+    // column, each node a row below those it comes from, so that a line out of their
+    // side turns down into it.
     const int spacing = layers * 2 - 1 <= kChartColumns ? 2 : 1;
-    std::vector<std::vector<int>> before(description.nodes.size());
+    // Per node, the nodes of earlier layers it has an edge with, and whether that edge
+    // has a label (which needs a straight piece to stand on).
+    std::vector<std::vector<std::pair<int, bool>>> before(description.nodes.size());
     std::vector<int> layerOf(description.nodes.size(), 0);
     for (int layer = 0; layer < layers; ++layer)
         for (int v : order[layer])
@@ -422,7 +425,7 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
         if (e.from == e.to) continue;
         const bool forward = layerOf[e.from] < layerOf[e.to];
         if (layerOf[e.from] != layerOf[e.to])
-            before[forward ? e.to : e.from].push_back(forward ? e.from : e.to);
+            before[forward ? e.to : e.from].push_back({forward ? e.from : e.to, !e.label.empty()});
     }
     for (int layer = 0; layer < layers; ++layer) {
         int row = 0;
@@ -430,12 +433,13 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
             int wanted = 0;
             if (spacing == 2) {
                 int sum = 0, count = 0;
-                for (int u : before[v])
+                for (auto [u, labelled] : before[v])
                     if (layerOf[u] < layer) sum += out.cells[u].row, ++count;
                 wanted = count ? (sum + count / 2) / count : 0;
             } else {
-                for (int u : before[v])
-                    if (layerOf[u] < layer) wanted = std::max(wanted, out.cells[u].row + 2);
+                for (auto [u, labelled] : before[v])
+                    if (layerOf[u] < layer)
+                        wanted = std::max(wanted, out.cells[u].row + (labelled ? 2 : 1));
             }
             row = std::max(row, wanted);
             out.cells[v] = {layer * spacing, row};

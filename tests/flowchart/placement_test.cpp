@@ -117,12 +117,13 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_EQ(s.p.direction, FlowDirection::LeftRight);
     }
     {
-        SCOPED_TRACE("left to right in every column: each layer below the one before");
-        const Placed s = place("flowchart LR\nA --> B --> C --> D --> E");
+        SCOPED_TRACE("left to right in every column: each layer a row below the one before, "
+                     "two where a label needs a piece to stand on");
+        const Placed s = place("flowchart LR\nA --> B --> C -->|go| D --> E");
         for (int i = 1; i < 5; ++i) {
             const FlowCell before = s.p.cells[i - 1], here = s.p.cells[i];
             EXPECT_EQ(here.column, i);
-            EXPECT_GE(here.row, before.row + 2);
+            EXPECT_EQ(here.row, before.row + (i == 3 ? 2 : 1));
         }
     }
     {
