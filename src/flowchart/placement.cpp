@@ -367,10 +367,11 @@ bool standsStacked(const FlowDescription& description, const Layering& layering,
             return false;
         stacked.push_back({edge.from, edge.to});
     }
-    for (auto [a, b2] : stacked) {
+    for (const std::pair<int, int>& pair : stacked) {
         const auto between = std::count_if(
             description.edges.begin(), description.edges.end(), [&](const DescribedEdge& e) {
-                return (e.from == a && e.to == b2) || (e.from == b2 && e.to == a);
+                return (e.from == pair.first && e.to == pair.second) ||
+                       (e.from == pair.second && e.to == pair.first);
             });
         if (between != 1) return false;
     }

@@ -239,18 +239,24 @@ class DescriptionReader {
             return line;
         };
         line_ = physical(start);
+        joins_.clear();
         if (quotesIn(line_) % 2 == 0) return 1;
         joined_ = std::string(line_);
         std::size_t at = start;
         for (int lines = 2; at <= text_.size(); ++lines) {
             joined_ += ' ';
-            joined_ += trimmed(physical(at));
+            const std::string_view next = physical(at);
+            const std::string_view kept = trimmed(next);
+            joins_.push_back({joined_.size(), static_cast<std::size_t>(
+                                                  kept.empty() ? 0 : kept.data() - next.data())});
+            joined_ += kept;
             if (quotesIn(joined_) % 2 == 0) {
                 start = at;
                 line_ = joined_;
                 return lines;
             }
         }
+        joins_.clear();
         return 1;
     }
 
@@ -263,7 +269,9 @@ class DescriptionReader {
     DescriptionError error_;
     FlowDescription out_;
     std::unordered_map<std::string, int> ids_;
-    std::string joined_;   // a line joined with those a string runs on over
+    std::string joined_; // a line joined with those a string runs on over
+    // Where each line after the first begins in joined_, and the blanks cut before it.
+    std::vector<std::pair<std::size_t, std::size_t>> joins_;
     bool inBlock_ = false; // in the braces of an accDescr { ... } over several lines
 
     struct Subgraph {
@@ -320,8 +328,15 @@ class DescriptionReader {
         failed_ = true;
         return false;
     }
+    // At the cursor: on a line joined with those after it, the line and column there.
     bool fail(std::string expected) {
-        return fail(lineNumber_, static_cast<int>(cursor_) + 1, std::move(expected));
+        int line = lineNumber_;
+        std::size_t column = cursor_;
+        for (std::size_t k = 0; k < joins_.size() && joins_[k].first <= cursor_; ++k) {
+            line = lineNumber_ + static_cast<int>(k) + 1;
+            column = cursor_ - joins_[k].first + joins_[k].second;
+        }
+        return fail(line, static_cast<int>(column) + 1, std::move(expected));
     }
 
     bool atEnd() const { return cursor_ >= line_.size(); }

@@ -147,6 +147,8 @@ TEST(FlowchartReader, SyntaxErrorsNameLineAndColumn) {
         {"a bracket left open swallows no link", "flowchart TD\nA[Start --> B[Next]", 2, 2,
          "expected `]` to close `[`"},
         {"unclosed decision", "flowchart TD\nA{x", 2, 2, "expected `}` to close `{`"},
+        {"an error after a string over two lines names the second",
+         "flowchart TD\nA[\"one\n  two\"] --> B(x\n", 3, 14, "expected `)` to close `(`"},
         {"unclosed quote", "flowchart TD\nA[\"x]", 2, 3, "expected a closing \" for this string"},
         {"a string open to the end of the text", "flowchart TD\nA[\"x\nB --> C", 2, 3,
          "expected a closing \" for this string"},
