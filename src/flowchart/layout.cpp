@@ -567,7 +567,8 @@ FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& descrip
             const std::vector<int> left = search.tryOn(description, placement, first);
             if (left.empty() && (round > 0 || !search.best.pairs)) break;
             if (round == 0) first.clear();
-            first.insert(first.end(), left.begin(), left.end());
+            for (int e : left)
+                if (std::find(first.begin(), first.end(), e) == first.end()) first.push_back(e);
         }
         std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
             return search.notLaid[x].size() < search.notLaid[y].size();
