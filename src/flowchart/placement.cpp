@@ -145,14 +145,19 @@ LayeredItems layeredItems(const FlowDescription& description, const Layering& la
 // The crossing count: pairs of segments between the same two layers whose ends lie in
 // opposite orders.
 long crossings(const LayeredItems& items) {
+    // The segments by the layer of their upper end, so that only those between the same
+    // two layers are compared.
+    std::vector<std::vector<std::pair<int, int>>> byLayer(items.order.size());
+    for (const auto& segment : items.segments)
+        byLayer[items.layerOf[segment.first]].push_back(segment);
     long count = 0;
-    for (std::size_t i = 0; i < items.segments.size(); ++i)
-        for (std::size_t j = i + 1; j < items.segments.size(); ++j) {
-            const auto [a, b] = items.segments[i];
-            const auto [c, e] = items.segments[j];
-            if (items.layerOf[a] != items.layerOf[c]) continue;
-            count += (items.place[a] - items.place[c]) * (items.place[b] - items.place[e]) < 0;
-        }
+    for (const auto& between : byLayer)
+        for (std::size_t i = 0; i < between.size(); ++i)
+            for (std::size_t j = i + 1; j < between.size(); ++j) {
+                const auto [a, b] = between[i];
+                const auto [c, e] = between[j];
+                count += (items.place[a] - items.place[c]) * (items.place[b] - items.place[e]) < 0;
+            }
     return count;
 }
 
@@ -275,16 +280,10 @@ Bands rowBands(const FlowDescription& description, const std::vector<std::vector
 
 // The columns of band b's nodes, each as near as may be to the mean column of its
 // neighbours in the bands above (`near`, in either direction), without going under the
-// lowest node of a column it has no edge with.
+// lowest node of a column it has no edge with (`lowest`, per column, -1 for none).
 std::vector<int> bandColumns(const Bands& bands, std::size_t b,
-                             const std::vector<std::vector<int>>& near,
+                             const std::vector<std::vector<int>>& near, const int* lowest,
                              const FlowchartPlacement& out) {
-    // The node lowest so far in each column, which a node placed below it blocks.
-    int lowest[kChartColumns];
-    std::fill(std::begin(lowest), std::end(lowest), -1);
-    for (std::size_t a = 0; a < b; ++a)
-        for (int u : bands.nodes[a])
-            if (out.cells[u].column >= 0) lowest[out.cells[u].column] = u;
     std::vector<double> wanted;
     std::vector<unsigned> blocking;
     for (int v : bands.nodes[b]) {
@@ -320,14 +319,13 @@ std::vector<int> bandColumns(const Bands& bands, std::size_t b,
 // Whether the boundary above band b is crossed only by straight edges between stacked
 // neighbours, so that it needs one row.
 bool crossedStraight(const FlowDescription& description, const Layering& layering,
-                     const Bands& bands, std::size_t b, const std::vector<int>& columns,
-                     const FlowchartPlacement& out) {
+                     const Bands& bands, std::size_t b, const std::vector<int>& crossing,
+                     const std::vector<int>& columns, const FlowchartPlacement& out) {
     bool straight = true;
-    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+    for (int e : crossing) {
         const DescribedEdge& edge = description.edges[e];
         const int lo = std::min(bands.bandOf[edge.from], bands.bandOf[edge.to]);
         const int hi = std::max(bands.bandOf[edge.from], bands.bandOf[edge.to]);
-        if (lo >= static_cast<int>(b) || hi < static_cast<int>(b) || lo == hi) continue;
         const int lower = bands.bandOf[edge.to] == hi ? edge.to : edge.from;
         const int upper = lower == edge.to ? edge.from : edge.to;
         const std::size_t i =
@@ -350,7 +348,8 @@ bool stackable(const FlowDescription& description, const DescribedEdge& edge) {
 // and every node standing right under another is joined to it so, since the graph reads
 // any two symbols meeting port to port as an edge.
 bool standsStacked(const FlowDescription& description, const Layering& layering, const Bands& bands,
-                   std::size_t b, const std::vector<int>& columns, const FlowchartPlacement& out) {
+                   std::size_t b, const std::vector<int>& crossing, const std::vector<int>& columns,
+                   const FlowchartPlacement& out) {
     const int lower = static_cast<int>(b), upper = lower - 1;
     auto columnOf = [&](int v) {
         if (bands.bandOf[v] != lower) return out.cells[v].column;
@@ -358,7 +357,7 @@ bool standsStacked(const FlowDescription& description, const Layering& layering,
         return columns[std::find(nodes.begin(), nodes.end(), v) - nodes.begin()];
     };
     std::vector<std::pair<int, int>> stacked;
-    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+    for (int e : crossing) {
         const DescribedEdge& edge = description.edges[e];
         const int from = bands.bandOf[edge.from], to = bands.bandOf[edge.to];
         if (std::min(from, to) != upper || std::max(from, to) != lower) continue;
@@ -368,11 +367,11 @@ bool standsStacked(const FlowDescription& description, const Layering& layering,
         stacked.push_back({edge.from, edge.to});
     }
     for (const std::pair<int, int>& pair : stacked) {
-        const auto between = std::count_if(
-            description.edges.begin(), description.edges.end(), [&](const DescribedEdge& e) {
-                return (e.from == pair.first && e.to == pair.second) ||
-                       (e.from == pair.second && e.to == pair.first);
-            });
+        const auto between = std::count_if(crossing.begin(), crossing.end(), [&](int k) {
+            const DescribedEdge& e = description.edges[k];
+            return (e.from == pair.first && e.to == pair.second) ||
+                   (e.from == pair.second && e.to == pair.first);
+        });
         if (between != 1) return false;
     }
     for (int v : bands.nodes[b])
@@ -397,14 +396,30 @@ void placeTopDown(const FlowDescription& description, const std::vector<std::vec
     int row = 0;
     for (std::size_t e = 0; e < description.edges.size(); ++e)
         if (layering.reversed[e] && bands.bandOf[description.edges[e].to] == 0) row = 1;
+    // Per band, the edges that cross the boundary above it.
+    std::vector<std::vector<int>> crossing(bands.nodes.size());
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        const int a = bands.bandOf[description.edges[e].from];
+        const int z = bands.bandOf[description.edges[e].to];
+        for (int b = std::min(a, z) + 1; b <= std::max(a, z); ++b)
+            crossing[b].push_back(static_cast<int>(e));
+    }
+    // The node lowest so far in each column, which a node placed below it blocks.
+    int lowest[kChartColumns];
+    std::fill(std::begin(lowest), std::end(lowest), -1);
     for (std::size_t b = 0; b < bands.nodes.size(); ++b) {
-        const std::vector<int> columns = bandColumns(bands, b, near, out);
-        if (b > 0 && stack && standsStacked(description, layering, bands, b, columns, out))
+        const std::vector<int> columns = bandColumns(bands, b, near, lowest, out);
+        if (b > 0 && stack &&
+            standsStacked(description, layering, bands, b, crossing[b], columns, out))
             row += 1;
         else if (b > 0)
-            row += crossedStraight(description, layering, bands, b, columns, out) ? 2 : gap + 1;
-        for (std::size_t i = 0; i < bands.nodes[b].size(); ++i)
+            row += crossedStraight(description, layering, bands, b, crossing[b], columns, out)
+                       ? 2
+                       : gap + 1;
+        for (std::size_t i = 0; i < bands.nodes[b].size(); ++i) {
             out.cells[bands.nodes[b][i]] = {columns[i], row};
+            lowest[columns[i]] = bands.nodes[b][i];
+        }
     }
 }
 

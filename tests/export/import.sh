@@ -122,6 +122,16 @@ run --import long.mmd
 [ "$(cat err)" = "quillow: long.mmd: the chart needs 301 rows, more than the 99 a chart has: nothing laid out" ] ||
     fail "past 99 rows: $(cat err)"
 [ ! -e LONG.FLW ] || fail "past 99 rows: LONG.FLW was written"
+# A chain of 20,000 nodes: still the one line, at once (each band's work is its own edges').
+{
+    echo "flowchart TD"
+    for i in $(seq 1 20000); do echo "  N$i --> N$((i + 1))"; done
+} > huge.mmd
+start=$(date +%s)
+run --import huge.mmd
+[ "$rc" -eq 1 ] && [ "$(wc -l < err)" -eq 1 ] && grep -q "needs 20001 rows" err ||
+    fail "a chain of 20,000 nodes: exit code $rc, $(wc -l < err) lines: $(head -c 300 err)"
+[ $(($(date +%s) - start)) -lt 10 ] || fail "a chain of 20,000 nodes took $(($(date +%s) - start)) s"
 
 # Edges that cannot all be drawn (eight lines out of one symbol and eight into another)
 # fail the import whole: each is named, and nothing is written.
