@@ -790,8 +790,10 @@ Timing importDescribed(const std::string& quillow, const std::string& dir, int r
     Timing t{name, {}, target};
     writeFile(dir + "/" + d.file, d.text);
     for (int i = 0; i < runs; ++i) {
-        const std::string in = dir + "/" + d.file,
-                          out = dir + "/STEPS" + std::to_string(i) + ".FLW";
+        // A chart of its own for each run: the import never replaces a file.
+        const std::string in = dir + "/" + d.file, out = dir + "/" +
+                                                         d.file.substr(0, d.file.find('.')) +
+                                                         std::to_string(i) + ".FLW";
         std::vector<char*> argv = {const_cast<char*>(quillow.c_str()),
                                    const_cast<char*>("--import"), const_cast<char*>(in.c_str()),
                                    const_cast<char*>(out.c_str()), nullptr};
