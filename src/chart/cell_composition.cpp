@@ -55,12 +55,16 @@ const std::string& placedPicture(int symbol) {
     const SymbolRecord* s = symbolRecord(symbol);
     Placed& p = kept[s && symbol >= 1 && symbol <= kSymbolCount ? symbol : 0];
     const std::string_view picture = s ? pictureOf(*s) : std::string_view{};
-    if (!p.known || p.picture != picture || (!s && symbol != 0)) {
-        CellWindow window;
-        window.write(picture);
-        p = {std::string(picture), window.captured(), s != nullptr || symbol == 0};
-    }
+    if (!p.known || p.picture != picture || (!s && symbol != 0))
+        p = {std::string(picture), s ? placedPicture(*s) : CellWindow().captured(),
+             s != nullptr || symbol == 0};
     return p.placed;
+}
+
+std::string placedPicture(const SymbolRecord& symbol) {
+    CellWindow window;
+    window.write(pictureOf(symbol));
+    return window.captured();
 }
 
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText) {

@@ -14,6 +14,8 @@
 // written into a blank window and captured. Blanks for a number outside the library.
 // The string stays as it is until the next call for a symbol whose picture changed.
 const std::string& placedPicture(int symbol);
+// The same for a record of any library.
+std::string placedPicture(const SymbolRecord& symbol);
 
 // Gives `cell` symbol n with `fieldText` in its field (cut where the field ends).
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText);

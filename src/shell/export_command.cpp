@@ -11,6 +11,7 @@
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/dot_export.h"
+#include "services/settings.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ int exportCommand(const ExportOption& option, const std::string& chart, FigureTh
     // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
     loadSymbolTable();
+    // A text typed with wrap = words is read as that setting laid it out.
+    readSettingsFile();
     const std::string text = option.render({chartName(chart), theme});
     osResetError();
     if (!toFile) return osWriteStandardOutput(text) ? 0 : failed("cannot write to standard output");
