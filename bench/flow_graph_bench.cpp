@@ -6,8 +6,9 @@
 //   flow_graph_bench --import DATA_DIRECTORY FILE.mmd RUNS
 //
 // Prints one line a run: the milliseconds of the build, or of the import followed by
-// its graph builds and line routes. Exit status 1 when the symbol library, the chart or
-// the description cannot be read.
+// its graph builds, its line routes and 1 where the chart was kept (0 where the import
+// refused the description). Exit status 1 when the symbol library, the chart or the
+// description cannot be read.
 
 #include "chart/flow_graph.h"
 #include "chart/symbols.h"
@@ -31,10 +32,14 @@ int timeImports(const char* description, int runs) {
     for (int i = 0; i < runs; ++i) {
         const FlowStatistics before = flowStatistics;
         const auto start = std::chrono::steady_clock::now();
-        if (!importFlowchart(description).ok) return 1;
+        const FlowchartImport made = importFlowchart(description);
         const double ms = msSince(start);
-        std::printf("%.4f %ld %ld\n", ms, flowStatistics.graphBuilds - before.graphBuilds,
-                    flowStatistics.lineRoutes - before.lineRoutes);
+        // Only a description that could not be read names no edge it could not draw.
+        if (!made.ok && made.notes.size() == 1 &&
+            made.notes[0].find(": expected") != std::string::npos)
+            return 1;
+        std::printf("%.4f %ld %ld %d\n", ms, flowStatistics.graphBuilds - before.graphBuilds,
+                    flowStatistics.lineRoutes - before.lineRoutes, made.ok ? 1 : 0);
     }
     return 0;
 }

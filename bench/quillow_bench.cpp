@@ -16,6 +16,8 @@
 #include "held_keys.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,7 @@ constexpr double kTargetStartMs = 10;
 constexpr double kTargetFileMs = 5;
 constexpr long kTargetMemoryKb = 5 * 1024;
 constexpr double kTargetImportMs = 250;
+constexpr double kTargetRealisticImportMs = 60;
 constexpr long kTargetUndoMemoryKb = 8 * 1024;
 constexpr int kHeldPresses = 200;
 constexpr long kLinkBauds[] = {115200, 9600};
@@ -565,16 +568,86 @@ std::string describedFlowchart() {
     return text;
 }
 
-// --import of that description, from the spawn to the exit with the chart written.
-Timing importDescribed(const std::string& quillow, const std::string& dir, int runs) {
-    Timing t{"--import of a description of 40 nodes and 60 edges until the chart is written",
-             {},
-             kTargetImportMs,
-             ""};
-    writeFile(dir + "/steps.mmd", describedFlowchart());
+// A chain of 40 steps, every other one looping back two steps, the last back to the
+// first and one from the 30th back to the 10th: 60 edges.
+std::string chainWithLoops() {
+    std::string text = "flowchart TD\n";
+    auto n = [](int i) { return "n" + std::to_string(i); };
+    for (int i = 1; i < 40; ++i)
+        text += n(i) + "[Step " + std::to_string(i) + "] --> " + n(i + 1) + "\n";
+    for (int i = 3; i < 40; i += 2)
+        text += n(i) + " -->|again| " + n(i - 2) + "\n";
+    return text + n(40) + " -->|again| " + n(1) + "\n" + n(30) + " -->|back| " + n(10) + "\n";
+}
+
+// One start fanning out to 19 tasks that merge into one step, then a chain of 19, with
+// three loops back: 40 nodes, 60 edges.
+std::string fanOutAndMerge() {
+    std::string text = "flowchart TD\n";
+    for (int i = 1; i <= 19; ++i) {
+        const std::string t = "t" + std::to_string(i);
+        text += "r([Start]) --> " + t + "[Task " + std::to_string(i) + "]\n" + t +
+                " --> m{All done?}\n";
+    }
+    text += "m --> c1\n";
+    for (int i = 1; i < 19; ++i)
+        text += "c" + std::to_string(i) + "[Close " + std::to_string(i) + "] --> c" +
+                std::to_string(i + 1) + "\n";
+    return text + "c19[Close 19] -->|again| r\nc10 -->|again| m\nc5 -->|again| c1\n";
+}
+
+// A realistic process of 40 nodes and 60 edges (tests/flowchart/descriptions/
+// process40.mmd): 13 steps, each checked by a decision whose "no" goes to a fix that
+// loops back, its "yes" on to the next step; eight fixes give up to a later step.
+std::string realisticProcess() {
+    constexpr const char* kSteps[][2] = {
+        {"Receive request", "request"},  {"Check identity", "identity"},
+        {"Look up account", "up"},       {"Reserve stock", "stock"},
+        {"Price order", "order"},        {"Apply discount", "discount"},
+        {"Take payment", "payment"},     {"Print label", "label"},
+        {"Pack goods", "goods"},         {"Book courier", "courier"},
+        {"Hand over", "over"},           {"Track parcel", "parcel"},
+        {"Confirm delivery", "delivery"}};
+    std::string text = "flowchart TD\n";
+    for (int i = 1; i <= 13; ++i) {
+        const std::string n = std::to_string(i), word = kSteps[i - 1][1];
+        std::string capital = word;
+        capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+        text += "    w" + n + "[" + kSteps[i - 1][0] + "] --> q" + n + "{" + capital + " done?}\n";
+        text +=
+            "    q" + n + " -->|no| f" + n + "[Fix " + word + "]\n    f" + n + " --> w" + n + "\n";
+        text += "    q" + n + " -->|yes| " + (i < 13 ? "w" + std::to_string(i + 1) : "e0([End])") +
+                "\n";
+    }
+    text += "    e0([End])\n";
+    for (auto [from, to] :
+         {std::pair{2, 5}, {4, 7}, {6, 9}, {8, 11}, {10, 13}, {3, 6}, {5, 8}, {7, 10}})
+        text += "    f" + std::to_string(from) + " -->|give up| w" + std::to_string(to) + "\n";
+    return text;
+}
+
+// A description the benchmark imports: its name in the tables, its file and its text.
+struct BenchDescription {
+    std::string name, file, text;
+};
+
+std::vector<BenchDescription> benchDescriptions() {
+    return {{"40 nodes and 60 edges: the project's graph", "steps.mmd", describedFlowchart()},
+            {"40 nodes and 60 edges: a chain with loops", "chain.mmd", chainWithLoops()},
+            {"40 nodes and 60 edges: a wide fan-out and merge", "fan.mmd", fanOutAndMerge()},
+            {"40 nodes and 60 edges: a realistic process", "process.mmd", realisticProcess()}};
+}
+
+// --import of a description, from the spawn to the exit with the chart written.
+Timing importDescribed(const std::string& quillow, const std::string& dir, int runs,
+                       const BenchDescription& d, const std::string& name, double target) {
+    Timing t{name, {}, target, ""};
+    writeFile(dir + "/" + d.file, d.text);
     for (int i = 0; i < runs; ++i) {
-        const std::string in = dir + "/steps.mmd",
-                          out = dir + "/STEPS" + std::to_string(i) + ".FLW";
+        // A chart of its own for each run: the import never replaces a file.
+        const std::string in = dir + "/" + d.file, out = dir + "/" +
+                                                         d.file.substr(0, d.file.find('.')) +
+                                                         std::to_string(i) + ".FLW";
         std::vector<char*> argv = {const_cast<char*>(quillow.c_str()),
                                    const_cast<char*>("--import"), const_cast<char*>(in.c_str()),
                                    const_cast<char*>(out.c_str()), nullptr};
@@ -591,28 +664,31 @@ Timing importDescribed(const std::string& quillow, const std::string& dir, int r
 }
 
 // The flow core's work for one import, in-process: the flow graphs built and the lines
-// routed (the same in every run), and the time.
+// routed (the same in every run), the time, and whether the chart was kept.
 struct FlowWork {
     std::string name;
     long graphBuilds = -1, lineRoutes = -1;
     std::vector<double> ms;
+    bool kept = false;
 };
 
-// The import of describedFlowchart() by flow_graph_bench, without the spawn and the
-// chart file: the layout's own cost.
-FlowWork importInProcess(const std::string& quillow, const std::string& dir, int runs) {
-    FlowWork w{
-        "import of a description of 40 nodes and 60 edges, laid out on the chart", -1, -1, {}};
-    writeFile(dir + "/steps.mmd", describedFlowchart());
-    const std::string command =
-        flowGraphBench(quillow, "--import ") + "'" + dir + "/steps.mmd' " + std::to_string(runs);
+// The import of a description by flow_graph_bench, without the spawn and the chart
+// file: the layout's own cost.
+FlowWork importInProcess(const std::string& quillow, const std::string& dir, int runs,
+                         const BenchDescription& d) {
+    FlowWork w{"import of " + d.name + ", laid out on the chart", -1, -1, {}, false};
+    writeFile(dir + "/" + d.file, d.text);
+    const std::string command = flowGraphBench(quillow, "--import ") + "'" + dir + "/" + d.file +
+                                "' " + std::to_string(runs);
     if (FILE* out = ::popen(command.c_str(), "r")) {
         double ms = 0;
         long builds = 0, routes = 0;
-        while (std::fscanf(out, "%lf %ld %ld", &ms, &builds, &routes) == 3) {
+        int kept = 0;
+        while (std::fscanf(out, "%lf %ld %ld %d", &ms, &builds, &routes, &kept) == 4) {
             w.ms.push_back(ms);
             w.graphBuilds = builds;
             w.lineRoutes = routes;
+            w.kept = kept == 1;
         }
         if (::pclose(out) != 0) w.ms.clear();
     }
@@ -703,7 +779,7 @@ struct Results {
     std::string peerVersions;
     bool peers = false;
     std::vector<Timing> timings, directory;
-    FlowWork importWork;
+    std::vector<FlowWork> importWork;
     std::vector<Count> counts;
     long peakKb = -1, undoPeakKb = -1;
     std::vector<std::pair<std::string, long>> peerMemory;
@@ -807,13 +883,16 @@ void printTimes(const Results& r) {
     std::printf("| What | Median ms | Longest ms | Target |\n|---|---|---|---|\n");
     for (const Timing& t : r.directory)
         std::printf("%s", timingRow(t).c_str());
-    std::printf("\n| In-process | Graph builds | Line routes | Median ms | Longest ms |\n"
-                "|---|---|---|---|---|\n");
-    const FlowWork& w = r.importWork;
-    std::printf("| %s | %s | %s | %s | %s |\n", w.name.c_str(),
-                w.ms.empty() ? "n/a" : std::to_string(w.graphBuilds).c_str(),
-                w.ms.empty() ? "n/a" : std::to_string(w.lineRoutes).c_str(),
-                fixed(median(w.ms), 2).c_str(), fixed(maximum(w.ms), 2).c_str());
+    std::printf("\n| In-process | Graph builds | Line routes | Median ms | Longest ms | Chart |\n"
+                "|---|---|---|---|---|---|\n");
+    for (const FlowWork& w : r.importWork)
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", w.name.c_str(),
+                    w.ms.empty() ? "n/a" : std::to_string(w.graphBuilds).c_str(),
+                    w.ms.empty() ? "n/a" : std::to_string(w.lineRoutes).c_str(),
+                    fixed(median(w.ms), 2).c_str(), fixed(maximum(w.ms), 2).c_str(),
+                    w.ms.empty() ? "n/a"
+                    : w.kept     ? "every edge"
+                                 : "refused (exit 1)");
     std::printf("\n| Count | Value | Target |\n|---|---|---|\n");
     for (const Count& c : r.counts)
         std::printf("| %s | %s | %s |\n", c.name.c_str(), fixed(c.value, 1).c_str(),
@@ -987,8 +1066,17 @@ int main(int argc, char** argv) {
         if (::access("/bin/echo", X_OK) == 0)
             r.timings.insert(r.timings.begin() + 1, startUpOfEcho(empty, r.runs));
         r.timings.push_back(flowGraph(quillow, dir, r.runs));
-        r.timings.push_back(importDescribed(quillow, empty, r.runs));
-        r.importWork = importInProcess(quillow, empty, r.runs);
+        const std::vector<BenchDescription> described = benchDescriptions();
+        r.timings.push_back(importDescribed(
+            quillow, empty, r.runs, described[0],
+            "--import of a description of 40 nodes and 60 edges until the chart is written",
+            kTargetImportMs));
+        r.timings.push_back(importDescribed(
+            quillow, empty, r.runs, described[3],
+            "--import of a realistic process of 40 nodes and 60 edges until the chart is written",
+            kTargetRealisticImportMs));
+        for (const BenchDescription& d : described)
+            r.importWork.push_back(importInProcess(quillow, empty, r.runs, d));
     }
     printReport(r);
     return allMet(r) ? 0 : 3;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds QUILLOW optimised, with the benchmark, in build-bench, runs the benchmark and
-# writes its report to bench/RESULTS.md. An optional argument gives the number of runs
-# for each time (20 by default). vim and nano are measured beside it where installed.
+# writes its report to bench/RESULTS.md, with the rows the imported descriptions of
+# tests/flowchart/descriptions take (bench/import_rows.sh). An optional argument gives
+# the number of runs for each time (20 by default). vim and nano are measured beside it
+# where installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +20,7 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
     rm -f bench/RESULTS.md.new
     exit "$status"
 fi
+bash bench/import_rows.sh build-bench/quillow >> bench/RESULTS.md.new
 mv bench/RESULTS.md.new bench/RESULTS.md
 cat bench/RESULTS.md
 exit "$status"

@@ -31,8 +31,9 @@ void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view 
             const int at = fieldWindowIndex(*s, p);
             if (at < 0) break;
             const auto c = static_cast<unsigned char>(fieldText[static_cast<std::size_t>(p)]);
-            // A blank is stepped over, so the picture under it stays.
-            if (c > 32 && c <= 126) window.cells[at] = c;
+            // A blank is stepped over, so the picture under it stays; a character of
+            // code page 437's upper half (é, ü, £) is kept like any other.
+            if (c > 32 && c != 127) window.cells[at] = c;
         }
     }
     const std::string text = window.captured();
@@ -43,9 +44,21 @@ void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view 
 
 } // namespace
 
-std::string placedPicture(int symbol) {
-    if (const SymbolRecord* s = symbolRecord(symbol)) return placedPicture(*s);
-    return CellWindow().captured();
+const std::string& placedPicture(int symbol) {
+    // Each symbol's, kept while the library's picture for it stays the same: the graph
+    // and the label readers ask for it for every cell they read.
+    struct Placed {
+        std::string picture, placed;
+        bool known = false;
+    };
+    static Placed kept[kSymbolCount + 2];
+    const SymbolRecord* s = symbolRecord(symbol);
+    Placed& p = kept[s && symbol >= 1 && symbol <= kSymbolCount ? symbol : 0];
+    const std::string_view picture = s ? pictureOf(*s) : std::string_view{};
+    if (!p.known || p.picture != picture || (!s && symbol != 0))
+        p = {std::string(picture), s ? placedPicture(*s) : CellWindow().captured(),
+             s != nullptr || symbol == 0};
+    return p.placed;
 }
 
 std::string placedPicture(const SymbolRecord& symbol) {
@@ -67,7 +80,7 @@ void composeCellOver(CellRecord& cell, int symbol, std::string_view fieldText) {
 
 std::string typedFieldText(const CellRecord& cell) {
     const SymbolRecord* s = symbolRecord(cell.symbol);
-    if (!s || s->textLength < 1) return {};
+    if (!s || s->textLength < 1 || cellText(cell) == placedPicture(cell.symbol)) return {};
     CellWindow picture, shown;
     picture.show(placedPicture(cell.symbol));
     shown.show(cellText(cell));
@@ -85,6 +98,8 @@ std::string typedFieldText(const CellRecord& cell) {
 }
 
 std::string typedCellText(const CellRecord& cell) {
+    // A cell just as its symbol was placed holds nothing typed.
+    if (cellText(cell) == placedPicture(cell.symbol)) return {};
     std::string typed = typedFieldText(cell);
     const SymbolRecord* s = symbolRecord(cell.symbol);
     bool field[kCellWindowSize] = {};

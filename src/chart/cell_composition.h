@@ -12,7 +12,8 @@
 
 // The text a cell holds right after symbol n is placed on an empty cell: its picture
 // written into a blank window and captured. Blanks for a number outside the library.
-std::string placedPicture(int symbol);
+// The string stays as it is until the next call for a symbol whose picture changed.
+const std::string& placedPicture(int symbol);
 // The same for a record of any library.
 std::string placedPicture(const SymbolRecord& symbol);
 

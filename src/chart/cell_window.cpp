@@ -60,6 +60,6 @@ void CellWindow::show(std::string_view text) {
 std::string CellWindow::captured() const {
     std::string text;
     for (int i = 0; i < kCellTextLength; ++i)
-        if (cells[i] >= 32 && cells[i] <= 126) text += static_cast<char>(cells[i]);
+        if (cells[i] >= 32 && cells[i] != 127) text += static_cast<char>(cells[i]);
     return text;
 }

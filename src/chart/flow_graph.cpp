@@ -21,13 +21,24 @@
 FlowStatistics flowStatistics;
 
 Ports nodePorts(int symbol) {
+    // Each symbol's, kept while its placed picture stays the same: the router asks for
+    // them at every cell it weighs.
+    struct Kept {
+        std::string placed;
+        Ports ports = 0;
+    };
+    static Kept kept[kSymbolCount + 1];
+    const std::string& placed = placedPicture(symbol);
+    Kept* k = symbol >= 1 && symbol <= kSymbolCount ? &kept[symbol] : nullptr;
+    if (k && !k->placed.empty() && k->placed == placed) return k->ports;
     CellWindow window;
-    window.show(placedPicture(symbol));
+    window.show(placed);
     Ports ports = 0;
     for (const PortPlace& p : kPortPlaces) {
         const unsigned char c = window.cells[p.y * kCellWidth + p.x];
         if (c != ' ' && std::strchr(p.lines, c)) ports |= p.side;
     }
+    if (k) *k = {placed, ports};
     return ports;
 }
 

@@ -47,7 +47,8 @@ void refuse() {
 // DOS name or a chart of that name exists (which a save must not replace).
 void openDescription(const std::string& description, const std::string& name) {
     clearChart();
-    if (!importFlowchart(description).ok) {
+    const FlowchartImport made = importFlowchart(description);
+    if (!made.ok) {
         clearChart();
         refuse();
         return;
@@ -61,6 +62,7 @@ void openDescription(const std::string& description, const std::string& name) {
         !isDosFileName(name) || osFileExists(name) ? std::string(kUnnamedChart) : name;
     chartModified = 1;
     showStatusLine(currentFileName);
+    if (made.textsCut) showNoteNaming(msg::TextsCut, std::to_string(made.textsCut));
 }
 
 } // namespace

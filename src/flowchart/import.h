@@ -9,6 +9,7 @@
 struct FlowchartImport {
     bool ok = false;                // the chart was made (it may still lack what notes name)
     std::vector<std::string> notes; // "FILE:line: ..." or "FILE: ...", no line ends
+    int textsCut = 0;               // node texts cut to fit their symbols (notes name them)
 };
 
 // Whether a command-line argument names a description rather than a chart: it ends in

@@ -16,6 +16,7 @@
 #include "flowchart/layout.h"
 
 #include "chart/cell_composition.h"
+#include "chart/connector_placement.h"
 #include "chart/flow_graph.h"
 #include "chart/flow_labels.h"
 #include "chart/line_pieces.h"
@@ -35,6 +36,11 @@ namespace {
 // The cells of other lines an edge tries to join or branch from, nearest first: more
 // seldom find a way the first did not and cost a route each.
 constexpr std::size_t kMostJoins = 32;
+// The places a pair of connectors is tried between, nearest first: each costs a copy
+// of the chart and a route for every cell near either end.
+constexpr std::size_t kMostPairTries = 8;
+// How often an attempt is laid again with the edges that found no way laid first.
+constexpr int kRounds = 3;
 
 std::string edgeName(const FlowDescription& description, const DescribedEdge& e) {
     return description.nodes[e.from].id + (e.arrow ? " --> " : " --- ") +
@@ -43,7 +49,11 @@ std::string edgeName(const FlowDescription& description, const DescribedEdge& e)
 
 struct Laying {
     std::vector<std::string> problems;
-    int failures = 0; // nodes left out and edges not laid
+    int failures = 0;         // nodes left out and edges not laid
+    int pairs = 0;            // edges carried by connector pairs
+    int rows = 0;             // the rows the chart takes
+    int textsCut = 0;         // node texts cut to fit their symbols
+    std::vector<int> notLaid; // the described edges not laid, in the order tried
 };
 
 bool placed(FlowCell c) {
@@ -158,19 +168,21 @@ void addApartEdge(const ChartGrid& chart, FlowGraph& graph, const LinePlan& line
     for (const PlannedCell& p : line.cells)
         edge.cells.push_back(p.cell);
     edge.label = edgeLabel(chart, edge.cells);
-    const auto at = std::find_if(graph.edges.begin(), graph.edges.end(), [&](const FlowEdge& e) {
+    auto after = [&](const FlowEdge& e) {
         return e.from != edge.from ? e.from > edge.from : e.to > edge.to;
-    });
-    graph.edges.insert(at, std::move(edge));
+    };
+    graph.flow.insert(std::find_if(graph.flow.begin(), graph.flow.end(), after), edge);
+    graph.edges.insert(std::find_if(graph.edges.begin(), graph.edges.end(), after),
+                       std::move(edge));
 }
 
-// Whether the chart's edges are exactly those expected, as pairs of graph nodes: a
+// Whether the chart's flow is exactly the edges expected, as pairs of graph nodes: a
 // line that joins or branches from another must not connect what no edge connects.
 bool holdsOnly(const FlowGraph& graph, const std::vector<NodePair>& expected) {
     std::vector<std::pair<int, int>> want, have;
     for (const auto& [a, b] : expected)
         want.push_back({graph.nodeAt[a], graph.nodeAt[b]});
-    for (const FlowEdge& e : graph.edges)
+    for (const FlowEdge& e : graph.flow)
         have.push_back({e.from, e.to});
     std::sort(want.begin(), want.end());
     std::sort(have.begin(), have.end());
@@ -257,21 +269,21 @@ LineOutcome layEdge(LayingChart& laying, FlowCell from, FlowCell to, const std::
     return last;
 }
 
-// The edges of the graph matched to the described ones, an exact label first: -1 for
-// a described edge the chart does not hold.
+// The edges of the graph (as drawn, or its flow) matched to the described ones, an exact
+// label first: -1 for a described edge the chart does not hold.
 std::vector<int> matchEdges(const FlowDescription& description, const FlowchartPlacement& placement,
-                            const FlowGraph& graph) {
+                            const FlowGraph& graph, const std::vector<FlowEdge>& edges) {
     std::vector<int> match(description.edges.size(), -1);
-    std::vector<bool> taken(graph.edges.size(), false);
+    std::vector<bool> taken(edges.size(), false);
     for (bool exact : {true, false})
         for (std::size_t e = 0; e < description.edges.size(); ++e) {
             const DescribedEdge& edge = description.edges[e];
             const FlowCell from = placement.cells[edge.from], to = placement.cells[edge.to];
             if (match[e] >= 0 || !placed(from) || !placed(to)) continue;
             const int a = graph.nodeAt[from], b = graph.nodeAt[to];
-            for (std::size_t k = 0; k < graph.edges.size() && match[e] < 0; ++k)
-                if (!taken[k] && graph.edges[k].from == a && graph.edges[k].to == b &&
-                    (!exact || graph.edges[k].label == edge.label)) {
+            for (std::size_t k = 0; k < edges.size() && match[e] < 0; ++k)
+                if (!taken[k] && edges[k].from == a && edges[k].to == b &&
+                    (!exact || edges[k].label == edge.label)) {
                     taken[k] = true;
                     match[e] = static_cast<int>(k);
                 }
@@ -305,7 +317,7 @@ void moveSharedLabels(ChartGrid& chart, const FlowDescription& description,
             cleared = true;
         }
     if (cleared) readLabelsAgain(chart, graph);
-    const std::vector<int> match = matchEdges(description, placement, graph);
+    const std::vector<int> match = matchEdges(description, placement, graph, graph.edges);
     bool moved = false;
     for (std::size_t e = 0; e < description.edges.size(); ++e) {
         if (match[e] < 0 || graph.edges[match[e]].label == description.edges[e].label) continue;
@@ -323,9 +335,10 @@ void moveSharedLabels(ChartGrid& chart, const FlowDescription& description,
 // Labels settled, then each described edge laid is looked for in the chart.
 void settleLabels(LayingChart& laying, const FlowDescription& description,
                   const FlowchartPlacement& placement, const std::vector<bool>& laid, Laying& out) {
-    FlowGraph& graph = laying.graph;
-    moveSharedLabels(laying.chart, description, placement, graph);
-    const std::vector<int> match = matchEdges(description, placement, graph);
+    moveSharedLabels(laying.chart, description, placement, laying.graph);
+    // The flow, each pair's edge with the label of its lines, read afresh.
+    const FlowGraph graph = buildFlowGraph(laying.chart);
+    const std::vector<int> match = matchEdges(description, placement, graph, graph.flow);
     for (std::size_t e = 0; e < description.edges.size(); ++e) {
         if (!laid[e]) continue;
         const DescribedEdge& edge = description.edges[e];
@@ -333,11 +346,11 @@ void settleLabels(LayingChart& laying, const FlowDescription& description,
             out.problems.push_back("edge " + edgeName(description, edge) +
                                    " not found in the chart it was laid in");
             ++out.failures;
-        } else if (graph.edges[match[e]].label != edge.label) {
+        } else if (graph.flow[match[e]].label != edge.label) {
             out.problems.push_back("label of edge " + edgeName(description, edge) + " cut to \"" +
-                                   graph.edges[match[e]].label + "\"");
+                                   graph.flow[match[e]].label + "\"");
             // A label lost, rather than one too long for its piece, counts against the layout.
-            if (graph.edges[match[e]].label.empty()) ++out.failures;
+            if (graph.flow[match[e]].label.empty()) ++out.failures;
         }
     }
 }
@@ -361,7 +374,9 @@ void placeNodes(ChartGrid& chart, const FlowDescription& description,
         bool cut = false;
         composeCell(*record, node.symbol, flowedText(node.text, node.symbol, cut));
         putCell(chart, cell, record);
-        if (cut) out.problems.push_back("text of " + node.id + " cut to fit its symbol");
+        if (!cut) continue;
+        out.problems.push_back("text of " + node.id + " cut to fit its symbol");
+        ++out.textsCut;
     }
 }
 
@@ -384,6 +399,36 @@ std::vector<int> layingOrder(const FlowDescription& description,
     return edges;
 }
 
+// The edge from one node to another carried by a pair of connectors, straight between
+// the two or, where a node has no free side, from a line out of the source or into a
+// line into the target. Each pair is tried on a copy of the chart and kept when the
+// chart then holds the edges laid so far, this one last.
+bool carryByPair(LayingChart& laying, FlowCell from, FlowCell to, const std::string& label) {
+    std::vector<NodePair> tries{{from, to}};
+    for (FlowCell c : lineCells(laying.graph, to, true))
+        tries.push_back({from, c});
+    for (FlowCell c : lineCells(laying.graph, from, false))
+        tries.push_back({c, to});
+    laying.laid.push_back({from, to});
+    const auto trial = std::make_unique<ScratchChart>();
+    for (std::size_t i = 0; i < tries.size() && i < kMostPairTries; ++i) {
+        emptyChart(trial->grid);
+        if (!copyChart(laying.chart, trial->grid)) break;
+        const auto [a, b] = tries[i];
+        if (placeConnectorPair(trial->grid, a, b, label).outcome != ConnectorOutcome::Placed)
+            continue;
+        FlowGraph graph = buildFlowGraph(trial->grid);
+        if (!holdsOnly(graph, laying.laid)) continue;
+        emptyChart(laying.chart);
+        if (!copyChart(trial->grid, laying.chart)) break;
+        laying.graph = std::move(graph);
+        laying.holdsLaid = true;
+        return true;
+    }
+    laying.laid.pop_back();
+    return false;
+}
+
 // Why the described edge e is not laid, or nothing when it is (laid[e] set).
 std::string layDescribedEdge(LayingChart& laying, const FlowDescription& description,
                              const FlowchartPlacement& placement, int e, std::vector<bool>& laid,
@@ -391,17 +436,21 @@ std::string layDescribedEdge(LayingChart& laying, const FlowDescription& descrip
     const DescribedEdge& edge = description.edges[e];
     const FlowCell from = placement.cells[edge.from], to = placement.cells[edge.to];
     if (!placed(from) || !placed(to)) return "a node of it was left out";
-    if (edge.from == edge.to) return "a line from a symbol back to itself is not drawn";
+    if (laid[static_cast<std::size_t>(e)]) return {};
+    // A loop on one symbol, or a second edge between two, has no line of its own to
+    // take: a pair of connectors carries it.
+    bool repeat = edge.from == edge.to;
     for (std::size_t other = 0; other < description.edges.size(); ++other)
-        if (laid[other] && description.edges[other].from == edge.from &&
-            description.edges[other].to == edge.to) {
-            out.problems.push_back("edge " + edgeName(description, edge) +
-                                   " repeats one: drawn once");
-            return {};
-        }
-    switch (layEdge(laying, from, to, edge.label)) {
+        repeat |= laid[other] && description.edges[other].from == edge.from &&
+                  description.edges[other].to == edge.to;
+    LineOutcome outcome = repeat ? LineOutcome::NoWay : layEdge(laying, from, to, edge.label);
+    if (outcome == LineOutcome::NoWay && carryByPair(laying, from, to, edge.label)) {
+        ++out.pairs;
+        outcome = LineOutcome::Laid;
+    }
+    switch (outcome) {
     case LineOutcome::NoWay:
-        return "no way through the chart";
+        return "no way through the chart, and no room for a pair of connectors";
     case LineOutcome::NoMemory:
         return "no memory for its cells";
     case LineOutcome::NothingToLay:
@@ -413,57 +462,127 @@ std::string layDescribedEdge(LayingChart& laying, const FlowDescription& descrip
     return {};
 }
 
+// Whether the edge's two nodes stand one right above the other, so that they meet port
+// to port: the placement stacks only nodes it joins so.
+bool stacked(FlowCell from, FlowCell to) {
+    return placed(from) && from.column == to.column && to.row == from.row + 1;
+}
+
+// Lays the nodes where the placement puts them and the edges: those of `first` before
+// the rest, in the laying order.
 Laying layAttempt(ChartGrid& chart, const FlowDescription& description,
-                  const FlowchartPlacement& placement) {
+                  const FlowchartPlacement& placement, const std::vector<int>& first) {
     Laying out;
     emptyChart(chart);
     placeNodes(chart, description, placement, out);
     LayingChart laying{chart, {}, true, buildFlowGraph(chart)};
-    laying.holdsLaid = laying.graph.edges.empty();
     std::vector<bool> laid(description.edges.size(), false);
-    for (int e : layingOrder(description, placement)) {
+    // The stacked nodes' edges are there as soon as the nodes are.
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        const DescribedEdge& edge = description.edges[e];
+        const FlowCell from = placement.cells[edge.from], to = placement.cells[edge.to];
+        if (!stacked(from, to)) continue;
+        laying.laid.push_back({from, to});
+        laid[e] = true;
+    }
+    laying.holdsLaid = holdsOnly(laying.graph, laying.laid);
+    std::vector<int> order = first;
+    for (int e : layingOrder(description, placement))
+        if (std::find(first.begin(), first.end(), e) == first.end()) order.push_back(e);
+    for (int e : order) {
         const std::string why = layDescribedEdge(laying, description, placement, e, laid, out);
         if (why.empty()) continue;
         out.problems.push_back("edge " + edgeName(description, description.edges[e]) +
                                " not laid: " + why);
+        out.notLaid.push_back(e);
         ++out.failures;
     }
     settleLabels(laying, description, placement, laid, out);
+    for (int row = kChartRows - 1; row >= 0 && !out.rows; --row)
+        for (int column = 0; column < kChartColumns; ++column)
+            if (cellAt(chart, {column, row})) out.rows = row + 1;
     return out;
 }
+
+// An attempt better than another: fewer failures, then fewer pairs of connectors, then
+// fewer rows.
+bool better(const Laying& a, const Laying& b) {
+    return std::tuple(a.failures, a.pairs, a.rows) < std::tuple(b.failures, b.pairs, b.rows);
+}
+
+// The search for the best attempt: the chart of the best so far, its placement and how
+// it went.
+struct Search {
+    std::unique_ptr<ScratchChart> tried = std::make_unique<ScratchChart>();
+    std::unique_ptr<ScratchChart> kept;
+    FlowchartPlacement placement;
+    Laying best;
+    int rowsNeeded = 0;
+    std::vector<std::vector<int>> notLaid; // per attempt, what its last round did not lay
+
+    // Lays an attempt with the edges of `first` laid first, kept when better than the
+    // best; the edges it did not lay.
+    std::vector<int> tryOn(const FlowDescription& description, const FlowchartPlacement& p,
+                           const std::vector<int>& first) {
+        Laying laying = layAttempt(tried->grid, description, p, first);
+        std::vector<int> left = laying.notLaid;
+        if (!kept || better(laying, best)) {
+            kept = std::make_unique<ScratchChart>(*tried);
+            placement = p;
+            best = std::move(laying);
+        }
+        return left;
+    }
+};
 
 } // namespace
 
 FlowchartLayout layOutFlowchart(ChartGrid& chart, const FlowDescription& description) {
-    // Wider gaps give the lines more room, narrower ones fit more rows, and column A
-    // kept free gives them a way round the side. The first attempt with the fewest
-    // failures wins; one without any ends the search.
+    // Stacked symbols and one row for the lines between bands make a chart a person can
+    // read on one screen; wider gaps give the lines more room. The best attempt wins; one
+    // that lays every edge with lines alone ends the search.
     struct Attempt {
         int gap;
-        HomeColumn home;
+        bool stack;
     };
-    constexpr Attempt kAttempts[] = {{2, HomeColumn::ForLoops},
-                                     {3, HomeColumn::ForLoops},
-                                     {1, HomeColumn::ForLoops},
-                                     {2, HomeColumn::B},
-                                     {2, HomeColumn::A}};
-    const auto tried = std::make_unique<ScratchChart>();
-    std::unique_ptr<ScratchChart> kept;
-    FlowchartPlacement keptPlacement;
-    Laying keptLaying;
-    for (const Attempt& attempt : kAttempts) {
-        FlowchartPlacement placement = placeFlowchart(description, attempt.gap, attempt.home);
-        Laying laying = layAttempt(tried->grid, description, placement);
-        if (!kept || laying.failures < keptLaying.failures) {
-            kept = std::make_unique<ScratchChart>(*tried);
-            keptPlacement = std::move(placement);
-            keptLaying = std::move(laying);
+    constexpr Attempt kAttempts[] = {{1, true},  {2, true},  {1, false},
+                                     {2, false}, {3, false}, {3, true}};
+    Search search;
+    search.notLaid.resize(std::size(kAttempts));
+    // Every attempt first; where none lays every edge, each again, the one that left the
+    // fewest out first, with the edges that found no way laid first, before the lines
+    // that took their room, until one lays every edge.
+    std::vector<std::size_t> order(std::size(kAttempts));
+    std::iota(order.begin(), order.end(), 0);
+    for (int round = 0; round < kRounds && (!search.kept || search.best.failures); ++round) {
+        for (std::size_t a : order) {
+            const FlowchartPlacement placement =
+                placeFlowchart(description, kAttempts[a].gap, kAttempts[a].stack);
+            search.rowsNeeded = search.rowsNeeded
+                                    ? std::min(search.rowsNeeded, placement.rowsNeeded)
+                                    : placement.rowsNeeded;
+            if (placement.rowsNeeded > kChartRows) continue;
+            std::vector<int>& first = search.notLaid[a];
+            if (round > 0 && first.empty()) continue;
+            const std::vector<int> left = search.tryOn(description, placement, first);
+            if (left.empty() && (round > 0 || !search.best.pairs)) break;
+            if (round == 0) first.clear();
+            for (int e : left)
+                if (std::find(first.begin(), first.end(), e) == first.end()) first.push_back(e);
         }
-        if (keptLaying.failures == 0) break;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return search.notLaid[x].size() < search.notLaid[y].size();
+        });
     }
-    FlowchartLayout out{keptPlacement.cells, keptPlacement.problems};
-    out.problems.insert(out.problems.end(), keptLaying.problems.begin(), keptLaying.problems.end());
+    const std::unique_ptr<ScratchChart>& kept = search.kept;
+    const FlowchartPlacement& keptPlacement = search.placement;
+    const Laying& keptLaying = search.best;
+    const int rowsNeeded = search.rowsNeeded;
     emptyChart(chart);
+    if (!kept)
+        return {std::vector<FlowCell>(description.nodes.size(), FlowCell{-1, -1}), {}, rowsNeeded};
+    FlowchartLayout out{keptPlacement.cells, keptPlacement.problems, 0, keptLaying.textsCut};
+    out.problems.insert(out.problems.end(), keptLaying.problems.begin(), keptLaying.problems.end());
     if (!copyChart(kept->grid, chart)) {
         std::fill(out.cells.begin(), out.cells.end(), FlowCell{-1, -1});
         out.problems.push_back("no memory for the laid-out chart: nothing laid");

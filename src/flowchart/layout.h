@@ -13,6 +13,9 @@
 struct FlowchartLayout {
     std::vector<FlowCell> cells;       // each node's cell; column -1 where it was left out
     std::vector<std::string> problems; // each node left out, text cut, edge not laid
+    // Where the nodes need more rows than the grid has, how many (nothing is laid then).
+    int rowsNeeded = 0;
+    int textsCut = 0; // node texts cut to fit their symbols
 };
 
 // Lays the description out on the chart, which is emptied first, with the texts

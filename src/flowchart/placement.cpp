@@ -10,6 +10,8 @@
 // line, and it leaves every node in a cell of its own with a row between stacked nodes.
 #include "flowchart/placement.h"
 
+#include "chart/flow_graph.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -22,7 +24,7 @@ constexpr int kSweeps = 8;
 constexpr std::size_t kMostSegments = 4000;
 // A layer wider than the grid continues on further rows of at most this many nodes,
 // so that lines to the rows below pass beside them.
-constexpr int kContinuedRowWidth = kChartColumns - 1;
+constexpr int kContinuedRowWidth = kChartColumns / 2;
 
 struct Layering {
     std::vector<int> layer;     // per node
@@ -143,14 +145,19 @@ LayeredItems layeredItems(const FlowDescription& description, const Layering& la
 // The crossing count: pairs of segments between the same two layers whose ends lie in
 // opposite orders.
 long crossings(const LayeredItems& items) {
+    // The segments by the layer of their upper end, so that only those between the same
+    // two layers are compared.
+    std::vector<std::vector<std::pair<int, int>>> byLayer(items.order.size());
+    for (const auto& segment : items.segments)
+        byLayer[items.layerOf[segment.first]].push_back(segment);
     long count = 0;
-    for (std::size_t i = 0; i < items.segments.size(); ++i)
-        for (std::size_t j = i + 1; j < items.segments.size(); ++j) {
-            const auto [a, b] = items.segments[i];
-            const auto [c, e] = items.segments[j];
-            if (items.layerOf[a] != items.layerOf[c]) continue;
-            count += (items.place[a] - items.place[c]) * (items.place[b] - items.place[e]) < 0;
-        }
+    for (const auto& between : byLayer)
+        for (std::size_t i = 0; i < between.size(); ++i)
+            for (std::size_t j = i + 1; j < between.size(); ++j) {
+                const auto [a, b] = between[i];
+                const auto [c, e] = between[j];
+                count += (items.place[a] - items.place[c]) * (items.place[b] - items.place[e]) < 0;
+            }
     return count;
 }
 
@@ -206,28 +213,33 @@ std::vector<std::vector<int>> orderLayers(const FlowDescription& description,
 // that the upper node's lines need. Less than a column's distance from where it wants
 // to be, so that it only decides between places as near.
 constexpr double kBlockingCost = 0.5;
+// What two nodes of a band in neighbouring columns cost: a free column between them is
+// a lane for the lines of branches, merges and loops.
+constexpr double kNeighbourCost = 1.5;
+// The middle of the grid, which a band is centred on.
+constexpr double kCentre = (kChartColumns - 1) / 2.0;
 
 // Columns for nodes in their order, as near as may be to where each wants to be (-1:
 // anywhere), kBlockingCost more for each node blocking[i] marks as under a stranger in
-// that column, nearest to the home column on a tie and right of it before left, so that a
-// column kept free stays free.
+// that column and kNeighbourCost for each two side by side, nearest the middle on a tie
+// and left of it before right, in the columns `allowed` marks.
 std::vector<int> assignColumns(const std::vector<double>& wanted,
-                               const std::vector<unsigned>& blocking, int home) {
+                               const std::vector<unsigned>& blocking, unsigned allowed) {
     const int m = static_cast<int>(wanted.size());
     std::vector<int> best;
     double lowest = 1e18;
     for (int set = 0; set < (1 << kChartColumns); ++set) {
-        if (std::popcount(static_cast<unsigned>(set)) != m) continue;
+        if (std::popcount(static_cast<unsigned>(set)) != m || (set & ~allowed)) continue;
         std::vector<int> columns;
-        double cost = 0;
+        double cost = kNeighbourCost * std::popcount(static_cast<unsigned>(set & (set >> 1)));
         for (int c = 0; c < kChartColumns; ++c)
             if (set & (1 << c)) columns.push_back(c);
         for (int i = 0; i < m; ++i) {
             if (wanted[i] >= 0) cost += std::abs(columns[i] - wanted[i]);
             if (blocking[i] & (1u << columns[i])) cost += kBlockingCost;
-            cost += std::abs(columns[i] - home) * 1e-3 + (columns[i] < home) * 1e-2;
+            cost += std::abs(columns[i] - kCentre) * 1e-2;
         }
-        if (cost < lowest) {
+        if (cost < lowest - 1e-9) {
             lowest = cost;
             best = columns;
         }
@@ -243,11 +255,12 @@ std::string leftOut(const FlowDescription& description, int v) {
 // The row bands top down: each layer one band, a layer wider than the grid several.
 struct Bands {
     std::vector<std::vector<int>> nodes;
-    std::vector<int> bandOf; // per node, -1 for none
+    std::vector<int> bandOf;  // per node, -1 for none
+    std::vector<bool> goesOn; // per band, whether it goes on with the band above's layer
 };
 
 Bands rowBands(const FlowDescription& description, const std::vector<std::vector<int>>& order) {
-    Bands bands{{}, std::vector<int>(description.nodes.size(), -1)};
+    Bands bands{{}, std::vector<int>(description.nodes.size(), -1), {}};
     for (const auto& layer : order) {
         const int count = static_cast<int>(layer.size());
         const int rows =
@@ -256,6 +269,7 @@ Bands rowBands(const FlowDescription& description, const std::vector<std::vector
         for (int r = 0; r < rows; ++r) {
             const int size = count / rows + (r < count % rows ? 1 : 0);
             bands.nodes.emplace_back(layer.begin() + at, layer.begin() + at + size);
+            bands.goesOn.push_back(r > 0);
             for (int v : bands.nodes.back())
                 bands.bandOf[v] = static_cast<int>(bands.nodes.size()) - 1;
             at += size;
@@ -266,16 +280,10 @@ Bands rowBands(const FlowDescription& description, const std::vector<std::vector
 
 // The columns of band b's nodes, each as near as may be to the mean column of its
 // neighbours in the bands above (`near`, in either direction), without going under the
-// lowest node of a column it has no edge with.
+// lowest node of a column it has no edge with (`lowest`, per column, -1 for none).
 std::vector<int> bandColumns(const Bands& bands, std::size_t b,
-                             const std::vector<std::vector<int>>& near, int home,
+                             const std::vector<std::vector<int>>& near, const int* lowest,
                              const FlowchartPlacement& out) {
-    // The node lowest so far in each column, which a node placed below it blocks.
-    int lowest[kChartColumns];
-    std::fill(std::begin(lowest), std::end(lowest), -1);
-    for (std::size_t a = 0; a < b; ++a)
-        for (int u : bands.nodes[a])
-            if (out.cells[u].column >= 0) lowest[out.cells[u].column] = u;
     std::vector<double> wanted;
     std::vector<unsigned> blocking;
     for (int v : bands.nodes[b]) {
@@ -294,20 +302,30 @@ std::vector<int> bandColumns(const Bands& bands, std::size_t b,
             }
         wanted.push_back(count ? sum / count : -1);
     }
-    return assignColumns(wanted, blocking, home);
+    // A layer that goes on over several rows keeps to the columns of its first, leaving
+    // the columns between them free for the lines into and out of every row.
+    unsigned allowed = (1u << kChartColumns) - 1;
+    if (bands.goesOn[b]) {
+        std::size_t first = b;
+        while (bands.goesOn[first])
+            --first;
+        allowed = 0;
+        for (int v : bands.nodes[first])
+            allowed |= 1u << out.cells[v].column;
+    }
+    return assignColumns(wanted, blocking, allowed);
 }
 
 // Whether the boundary above band b is crossed only by straight edges between stacked
 // neighbours, so that it needs one row.
 bool crossedStraight(const FlowDescription& description, const Layering& layering,
-                     const Bands& bands, std::size_t b, const std::vector<int>& columns,
-                     const FlowchartPlacement& out) {
+                     const Bands& bands, std::size_t b, const std::vector<int>& crossing,
+                     const std::vector<int>& columns, const FlowchartPlacement& out) {
     bool straight = true;
-    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+    for (int e : crossing) {
         const DescribedEdge& edge = description.edges[e];
         const int lo = std::min(bands.bandOf[edge.from], bands.bandOf[edge.to]);
         const int hi = std::max(bands.bandOf[edge.from], bands.bandOf[edge.to]);
-        if (lo >= static_cast<int>(b) || hi < static_cast<int>(b) || lo == hi) continue;
         const int lower = bands.bandOf[edge.to] == hi ? edge.to : edge.from;
         const int upper = lower == edge.to ? edge.from : edge.to;
         const std::size_t i =
@@ -318,13 +336,54 @@ bool crossedStraight(const FlowDescription& description, const Layering& layerin
     return straight;
 }
 
+// Whether the edge can be drawn as its two symbols meeting port to port: from a bottom
+// port into a top port, with no label to show.
+bool stackable(const FlowDescription& description, const DescribedEdge& edge) {
+    return edge.label.empty() && (nodePorts(description.nodes[edge.from].symbol) & kSouth) &&
+           (nodePorts(description.nodes[edge.to].symbol) & kNorth);
+}
+
+// Whether band b can stand right below band b - 1: every edge between the two runs down
+// into the same column and can be drawn stacked, it is the only edge between its nodes,
+// and every node standing right under another is joined to it so, since the graph reads
+// any two symbols meeting port to port as an edge.
+bool standsStacked(const FlowDescription& description, const Layering& layering, const Bands& bands,
+                   std::size_t b, const std::vector<int>& crossing, const std::vector<int>& columns,
+                   const FlowchartPlacement& out) {
+    const int lower = static_cast<int>(b), upper = lower - 1;
+    auto columnOf = [&](int v) {
+        if (bands.bandOf[v] != lower) return out.cells[v].column;
+        const auto& nodes = bands.nodes[b];
+        return columns[std::find(nodes.begin(), nodes.end(), v) - nodes.begin()];
+    };
+    std::vector<std::pair<int, int>> stacked;
+    for (int e : crossing) {
+        const DescribedEdge& edge = description.edges[e];
+        const int from = bands.bandOf[edge.from], to = bands.bandOf[edge.to];
+        if (std::min(from, to) != upper || std::max(from, to) != lower) continue;
+        if (from != upper || layering.reversed[e] || columnOf(edge.from) != columnOf(edge.to) ||
+            !stackable(description, edge))
+            return false;
+        stacked.push_back({edge.from, edge.to});
+    }
+    for (const std::pair<int, int>& pair : stacked) {
+        const auto between = std::count_if(crossing.begin(), crossing.end(), [&](int k) {
+            const DescribedEdge& e = description.edges[k];
+            return (e.from == pair.first && e.to == pair.second) ||
+                   (e.from == pair.second && e.to == pair.first);
+        });
+        if (between != 1) return false;
+    }
+    for (int v : bands.nodes[b])
+        for (int u : bands.nodes[b - 1])
+            if (columnOf(u) == columnOf(v) &&
+                std::find(stacked.begin(), stacked.end(), std::pair{u, v}) == stacked.end())
+                return false;
+    return true;
+}
+
 void placeTopDown(const FlowDescription& description, const std::vector<std::vector<int>>& order,
-                  const Layering& layering, int gap, HomeColumn homeColumn,
-                  FlowchartPlacement& out) {
-    // A loop back runs up the side: column A is kept for it where the layers allow.
-    const bool loops = std::find(layering.reversed.begin(), layering.reversed.end(), true) !=
-                       layering.reversed.end();
-    const int home = homeColumn == HomeColumn::B || (homeColumn == HomeColumn::ForLoops && loops);
+                  const Layering& layering, int gap, bool stack, FlowchartPlacement& out) {
     const Bands bands = rowBands(description, order);
     // Neighbours in either direction, for where a node wants to be.
     std::vector<std::vector<int>> near(description.nodes.size());
@@ -337,16 +396,29 @@ void placeTopDown(const FlowDescription& description, const std::vector<std::vec
     int row = 0;
     for (std::size_t e = 0; e < description.edges.size(); ++e)
         if (layering.reversed[e] && bands.bandOf[description.edges[e].to] == 0) row = 1;
+    // Per band, the edges that cross the boundary above it.
+    std::vector<std::vector<int>> crossing(bands.nodes.size());
+    for (std::size_t e = 0; e < description.edges.size(); ++e) {
+        const int a = bands.bandOf[description.edges[e].from];
+        const int z = bands.bandOf[description.edges[e].to];
+        for (int b = std::min(a, z) + 1; b <= std::max(a, z); ++b)
+            crossing[b].push_back(static_cast<int>(e));
+    }
+    // The node lowest so far in each column, which a node placed below it blocks.
+    int lowest[kChartColumns];
+    std::fill(std::begin(lowest), std::end(lowest), -1);
     for (std::size_t b = 0; b < bands.nodes.size(); ++b) {
-        const std::vector<int> columns = bandColumns(bands, b, near, home, out);
-        if (b > 0)
-            row += crossedStraight(description, layering, bands, b, columns, out) ? 2 : gap + 1;
+        const std::vector<int> columns = bandColumns(bands, b, near, lowest, out);
+        if (b > 0 && stack &&
+            standsStacked(description, layering, bands, b, crossing[b], columns, out))
+            row += 1;
+        else if (b > 0)
+            row += crossedStraight(description, layering, bands, b, crossing[b], columns, out)
+                       ? 2
+                       : gap + 1;
         for (std::size_t i = 0; i < bands.nodes[b].size(); ++i) {
-            const int v = bands.nodes[b][i];
-            if (row < kChartRows)
-                out.cells[v] = {columns[i], row};
-            else
-                out.problems.push_back(leftOut(description, v));
+            out.cells[bands.nodes[b][i]] = {columns[i], row};
+            lowest[columns[i]] = bands.nodes[b][i];
         }
     }
 }
@@ -355,9 +427,12 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
                     int gap, FlowchartPlacement& out) {
     const int layers = static_cast<int>(order.size());
     // Up to three layers leave a column between each for the lines; more go in every
-    // column, each node below those it comes from, so that a line can turn down to it.
+    // column, each node a row below those it comes from, so that a line out of their
+    // side turns down into it.
     const int spacing = layers * 2 - 1 <= kChartColumns ? 2 : 1;
-    std::vector<std::vector<int>> before(description.nodes.size());
+    // Per node, the nodes of earlier layers it has an edge with, and whether that edge
+    // has a label (which needs a straight piece to stand on).
+    std::vector<std::vector<std::pair<int, bool>>> before(description.nodes.size());
     std::vector<int> layerOf(description.nodes.size(), 0);
     for (int layer = 0; layer < layers; ++layer)
         for (int v : order[layer])
@@ -366,7 +441,7 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
         if (e.from == e.to) continue;
         const bool forward = layerOf[e.from] < layerOf[e.to];
         if (layerOf[e.from] != layerOf[e.to])
-            before[forward ? e.to : e.from].push_back(forward ? e.from : e.to);
+            before[forward ? e.to : e.from].push_back({forward ? e.from : e.to, !e.label.empty()});
     }
     for (int layer = 0; layer < layers; ++layer) {
         int row = 0;
@@ -374,26 +449,35 @@ void placeLeftRight(const FlowDescription& description, const std::vector<std::v
             int wanted = 0;
             if (spacing == 2) {
                 int sum = 0, count = 0;
-                for (int u : before[v])
-                    if (out.cells[u].column >= 0) sum += out.cells[u].row, ++count;
+                for (auto [u, labelled] : before[v])
+                    if (layerOf[u] < layer) sum += out.cells[u].row, ++count;
                 wanted = count ? (sum + count / 2) / count : 0;
             } else {
-                for (int u : before[v])
-                    if (out.cells[u].column >= 0) wanted = std::max(wanted, out.cells[u].row + 2);
+                for (auto [u, labelled] : before[v])
+                    if (layerOf[u] < layer)
+                        wanted = std::max(wanted, out.cells[u].row + (labelled ? 2 : 1));
             }
             row = std::max(row, wanted);
-            if (row < kChartRows)
-                out.cells[v] = {layer * spacing, row};
-            else
-                out.problems.push_back(leftOut(description, v));
+            out.cells[v] = {layer * spacing, row};
             row += gap + 1;
         }
     }
 }
 
+// Nodes placed past the grid's last row are left out, each named; the rows they
+// needed are kept.
+void leaveOutPastTheGrid(const FlowDescription& description, FlowchartPlacement& out) {
+    for (std::size_t v = 0; v < out.cells.size(); ++v) {
+        out.rowsNeeded = std::max(out.rowsNeeded, out.cells[v].row + 1);
+        if (out.cells[v].row < kChartRows) continue;
+        out.cells[v] = {-1, -1};
+        out.problems.push_back(leftOut(description, static_cast<int>(v)));
+    }
+}
+
 } // namespace
 
-FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, HomeColumn home) {
+FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, bool stack) {
     FlowchartPlacement out;
     out.cells.assign(description.nodes.size(), FlowCell{-1, -1});
     const Layering layering = layerNodes(description);
@@ -409,6 +493,7 @@ FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, H
     if (out.direction == FlowDirection::LeftRight)
         placeLeftRight(description, order, gap, out);
     else
-        placeTopDown(description, order, layering, gap, home, out);
+        placeTopDown(description, order, layering, gap, stack, out);
+    leaveOutPastTheGrid(description, out);
     return out;
 }

@@ -14,18 +14,18 @@
 // Where each node goes, before any line is laid.
 struct FlowchartPlacement {
     std::vector<FlowCell> cells; // one per node; column -1 where it did not fit
-    std::vector<int> layers;     // each node's layer
-    std::vector<bool> reversed;  // per edge: turned back to break a loop
+    int rowsNeeded = 0;      // the rows the nodes take, more than the grid's where some did not fit
+    std::vector<int> layers; // each node's layer
+    std::vector<bool> reversed;                       // per edge: turned back to break a loop
     FlowDirection direction = FlowDirection::TopDown; // as laid out
     std::vector<std::string> problems;                // what could not be done as asked
 };
 
-// Where nodes without a neighbour above go first, top down: column A, or B to keep A
-// for lines up the side.
-enum class HomeColumn { ForLoops, A, B };
-
-// The places of the nodes with `gap` rows (at least 1) between row bands; a boundary
-// crossed only by straight lines between stacked nodes gets one row. By default column
-// A is kept free where an edge closes a loop.
-FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap,
-                                  HomeColumn home = HomeColumn::ForLoops);
+// The places of the nodes with `gap` rows (at least 1) between row bands, each band
+// centred on the grid with free columns beside its nodes where the grid allows; a
+// boundary crossed only by straight lines between nodes one above the other gets one
+// row. With `stack`, a band whose nodes stand only under the nodes they follow, each
+// by one unlabelled edge, stands right below the band above: the symbols meet port to
+// port, which the flow graph reads as that edge (the symbol library must be loaded
+// for their ports).
+FlowchartPlacement placeFlowchart(const FlowDescription& description, int gap, bool stack = false);

@@ -4,7 +4,9 @@
 #include "flowchart/shapes.h"
 #include "os/ascii.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -36,8 +38,31 @@ struct Entity {
     char32_t character;
 };
 constexpr Entity kEntities[] = {
-    {"quot", U'"'}, {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"nbsp", U' '},
+    {"quot", U'"'},   {"amp", U'&'},    {"lt", U'<'},     {"gt", U'>'},    {"nbsp", U' '},
+    {"apos", U'\''},  {"copy", U'©'},   {"reg", U'®'},    {"deg", U'°'},   {"plusmn", U'±'},
+    {"middot", U'·'}, {"hellip", U'…'}, {"mdash", U'—'},  {"ndash", U'–'}, {"times", U'×'},
+    {"divide", U'÷'}, {"pound", U'£'},  {"euro", U'€'},   {"laquo", U'«'}, {"raquo", U'»'},
+    {"eacute", U'é'}, {"egrave", U'è'}, {"auml", U'ä'},   {"ouml", U'ö'},  {"uuml", U'ü'},
+    {"szlig", U'ß'},  {"ntilde", U'ñ'}, {"ccedil", U'ç'},
 };
+
+// Where an entity at written[i] (`#name;`, `&name;`, `#35;`, `&#35;`, `&#x23;`) ends
+// and the character it stands for; 0 where none stands there.
+char32_t entityAt(std::string_view written, std::size_t i, std::size_t& end) {
+    end = written.find(';', i);
+    if (end == std::string_view::npos || end - i > 9) return 0;
+    std::string_view name = written.substr(i + 1, end - i - 1);
+    if (written[i] == '&' && name.starts_with('#')) name.remove_prefix(1);
+    for (const Entity& e : kEntities)
+        if (e.name == name) return e.character;
+    const bool hex = written[i] == '&' && name.size() > 1 && (name[0] == 'x' || name[0] == 'X');
+    if (hex) name.remove_prefix(1);
+    if (name.empty() || name.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                            std::string_view::npos)
+        return 0;
+    const unsigned long code = std::stoul(std::string(name), nullptr, hex ? 16 : 10);
+    return code > 0 && code < 0x110000 ? static_cast<char32_t>(code) : 0;
+}
 
 bool isIdCharacter(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -45,26 +70,55 @@ bool isIdCharacter(char c) {
            u >= 0x80;
 }
 
+// A - or . inside an id joins two of its parts (`end-1`, `node.x`); before another -
+// or . it starts a link.
+bool joinsId(std::string_view line, std::size_t q) {
+    return (line[q] == '-' || line[q] == '.') && q > 0 && isIdCharacter(line[q - 1]) &&
+           q + 1 < line.size() && isIdCharacter(line[q + 1]);
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-void appendCharacter(std::string& out, char32_t u) {
+// A text in code page 437, with the characters it has no place for.
+struct CodePageText {
+    std::string text;
+    std::vector<char32_t> missing;
+};
+
+void appendCharacter(CodePageText& out, char32_t u) {
     if (u < 32 || u == 127) u = U' ';
     const int code = u < 0x80 ? static_cast<int>(u) : cp437::fromUnicode(u);
+    if (code <= 0 && std::find(out.missing.begin(), out.missing.end(), u) == out.missing.end())
+        out.missing.push_back(u);
     const char byte = code <= 0 ? '?' : static_cast<char>(code);
-    if (byte == ' ' && (out.empty() || out.back() == ' ')) return;
-    out += byte;
+    if (byte == ' ' && (out.text.empty() || out.text.back() == ' ')) return;
+    out.text += byte;
 }
 
-// A text as written (UTF-8, entities, line breaks) in code page 437, its blanks
-// collapsed and trimmed.
-std::string codePageText(std::string_view written) {
-    if (written.size() >= 2 && written.front() == '`' && written.back() == '`')
-        written = written.substr(1, written.size() - 2);
-    std::string out;
+// Whether the markup character at written[i] (* or _) stands at the edge of a word,
+// as emphasis does.
+bool emphasisAt(std::string_view written, std::size_t i) {
+    if (written[i] == '*') return true;
+    const auto word = [&](std::size_t k) {
+        return k < written.size() && isIdCharacter(written[k]) && written[k] != '_';
+    };
+    return written[i] == '_' && (i == 0 || !word(i - 1) || !word(i + 1));
+}
+
+// A text as written (UTF-8, entities, line breaks, a Markdown string's emphasis) in
+// code page 437, its blanks collapsed and trimmed.
+CodePageText codePageText(std::string_view written) {
+    const bool markdown = written.size() >= 2 && written.front() == '`' && written.back() == '`';
+    if (markdown) written = written.substr(1, written.size() - 2);
+    CodePageText out;
     std::size_t i = 0;
     while (i < written.size()) {
+        if (markdown && emphasisAt(written, i)) {
+            ++i;
+            continue;
+        }
         if (written[i] == '<') {
             std::size_t end = written.find('>', i);
             std::string tag;
@@ -78,28 +132,37 @@ std::string codePageText(std::string_view written) {
                 continue;
             }
         }
-        if (written[i] == '#') {
-            const std::size_t end = written.find(';', i);
-            if (end != std::string_view::npos && end - i <= 9) {
-                const std::string_view name = written.substr(i + 1, end - i - 1);
-                char32_t found = 0;
-                for (const Entity& e : kEntities)
-                    if (e.name == name) found = e.character;
-                if (!found && !name.empty() && name.find_first_not_of("0123456789") == name.npos)
-                    found = static_cast<char32_t>(std::stoul(std::string(name)));
-                if (found) {
-                    appendCharacter(out, found);
-                    i = end + 1;
-                    continue;
-                }
+        std::size_t end = 0;
+        if (written[i] == '#' || written[i] == '&') {
+            if (const char32_t found = entityAt(written, i, end)) {
+                appendCharacter(out, found);
+                i = end + 1;
+                continue;
             }
         }
         const char32_t u = cp437::decodeUtf8(written, i);
         appendCharacter(out, u == 0xFFFFFFFF ? U'?' : u);
     }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
+    while (!out.text.empty() && out.text.back() == ' ')
+        out.text.pop_back();
     return out;
+}
+
+// A text without its quotes, where it is quoted whole.
+std::string_view unquoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"'
+               ? text.substr(1, text.size() - 2)
+               : text;
+}
+
+// The characters a bracket's text may not hold unquoted: a bracket there means the
+// bracket before it was never closed.
+constexpr std::string_view kBrackets = "[](){}";
+
+// The number of " in a line, outside its %% comment.
+std::size_t quotesIn(std::string_view line) {
+    return static_cast<std::size_t>(
+        std::count(line.begin(), line.begin() + std::min(line.find("%%"), line.size()), '"'));
 }
 
 // The strokes of a link, by the characters they open with. A stroke runs on with its
@@ -136,30 +199,65 @@ class DescriptionReader {
         DescriptionReading result;
         bool header = false;
         bool frontMatter = false;
+        if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
         std::size_t start = 0;
         while (start <= text_.size() && !failed_) {
-            std::size_t end = text_.find('\n', start);
-            if (end == std::string_view::npos) end = text_.size();
-            line_ = text_.substr(start, end - start);
-            if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+            const int lines = logicalLine(start);
             ++lineNumber_;
             const bool fence = trimmed(line_) == "---";
             if (!header && (frontMatter || fence)) {
                 if (fence && !frontMatter) warn("front matter skipped");
                 if (fence) frontMatter = !frontMatter;
+            } else if (inBlock_) {
+                inBlock_ = line_.find('}') == std::string_view::npos;
             } else {
                 readLine(header);
             }
-            start = end + 1;
+            lineNumber_ += lines - 1;
         }
         if (!failed_ && !header) fail(1, 1, "expected `flowchart` or `graph`");
         if (failed_) {
             result.error = error_;
             return result;
         }
+        resolveSubgraphs();
         result.ok = true;
         result.description = std::move(out_);
         return result;
+    }
+
+    // The line from `start` (moved past it), joined with the lines after it while a
+    // string opened on it is still open, so that a quoted text may run over several
+    // lines; how many lines it took. A string never closed leaves the line alone.
+    int logicalLine(std::size_t& start) {
+        auto physical = [&](std::size_t& at) {
+            std::size_t end = text_.find('\n', at);
+            if (end == std::string_view::npos) end = text_.size();
+            std::string_view line = text_.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            at = end + 1;
+            return line;
+        };
+        line_ = physical(start);
+        joins_.clear();
+        if (quotesIn(line_) % 2 == 0) return 1;
+        joined_ = std::string(line_);
+        std::size_t at = start;
+        for (int lines = 2; at <= text_.size(); ++lines) {
+            joined_ += ' ';
+            const std::string_view next = physical(at);
+            const std::string_view kept = trimmed(next);
+            joins_.push_back({joined_.size(), static_cast<std::size_t>(
+                                                  kept.empty() ? 0 : kept.data() - next.data())});
+            joined_ += kept;
+            if (quotesIn(joined_) % 2 == 0) {
+                start = at;
+                line_ = joined_;
+                return lines;
+            }
+        }
+        joins_.clear();
+        return 1;
     }
 
   private:
@@ -171,16 +269,74 @@ class DescriptionReader {
     DescriptionError error_;
     FlowDescription out_;
     std::unordered_map<std::string, int> ids_;
+    std::string joined_; // a line joined with those a string runs on over
+    // Where each line after the first begins in joined_, and the blanks cut before it.
+    std::vector<std::pair<std::size_t, std::size_t>> joins_;
+    bool inBlock_ = false; // in the braces of an accDescr { ... } over several lines
+
+    struct Subgraph {
+        std::string id;
+        int first = -1; // the first node named inside it
+        int line = 0;
+    };
+    std::vector<Subgraph> subgraphs_;
+    std::vector<std::size_t> open_; // the subgraphs being read, innermost last
 
     void warn(std::string what) { out_.warnings.push_back({lineNumber_, std::move(what)}); }
+
+    // A text in code page 437, with one warning naming what it has no place for.
+    std::string text(std::string_view written) {
+        CodePageText t = codePageText(written);
+        if (!t.missing.empty()) {
+            std::string names;
+            for (char32_t u : t.missing) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+                names += (names.empty() ? "" : ", ") + std::string(code);
+            }
+            warn(names + " not in code page 437: written as ?");
+        }
+        return t.text;
+    }
+
+    // An edge to or from a subgraph goes to or from its first node, with one warning a
+    // subgraph, and no node of the subgraph's own.
+    void resolveSubgraphs() {
+        for (const Subgraph& g : subgraphs_) {
+            const auto it = ids_.find(g.id);
+            if (g.id.empty() || g.first < 0 || it == ids_.end() || it->second == g.first) continue;
+            const int phantom = it->second;
+            const int first = g.first > phantom ? g.first - 1 : g.first;
+            out_.warnings.push_back({g.line, "edges of subgraph " + g.id + " drawn to and from " +
+                                                 out_.nodes[g.first].id + ", its first node"});
+            out_.nodes.erase(out_.nodes.begin() + phantom);
+            for (auto& [id, index] : ids_)
+                if (index > phantom) --index;
+            ids_.erase(it);
+            for (Subgraph& other : subgraphs_)
+                if (other.first > phantom) --other.first;
+            for (DescribedEdge& e : out_.edges)
+                for (int* end : {&e.from, &e.to})
+                    *end = *end == phantom ? first : *end > phantom ? *end - 1 : *end;
+        }
+        std::stable_sort(out_.warnings.begin(), out_.warnings.end(),
+                         [](const auto& a, const auto& b) { return a.line < b.line; });
+    }
 
     bool fail(int line, int column, std::string expected) {
         if (!failed_) error_ = {line, column, std::move(expected)};
         failed_ = true;
         return false;
     }
+    // At the cursor: on a line joined with those after it, the line and column there.
     bool fail(std::string expected) {
-        return fail(lineNumber_, static_cast<int>(cursor_) + 1, std::move(expected));
+        int line = lineNumber_;
+        std::size_t column = cursor_;
+        for (std::size_t k = 0; k < joins_.size() && joins_[k].first <= cursor_; ++k) {
+            line = lineNumber_ + static_cast<int>(k) + 1;
+            column = cursor_ - joins_[k].first + joins_[k].second;
+        }
+        return fail(line, static_cast<int>(column) + 1, std::move(expected));
     }
 
     bool atEnd() const { return cursor_ >= line_.size(); }
@@ -199,7 +355,7 @@ class DescriptionReader {
 
     std::string_view word() const {
         std::size_t q = cursor_;
-        while (q < line_.size() && isIdCharacter(line_[q]))
+        while (q < line_.size() && (isIdCharacter(line_[q]) || joinsId(line_, q)))
             ++q;
         return line_.substr(cursor_, q - cursor_);
     }
@@ -254,8 +410,9 @@ class DescriptionReader {
             known |= keyword == skipped;
         if (!known) return false;
         const std::size_t after = cursor_ + keyword.size();
+        const bool accessible = keyword.starts_with("acc");
         if (after < line_.size()) {
-            if (!isBlank(line_[after])) return false;
+            if (!isBlank(line_[after]) && !(accessible && line_[after] == ':')) return false;
             std::size_t q = after;
             while (q < line_.size() && isBlank(line_[q]))
                 ++q;
@@ -265,8 +422,19 @@ class DescriptionReader {
                 return false;
         }
         warn(std::string(keyword) + " skipped");
+        if (keyword == "subgraph") {
+            cursor_ = after;
+            skipBlanks();
+            open_.push_back(subgraphs_.size());
+            subgraphs_.push_back(
+                {std::string(peek() == '"' ? std::string_view{} : word()), -1, lineNumber_});
+        } else if (keyword == "end" && !open_.empty()) {
+            open_.pop_back();
+        }
+        inBlock_ = accessible && trimmed(line_.substr(after)).starts_with('{') &&
+                   line_.find('}', after) == std::string_view::npos;
         const std::size_t semicolon =
-            keyword == "subgraph" ? std::string_view::npos : line_.find(';', after);
+            keyword == "subgraph" || accessible ? std::string_view::npos : line_.find(';', after);
         cursor_ = semicolon == std::string_view::npos ? line_.size() : semicolon;
         return true;
     }
@@ -306,7 +474,9 @@ class DescriptionReader {
 
     int nodeFor(const std::string& id) {
         const auto [it, added] = ids_.try_emplace(id, static_cast<int>(out_.nodes.size()));
-        if (added) out_.nodes.push_back({id, 1, codePageText(id)});
+        if (added) out_.nodes.push_back({id, 1, text(id)});
+        for (std::size_t g : open_)
+            if (subgraphs_[g].first < 0 && subgraphs_[g].id != id) subgraphs_[g].first = it->second;
         return it->second;
     }
 
@@ -324,7 +494,7 @@ class DescriptionReader {
         }
         if (symbol) {
             out_.nodes[node].symbol = symbol;
-            out_.nodes[node].text = codePageText(written);
+            out_.nodes[node].text = text(written);
         }
         if (startsWith(":::")) {
             cursor_ += 3;
@@ -367,6 +537,10 @@ class DescriptionReader {
                     shape = &candidate;
                 }
             }
+        // Unquoted, the text holds no bracket: one there means `open` was never closed.
+        if (shape && textEnd == std::string_view::npos &&
+            line_.substr(cursor_, closeAt - cursor_).find_first_of(kBrackets) != line_.npos)
+            shape = nullptr;
         if (!shape) {
             std::string expected;
             for (std::span<const FlowShape> table : kShapeTables)
@@ -374,9 +548,8 @@ class DescriptionReader {
                     if (candidate.open == open)
                         expected +=
                             (expected.empty() ? "`" : " or `") + std::string(candidate.close) + "`";
-            if (textEnd == std::string_view::npos) cursor_ = line_.size();
-            return fail("expected " + expected + " to close `" + std::string(open) +
-                        "` at column " + std::to_string(shapeStart + 1));
+            cursor_ = shapeStart;
+            return fail("expected " + expected + " to close `" + std::string(open) + "`");
         }
         if (textEnd == std::string_view::npos)
             written = std::string(line_.substr(cursor_, closeAt - cursor_));
@@ -388,10 +561,8 @@ class DescriptionReader {
     // The text between the " at the cursor and the next ", the cursor after it.
     bool readQuoted(std::string& text) {
         const std::size_t quoteEnd = line_.find('"', cursor_ + 1);
-        if (quoteEnd == std::string_view::npos) {
-            cursor_ = line_.size();
-            return fail("expected a closing \"");
-        }
+        if (quoteEnd == std::string_view::npos)
+            return fail("expected a closing \" for this string");
         text = std::string(line_.substr(cursor_ + 1, quoteEnd - cursor_ - 1));
         cursor_ = quoteEnd + 1;
         return true;
@@ -462,6 +633,10 @@ class DescriptionReader {
         found = readInvisibleLink(link);
         if (found) return true;
         const std::size_t start = cursor_;
+        // An edge id (`e1@-->`) names the edge for styling only.
+        const std::string_view id = word();
+        if (!id.empty() && peek(id.size()) == '@' && peek(id.size() + 1) != '{')
+            cursor_ += id.size() + 1;
         const bool bothEnds = peek() == '<' || peek() == 'o' || peek() == 'x';
         if (bothEnds) ++cursor_;
         const StrokeFamily* family = strokeFamilyAtCursor();
@@ -472,7 +647,7 @@ class DescriptionReader {
         found = true;
         const bool textInside = !readStroke(*family, link);
         if (bothEnds) warn("a link with a head at both ends drawn with one, at its end");
-        if (textInside && !readTextInsideStroke(*family, link)) return false;
+        if (textInside && !readTextInsideStroke(*family, link, start)) return false;
         skipBlanks();
         return peek() != '|' || readLabelAfterStroke(link);
     }
@@ -504,7 +679,8 @@ class DescriptionReader {
             ++cursor_;
         }
         const bool head = family.heads.find(peek()) != std::string_view::npos;
-        if (head && (peek() == '>' || isBlank(peek(1)))) {
+        const char after = peek(1);
+        if (head && (peek() == '>' || isBlank(after) || after == '|' || after == '\0')) {
             if (peek() != '>') warn("a circle or cross end drawn as an arrow");
             ++cursor_;
             return true;
@@ -516,7 +692,7 @@ class DescriptionReader {
 
     // The text after the first part of a stroke, up to the nearer of the family's two
     // ends, and the rest of the stroke after it.
-    bool readTextInsideStroke(const StrokeFamily& family, Link& link) {
+    bool readTextInsideStroke(const StrokeFamily& family, Link& link, std::size_t linkStart) {
         std::size_t at = line_.npos;
         std::string_view end;
         for (std::string_view candidate : family.textEnds) {
@@ -527,10 +703,10 @@ class DescriptionReader {
             }
         }
         if (at == line_.npos) {
-            cursor_ = line_.size();
+            cursor_ = linkStart;
             return fail("expected `" + std::string(family.textEnds[0]) + "` after the link's text");
         }
-        link.label = codePageText(trimmed(line_.substr(cursor_, at - cursor_)));
+        link.label = text(unquoted(trimmed(line_.substr(cursor_, at - cursor_))));
         cursor_ = at + end.size();
         const char stroke = end.front() == '.' ? '-' : end.front();
         while (peek() == stroke)
@@ -555,10 +731,7 @@ class DescriptionReader {
             cursor_ = line_.size();
             return fail("expected `|` after the link's text");
         }
-        std::string_view label = trimmed(line_.substr(cursor_ + 1, close - cursor_ - 1));
-        if (label.size() >= 2 && label.front() == '"' && label.back() == '"')
-            label = label.substr(1, label.size() - 2);
-        link.label = codePageText(label);
+        link.label = text(unquoted(trimmed(line_.substr(cursor_ + 1, close - cursor_ - 1))));
         cursor_ = close + 1;
         return true;
     }

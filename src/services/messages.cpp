@@ -53,6 +53,7 @@ constexpr MessageEntry kMessages[] = {
     {msg::NewChart, "%s is a new chart: nothing is written before Save."},
     {msg::LineNotKept, "Line %s cannot be kept."},
     {msg::LineWouldJoin, "The move would join %s."},
+    {msg::TextsCut, "Texts cut to fit their symbols: %s (--import names them)."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";

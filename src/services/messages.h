@@ -4,7 +4,7 @@
 #include <string>
 
 // The highest message number; numbers without a message have none (messageText "").
-inline constexpr int kMessageCount = 33;
+inline constexpr int kMessageCount = 34;
 
 // Message numbers by what they say.
 namespace msg {
@@ -41,6 +41,7 @@ inline constexpr int SettingSkipped = 30;   // names "LINE of FILE"
 inline constexpr int NewChart = 31;         // names the chart
 inline constexpr int LineNotKept = 32;      // names the line: "A3 to C3"
 inline constexpr int LineWouldJoin = 33;    // names the line: "B1 to B2"
+inline constexpr int TextsCut = 34;         // names how many
 } // namespace msg
 
 // The text of message n (1 to kMessageCount), or "" where there is none.

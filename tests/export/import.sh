@@ -108,9 +108,42 @@ run --import order.mmd charts/PLAN.FLW
 printf 'flowchart TD\n  A --> B\n  B --> C{Done?\n' > broken.mmd
 run --import broken.mmd
 [ "$rc" -eq 1 ] || fail "syntax error: exit code $rc"
-[ "$(cat err)" = 'quillow: broken.mmd:3:16: expected `}` to close `{` at column 10' ] ||
+[ "$(cat err)" = 'quillow: broken.mmd:3:10: expected `}` to close `{`' ] ||
     fail "syntax error: $(cat err)"
 [ ! -e BROKEN.FLW ] || fail "syntax error: BROKEN.FLW was written"
+
+# A chart that needs more than 99 rows: one line saying how many, nothing written.
+{
+    echo "flowchart TD"
+    for i in $(seq 1 150); do echo "  N$i -->|go| N$((i + 1))"; done
+} > long.mmd
+run --import long.mmd
+[ "$rc" -eq 1 ] || fail "past 99 rows: exit code $rc"
+[ "$(cat err)" = "quillow: long.mmd: the chart needs 301 rows, more than the 99 a chart has: nothing laid out" ] ||
+    fail "past 99 rows: $(cat err)"
+[ ! -e LONG.FLW ] || fail "past 99 rows: LONG.FLW was written"
+# A chain of 20,000 nodes: still the one line, at once (each band's work is its own edges').
+{
+    echo "flowchart TD"
+    for i in $(seq 1 20000); do echo "  N$i --> N$((i + 1))"; done
+} > huge.mmd
+start=$(date +%s)
+run --import huge.mmd
+[ "$rc" -eq 1 ] && [ "$(wc -l < err)" -eq 1 ] && grep -q "needs 20001 rows" err ||
+    fail "a chain of 20,000 nodes: exit code $rc, $(wc -l < err) lines: $(head -c 300 err)"
+[ $(($(date +%s) - start)) -lt 10 ] || fail "a chain of 20,000 nodes took $(($(date +%s) - start)) s"
+
+# Edges that cannot all be drawn (eight lines out of one symbol and eight into another)
+# fail the import whole: each is named, and nothing is written.
+{
+    echo "flowchart TD"
+    for i in $(seq 1 8); do echo "  R --> T$i --> M"; done
+} > self.mmd
+run --import self.mmd
+[ "$rc" -eq 1 ] || fail "an edge not drawn: exit code $rc"
+grep -q "self.mmd: edge .* could not be drawn" err || fail "an edge not drawn: $(cat err)"
+tail -n 1 err | grep -q "nothing laid out" || fail "an edge not drawn: $(cat err)"
+[ ! -e SELF.FLW ] || fail "an edge not drawn: SELF.FLW was written"
 
 # A file that cannot be read, and the command lines that are not understood.
 run --import missing.mmd
@@ -126,7 +159,7 @@ grep -q -- "--import FILE.mmd" out || fail "--help does not name --import"
 
 # A description in place of a chart with a syntax error: the editor does not start.
 run broken.mmd
-[ "$rc" -eq 1 ] && grep -q "broken.mmd:3:16:" err || fail "quillow broken.mmd: $rc $(cat err)"
+[ "$rc" -eq 1 ] && grep -q "broken.mmd:3:10:" err || fail "quillow broken.mmd: $rc $(cat err)"
 # One that reads: its notes come before the editor starts (which needs a terminal here).
 cp order.mmd "long order.mmd"
 run "long order.mmd"

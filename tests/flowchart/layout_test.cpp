@@ -8,6 +8,7 @@
 #include "output/dot_export.h"
 #include "testing/record_pool_limits.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -31,19 +32,21 @@ class FlowchartLayoutTest : public FlowTest {
                 << described.nodes[v].id;
             nodeOf[v] = graph.nodeAt[c];
         }
-        EXPECT_EQ(graph.nodes.size(), described.nodes.size())
+        const auto nodes = std::count_if(graph.nodes.begin(), graph.nodes.end(),
+                                         [](const FlowNode& n) { return !n.paired; });
+        EXPECT_EQ(nodes, static_cast<long>(described.nodes.size()))
             << "a line piece became a node: " << cells();
-        std::vector<bool> used(graph.edges.size(), false);
+        std::vector<bool> used(graph.flow.size(), false);
         for (const DescribedEdge& e : described.edges) {
             bool found = false;
-            for (std::size_t k = 0; k < graph.edges.size() && !found; ++k)
-                if (!used[k] && graph.edges[k].from == nodeOf[e.from] &&
-                    graph.edges[k].to == nodeOf[e.to] && graph.edges[k].label == e.label)
+            for (std::size_t k = 0; k < graph.flow.size() && !found; ++k)
+                if (!used[k] && graph.flow[k].from == nodeOf[e.from] &&
+                    graph.flow[k].to == nodeOf[e.to] && graph.flow[k].label == e.label)
                     used[k] = found = true;
             EXPECT_TRUE(found) << described.nodes[e.from].id << " --> " << described.nodes[e.to].id
                                << " '" << e.label << "' not in the chart: " << edges(graph);
         }
-        EXPECT_EQ(graph.edges.size(), described.edges.size()) << edges(graph);
+        EXPECT_EQ(graph.flow.size(), described.edges.size()) << edges(graph);
         EXPECT_TRUE(graph.dangling.empty()) << "a line ends loose";
         const std::string exported = mermaidFlowchart();
         EXPECT_EQ(canonical(read(exported)), canonical(described)) << exported;
@@ -80,6 +83,14 @@ TEST_F(FlowchartLayoutTest, EveryEdgeLaidAsALineBetweenItsNodes) {
          "Form --> Submit[/Submit credentials/] --> Check{Valid?}\n"
          "Check -- No --> Error[Show error] --> Form\nCheck -- Yes --> Dash[Dashboard]\n"
          "Login -- Yes --> Dash --> Logout([Log out])"},
+        {"a merge beside a branch: every edge kept, columns left free for the lines",
+         "flowchart TD\nA --> C\nB --> C\nA --> D\nD --> E"},
+        {"a retry machine of three loops",
+         "flowchart TD\nI([Idle]) --> C[Connect] --> U{Up?}\nU -->|no| W[Back off] --> T{Tries?}\n"
+         "T -->|yes| C\nT -->|no| F([Fail])\nU -->|yes| S[Send] --> A{Answer?}\nA -->|no| C\n"
+         "A -->|yes| V{Valid?}\nV -->|no| S\nV -->|yes| E([Done])"},
+        {"texts outside ASCII kept in code page 437, through the export and back",
+         "flowchart TD\nA[Caf\xC3\xA9 f\xC3\xBCr Se\xC3\xB1or] --> B[\xC2\xA3 \xC2\xB1 1]"},
         {"a loop, a three-way branch and a merge",
          "flowchart TD\nS([Start]) --> R[/Read order/] --> K{Kind?}\nK -->|small| P[Pack]\n"
          "K -->|large| X[Crate]\nK -->|broken| F[Repair]\nF --> R\nP --> Z[Ship]\nX --> Z\n"
@@ -92,33 +103,53 @@ TEST_F(FlowchartLayoutTest, EveryEdgeLaidAsALineBetweenItsNodes) {
 }
 
 TEST_F(FlowchartLayoutTest, ShapeOfTheLaidOutChart) {
+    // Plain one-to-one edges stack the symbols port to port, in the middle of the grid.
     layOutAndCheck("flowchart TD\nA --> B --> C --> D");
-    EXPECT_EQ(cells(), "A1:1 A2:8 A3:1 A4:8 A5:1 A6:8 A7:1");
+    EXPECT_EQ(cells(), "C1:1 C2:1 C3:1 C4:1");
+    // A label needs a line to stand on.
+    layOutAndCheck("flowchart TD\nA -->|go| B --> C");
+    EXPECT_EQ(cells(), "C1:1 C2:8 C3:1 C4:1");
     layOutAndCheck("flowchart LR\nA --> B --> C");
     EXPECT_EQ(cells(), "A1:1 B1:9 C1:1 D1:9 E1:1");
     layOutAndCheck("flowchart TD\nA{x} -->|yes| B\nA -->|no| C");
     EXPECT_EQ(at("B").row, at("C").row);
+    // Two branches keep a free column between them, for the lines.
+    EXPECT_GE(std::abs(at("B").column - at("C").column), 2);
+}
+
+// The flow as "A1>A3" (with its label: "A1>A3'yes'"), each pair's edge as one.
+std::string flowOf(const ChartGrid& chart) {
+    const FlowGraph graph = buildFlowGraph(chart);
+    std::string out;
+    for (const FlowEdge& e : graph.flow) {
+        out += (out.empty() ? "" : " ") + flowCellName(graph.nodes[e.from].cell) + ">" +
+               flowCellName(graph.nodes[e.to].cell);
+        if (!e.label.empty()) out += "'" + e.label + "'";
+    }
+    return out;
 }
 
 // The layout alone, on a chart of its own.
 class LayoutAloneTest : public ChartValueTest {};
 
-TEST_F(LayoutAloneTest, WhatCannotBeLaidIsNamedAndTheRestKept) {
+// A second edge between two symbols is carried by a pair of connectors; a loop on one
+// symbol finds no way and is named, which makes the import refuse the description.
+TEST_F(LayoutAloneTest, ARepeatedEdgeIsCarriedByConnectorsALoopOnOneSymbolNamed) {
     const FlowchartLayout layout =
         layOutFlowchart(chart(), read("flowchart TD\nA --> A\nA --> B[One two three four "
-                                      "five six seven eight nine ten eleven twelve]"));
+                                      "five six seven eight nine ten eleven twelve]\nA --> B"));
     ASSERT_EQ(layout.problems.size(), 2u);
     EXPECT_EQ(layout.problems[0], "text of B cut to fit its symbol");
-    EXPECT_EQ(layout.problems[1],
-              "edge A --> A not laid: a line from a symbol back to itself is not drawn");
-    EXPECT_EQ(edges(), "A1>A3");
-}
-
-TEST_F(LayoutAloneTest, ARepeatedEdgeIsDrawnOnce) {
-    const FlowchartLayout layout = layOutFlowchart(chart(), read("flowchart TD\nA --> B\nA --> B"));
-    ASSERT_EQ(layout.problems.size(), 1u);
-    EXPECT_EQ(layout.problems[0], "edge A --> B repeats one: drawn once");
-    EXPECT_EQ(edges(), "A1>A3");
+    EXPECT_EQ(layout.problems[1], "edge A --> A not laid: no way through the chart, and no room "
+                                  "for a pair of connectors");
+    const FlowGraph graph = buildFlowGraph(chart());
+    std::vector<std::string> flow;
+    for (const FlowEdge& e : graph.flow)
+        flow.push_back(flowCellName(graph.nodes[e.from].cell) + ">" +
+                       flowCellName(graph.nodes[e.to].cell));
+    std::sort(flow.begin(), flow.end());
+    EXPECT_EQ(flow, (std::vector<std::string>{"C1>C3", "C1>C3"})) << flowOf(chart());
+    EXPECT_EQ(graph.pairs.size(), 1u);
 }
 
 // Ten steps of a decision, two branches and their merge, each merge going on to the next
@@ -157,11 +188,12 @@ TEST_F(LayoutAloneTest, FortyNodesAndSixtyEdgesWellUnderASecond) {
 }
 
 TEST_F(LayoutAloneTest, ALineLaidStraightFromNodeToNodeReadsNoGraph) {
-    const FlowDescription described = read("flowchart TD\nA --> B --> C --> D");
+    const FlowDescription described = read("flowchart TD\nA -->|a| B -->|b| C -->|c| D");
     const FlowStatistics before = flowStatistics;
     ASSERT_TRUE(layOutFlowchart(chart(), described).problems.empty());
-    // The graph of the nodes alone, once; each line is judged by its own cells.
-    EXPECT_EQ(flowStatistics.graphBuilds - before.graphBuilds, 1);
+    // The graph of the nodes alone, and once more for the labels at the end; each line
+    // is judged by its own cells.
+    EXPECT_EQ(flowStatistics.graphBuilds - before.graphBuilds, 2);
     EXPECT_EQ(flowStatistics.lineRoutes - before.lineRoutes, 3);
 }
 

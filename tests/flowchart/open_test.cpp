@@ -35,15 +35,16 @@ TEST_F(FlowchartOpenTest, ADescriptionOpensLaidOutUnsavedUnderItsChartName) {
     EXPECT_EQ(currentFileName, "FLOW.FLW");
     EXPECT_EQ(savePath, dir + "/FLOW.FLW");
     EXPECT_EQ(chartModified, 1);
-    ASSERT_NE(cellAt(0, 0), nullptr);
-    EXPECT_EQ(cellAt(0, 0)->symbol, 3);
-    EXPECT_EQ(typedFieldText(*cellAt(0, 0)), "     Start"); // centred in its 16 places
-    EXPECT_EQ(cellAt(0, 1)->symbol, 8);
-    EXPECT_EQ(typedFieldText(*cellAt(0, 2)), "       Work");
+    // In the middle column, the two symbols stacked port to port.
+    ASSERT_NE(cellAt(2, 0), nullptr);
+    EXPECT_EQ(cellAt(2, 0)->symbol, 3);
+    EXPECT_EQ(typedFieldText(*cellAt(2, 0)), "     Start"); // centred in its 16 places
+    ASSERT_NE(cellAt(2, 1), nullptr);
+    EXPECT_EQ(typedFieldText(*cellAt(2, 1)), "       Work");
     EXPECT_FALSE(std::filesystem::exists("FLOW.FLW")) << "nothing is written until a save";
-    // The chart is drawn: A1's terminator on the screen's first lines.
-    EXPECT_EQ(text(1, 1, 22), "  .-------+--------.  ");
-    EXPECT_EQ(text(2, 1, 22), " /      Start       \\ ");
+    // The chart is drawn: C1's terminator on the screen's first lines.
+    EXPECT_NE(text(1, 1, 80).find("  .-------+--------.  "), std::string::npos) << text(1, 1, 80);
+    EXPECT_NE(text(2, 1, 80).find(" /      Start       \\ "), std::string::npos);
 }
 
 TEST_F(FlowchartOpenTest, ItUndoesLikeAnyChart) {
@@ -51,7 +52,8 @@ TEST_F(FlowchartOpenTest, ItUndoesLikeAnyChart) {
     // A process placed in B1, then taken back: the laid-out chart as it was.
     openWith("flow.mmd", {key::Right, '1', key::AltU});
     EXPECT_EQ(cellAt(1, 0), nullptr);
-    EXPECT_EQ(cellAt(0, 0)->symbol, 3);
+    ASSERT_NE(cellAt(2, 0), nullptr);
+    EXPECT_EQ(cellAt(2, 0)->symbol, 3);
     EXPECT_EQ(buildFlowGraph(chartGrid).edges.size(), 1u);
     EXPECT_EQ(chartModified, 1) << "undo goes back to the laid-out chart, which is not saved";
 }
@@ -61,7 +63,8 @@ TEST_F(FlowchartOpenTest, AChartOfTheSameNameIsNeverReplaced) {
     writeFile("FLOW.FLW", fileRecord(1, "kept", 0, 0));
     openWith("flow.mmd");
     EXPECT_EQ(currentFileName, "NONAME.FLW");
-    EXPECT_EQ(cellAt(0, 0)->symbol, 3);
+    ASSERT_NE(cellAt(2, 0), nullptr);
+    EXPECT_EQ(cellAt(2, 0)->symbol, 3);
     EXPECT_EQ(readFile("FLOW.FLW"), fileRecord(1, "kept", 0, 0));
 }
 
@@ -90,7 +93,8 @@ TEST_F(FlowchartOpenTest, ALongNameOpensUnnamed) {
     writeFile("longer name.mmd", kDescription);
     openWith("longer name.mmd");
     EXPECT_EQ(currentFileName, "NONAME.FLW");
-    EXPECT_EQ(cellAt(0, 0)->symbol, 3);
+    ASSERT_NE(cellAt(2, 0), nullptr);
+    EXPECT_EQ(cellAt(2, 0)->symbol, 3);
     EXPECT_EQ(chartModified, 1);
 }
 
@@ -157,3 +161,14 @@ TEST_F(FlowchartOpenTest, AnEntryThatIsNoFileIsNamedForWhatItIs) {
 }
 
 } // namespace
+
+TEST_F(FlowchartOpenTest, TheBottomLineSaysHowManyTextsWereCut) {
+    writeFile("flow.mmd", "flowchart TD\nA{Is the identity of the caller verified?} --> "
+                          "B[One two three four five six seven eight nine ten eleven twelve]\n"
+                          "B --> C[Short]\n");
+    openWith("flow.mmd");
+    EXPECT_EQ(currentFileName, "FLOW.FLW");
+    EXPECT_NE(text(screenHeight(), 1, 60).find("Texts cut to fit their symbols: 2"),
+              std::string::npos)
+        << text(screenHeight(), 1, 60);
+}

@@ -48,10 +48,10 @@ Placed place(const char* text, int gap = 2) {
 
 TEST(FlowchartPlacement, LayersAndColumns) {
     {
-        SCOPED_TRACE("a straight sequence runs down one column, a row between each");
+        SCOPED_TRACE("a straight sequence runs down the middle column, a row between each");
         const Placed s = place("flowchart TD\nA --> B --> C --> D");
         for (const char* id : {"A", "B", "C", "D"})
-            EXPECT_EQ(s.at(id).column, 0) << id;
+            EXPECT_EQ(s.at(id).column, 2) << id;
         EXPECT_EQ(s.at("B").row - s.at("A").row, 2);
         EXPECT_EQ(s.at("D").row - s.at("C").row, 2);
         EXPECT_TRUE(s.p.problems.empty());
@@ -63,6 +63,10 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_NE(s.at("B").column, s.at("C").column);
         EXPECT_GE(s.at("B").row - s.at("A").row, 3);
         EXPECT_GT(s.at("D").row, s.at("B").row);
+        // A free column between the branches, the decision above them both.
+        EXPECT_GE(std::abs(s.at("B").column - s.at("C").column), 2);
+        EXPECT_GT(s.at("A").column, std::min(s.at("B").column, s.at("C").column));
+        EXPECT_LT(s.at("A").column, std::max(s.at("B").column, s.at("C").column));
     }
     {
         SCOPED_TRACE("a loop back keeps reading order: the edge that closes it is turned");
@@ -84,14 +88,21 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_EQ(columns.size(), 4u);
     }
     {
-        SCOPED_TRACE("a layer of seven continues on the next row, leaving a column free");
+        SCOPED_TRACE("a layer of seven goes on over rows of three in the same columns, "
+                     "the columns between them free for the lines");
         const Placed s = place("flowchart TD\nA --> B & C & D & E & F & G & H\nH --> Z");
         std::map<int, int> perRow;
-        for (const char* id : {"B", "C", "D", "E", "F", "G", "H"})
+        std::set<int> columns;
+        for (const char* id : {"B", "C", "D", "E", "F", "G", "H"}) {
             ++perRow[s.at(id).row];
-        ASSERT_EQ(perRow.size(), 2u);
-        EXPECT_EQ(perRow.begin()->second, 4);
-        EXPECT_EQ(perRow.rbegin()->second, 3);
+            columns.insert(s.at(id).column);
+        }
+        ASSERT_EQ(perRow.size(), 3u);
+        EXPECT_EQ(perRow.begin()->second, 3);
+        EXPECT_EQ(perRow.rbegin()->second, 2);
+        ASSERT_EQ(columns.size(), 3u);
+        for (int c : columns)
+            EXPECT_EQ(columns.count(c + 1), 0u) << c;
         EXPECT_GT(s.at("Z").row, perRow.rbegin()->first);
     }
     {
@@ -106,12 +117,13 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_EQ(s.p.direction, FlowDirection::LeftRight);
     }
     {
-        SCOPED_TRACE("left to right in every column: each layer below the one before");
-        const Placed s = place("flowchart LR\nA --> B --> C --> D --> E");
+        SCOPED_TRACE("left to right in every column: each layer a row below the one before, "
+                     "two where a label needs a piece to stand on");
+        const Placed s = place("flowchart LR\nA --> B --> C -->|go| D --> E");
         for (int i = 1; i < 5; ++i) {
             const FlowCell before = s.p.cells[i - 1], here = s.p.cells[i];
             EXPECT_EQ(here.column, i);
-            EXPECT_GE(here.row, before.row + 2);
+            EXPECT_EQ(here.row, before.row + (i == 3 ? 2 : 1));
         }
     }
     {
@@ -120,7 +132,7 @@ TEST(FlowchartPlacement, LayersAndColumns) {
         EXPECT_EQ(s.p.direction, FlowDirection::TopDown);
         ASSERT_EQ(s.p.problems.size(), 1u);
         EXPECT_EQ(s.p.problems[0], "7 layers do not fit in 6 columns: laid out top down");
-        EXPECT_EQ(s.at("G").column, 0);
+        EXPECT_EQ(s.at("G").column, 2);
     }
 }
 
