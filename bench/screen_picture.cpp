@@ -161,7 +161,11 @@ int main(int argc, char** argv) {
     const std::string quillow = std::filesystem::absolute(argv[1]).string();
     char path[] = "/tmp/quillow-picture-XXXXXX";
     if (!::mkdtemp(path)) return 1;
-    const std::string dir = path;
+    // The bottom line shortens a directory from the left, whole components kept: one
+    // longer than the line's room hides the temporary part, and the picture shows a
+    // user's charts, ".../home/ann/charts/DECISION.FLW".
+    const std::string dir = std::string(path) + "/" + std::string(60, 'x') + "/home/ann/charts";
+    std::filesystem::create_directories(dir);
     const std::string chart = std::filesystem::path(argv[2]).filename().string();
     std::filesystem::copy_file(argv[2], dir + "/" + chart);
     int status = 1;
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
             session.finish(10s);
         }
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(path);
     if (status) std::fprintf(stderr, "screen_picture: the program did not start\n");
     return status;
 }

@@ -14,8 +14,6 @@
 #include "testing/key_dispatch.h"
 #include "ui/help_viewer.h"
 
-#include <cstring>
-
 namespace {
 
 const std::vector<KeyCode> kKeys = {key::PgDn, key::PgUp,  key::PgDn, key::PgUp, key::Esc,
@@ -44,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            static_cast<std::uint8_t>(x + y * 13)};
     resetChartCursor();
     selectCellWindow();
-    ScreenCell before[kScreenHeight][kScreenWidth];
-    std::memcpy(before, console.cells, sizeof before);
+    const ScreenCells before = console.cells;
     for (KeyCode k : keysFrom(in.rest(), kKeys))
         backend.queue(k);
     backend.queue(key::Esc);
@@ -55,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Only an Esc that closed the viewer early leaves keys unread; it never runs out.
         fuzzFailure("help", "the viewer read past its closing Esc");
     }
-    if (std::memcmp(before, console.cells, sizeof before) != 0)
+    if (!(before == console.cells))
         fuzzFailure("after help", "the screen under the viewer was not put back");
     if (lastKey != 0) fuzzFailure("after help", "lastKey is not 0");
     checkInvariants("after help");

@@ -110,7 +110,7 @@ const std::vector<KeyCode> kKeys = {
     key::MouseClick,
     key::WheelUp,
     key::WheelDown,
-    key::Resize, // the window takes another size, from 80 x 25 to past the largest screen
+    key::Resize, // the window takes another size, smaller than 80 x 25 or far larger
 };
 
 class ProgramBackend : public FuzzBackend {

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         terminal.controlStops({osTakeStopRequest, osTakeContinued, osJobControl, osStopProcess});
         terminal.useMouse(settings.mouse);
         setConsoleBackend(&terminal);
-        code = runQuillow(argc, argv);
+        const char* const args[] = {"quillow", options.chart ? options.chart->c_str() : nullptr};
+        code = runQuillow(options.chart ? 2 : 1, args);
         setConsoleBackend(nullptr);
     }
     // The terminal is given back; a signal that asked the program to end ends it now.

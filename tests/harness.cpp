@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 #include "testing/program_reset.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,13 @@ std::string ProgramTest::text(int y, int x1, int x2) {
         out += c == 0 ? std::string(" ") : cp437::toUtf8(c);
     }
     return out;
+}
+
+bool sameLines(const Console& a, const Console& b, int lines) {
+    if (a.width != b.width) return false;
+    for (int y = 0; y < lines; ++y)
+        if (!std::equal(a.cells[y], a.cells[y] + a.width, b.cells[y])) return false;
+    return true;
 }
 
 bool ProgramTest::allAttr(int x1, int y1, int x2, int y2, std::uint8_t a) {

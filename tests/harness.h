@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Whether the first `lines` lines of two screens hold the same cells.
+bool sameLines(const Console& a, const Console& b, int lines);
+
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -65,9 +65,20 @@ bool ScreenRect::onScreen() const {
            right >= left && bottom >= top;
 }
 
+void ScreenCells::resize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    std::vector<ScreenCell> cells(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < std::min(height, height_); ++y)
+        std::copy_n((*this)[y], std::min(width, width_), cells.data() + std::size_t(y) * width);
+    cells_.swap(cells);
+    width_ = width;
+    height_ = height;
+}
+
 void setScreenSize(int width, int height) {
-    console.width = std::clamp(width, kScreenWidth, kMaxScreenWidth);
-    console.height = std::clamp(height, kScreenHeight, kMaxScreenHeight);
+    console.width = std::max(width, kScreenWidth);
+    console.height = std::max(height, kScreenHeight);
+    console.cells.resize(console.width, console.height);
     setWindow(1, 1, console.width, console.height);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct ScreenCell {
     std::uint8_t ch = ' ';
@@ -54,9 +55,27 @@ struct ConsoleState {
     std::uint8_t attribute = 7;
 };
 
+// The cells of a screen, row by row, as many as its size has: a large window costs
+// its own cells and no more. cells[y][x] is 0-based.
+class ScreenCells {
+  public:
+    ScreenCells(int width, int height) { resize(width, height); }
+    // Takes a new size; the cells both sizes share keep what they held.
+    void resize(int width, int height);
+    ScreenCell* operator[](int y) { return cells_.data() + std::size_t(y) * std::size_t(width_); }
+    const ScreenCell* operator[](int y) const {
+        return cells_.data() + std::size_t(y) * std::size_t(width_);
+    }
+    bool operator==(const ScreenCells&) const = default;
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<ScreenCell> cells_;
+};
+
 struct Console {
-    ScreenCell cells[kMaxScreenHeight][kMaxScreenWidth];
-    int width = kScreenWidth, height = kScreenHeight; // the part of cells in use
+    ScreenCells cells{kScreenWidth, kScreenHeight};
+    int width = kScreenWidth, height = kScreenHeight;
     TextWindow window;
     int cursorX = 1, cursorY = 1; // window-relative, (1,1) is the top-left cell
     std::uint8_t attribute = 7;
@@ -77,8 +96,8 @@ inline int screenWidth() {
 inline int screenHeight() {
     return console.height;
 }
-// Sets the screen's size (at least 80 x 25, at most the buffer), the window to the
-// whole screen; the cells keep what they held.
+// Sets the screen's size (at least 80 x 25, any larger size), the window to the whole
+// screen; the cells both sizes share keep what they held.
 void setScreenSize(int width, int height);
 // A rectangle placed for the 80 x 25 screen, moved so that it keeps its distance from
 // the screen's bottom-right corner: where boxes, prompts, help and the overview stand

@@ -5,6 +5,3 @@
 // The classic screen, and the smallest the program lays out.
 inline constexpr int kScreenWidth = 80;
 inline constexpr int kScreenHeight = 25;
-// The largest screen the buffer holds; a larger window shows the rest blank.
-inline constexpr int kMaxScreenWidth = 256;
-inline constexpr int kMaxScreenHeight = 160;

@@ -330,7 +330,7 @@ int TerminalBackend::scrollFound(const Console& screen) const {
     if (!area.onScreen() || area.height() < 3 || area.bottom > lines_ || columns_ != COLS) return 0;
     const int top = area.top - 1, bottom = area.bottom - 1;
     const int left = area.left - 1, right = area.right - 1;
-    bool varied[kMaxScreenHeight] = {};
+    std::vector<char> varied(std::size_t(lines_), 0);
     for (int y = top; y <= bottom; ++y)
         for (int x = left + 1; x <= right && !varied[y]; ++x)
             varied[y] = !(screen.cells[y][x] == screen.cells[y][left]);

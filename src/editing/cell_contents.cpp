@@ -9,6 +9,7 @@
 #include "editing/view.h"
 #include "services/key_input.h"
 #include "services/messages.h"
+#include "services/open_boxes.h"
 #include "services/settings.h"
 #include "services/text_cursor.h"
 #include "ui/help_pages.h"
@@ -192,6 +193,20 @@ void editCellText(int n) {
     Caret caret{0, field.top, 0, field.lineWidth};
     moveTo(field.left, field.top);
     showCursor();
+    // The typed text is only on the screen: a new layout takes the cell along with it.
+    ScreenImage typed;
+    auto redraw = [&](BoxStep step) {
+        if (step == BoxStep::Keep) {
+            typed = saveRect(currentCellRect());
+            return;
+        }
+        ScreenImage moved;
+        if (makeScreenImage(currentCellRect(), typed.view(), moved)) restoreRect(moved);
+        selectCellWindow();
+        moveTo(field.left + caret.column, caret.line);
+        showCursor();
+    };
+    const OpenBox box(redraw);
     KeyCode ended;
     try {
         ended = runModal({helpPage::TextEntry, true}, [&](KeyCode k) {

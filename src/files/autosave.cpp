@@ -6,6 +6,8 @@
 #include "files/recovery_file.h"
 #include "os/clock.h"
 #include "os/errors.h"
+#include "services/bottom_note.h"
+#include "services/messages.h"
 
 #include <algorithm>
 #include <string>
@@ -21,12 +23,28 @@ struct AutosaveState {
     long long lastAttemptAt = kNever;
     bool namesTaken = false; // the last attempt found every recovery name taken
     bool namesTakenTold = false;
+    bool failing = false; // the last attempt failed
+    // How the autosave's fortune changed, for the bottom line: a first failure
+    // (msg::AutosaveFailed) or a success after failures (msg::AutosaveWorks); 0 for none.
+    int note = 0;
+    std::string noteFile, noteReason;
 };
 AutosaveState state;
 
 bool holdsTheChart() {
     if (state.heldPath.empty() || recoveryFileWritten() != state.heldPath) return false;
     return chartFileBytes() == state.heldBytes;
+}
+
+// Once when a run of failures starts, and once when it ends; every recovery name taken
+// has a message of its own (takeNamesTakenNotice).
+void noteChangeOfFortune(const RecoveryOutcome& outcome) {
+    const bool failed = outcome.result != RecoveryOutcome::Written;
+    if (failed == state.failing) return;
+    state.failing = failed;
+    state.note = failed ? (outcome.allTaken ? 0 : msg::AutosaveFailed) : msg::AutosaveWorks;
+    state.noteFile = outcome.path.substr(outcome.path.find_last_of('/') + 1);
+    state.noteReason = outcome.error ? osErrorText(outcome.error) : "";
 }
 
 } // namespace
@@ -58,9 +76,21 @@ void autosaveNow() {
         state.heldPath = recoveryFileWritten();
         state.changeSeenAt = kNever;
     }
+    noteChangeOfFortune(outcome);
     state.namesTaken = outcome.allTaken;
     if (!state.namesTaken) state.namesTakenTold = false;
     osSetError(indicator);
+}
+
+void tellAutosaveFortune() {
+    if (state.note == 0 || !bottomLineFreeForNote()) return;
+    showNoteNaming(state.note, state.noteFile, state.noteReason);
+    state.note = 0;
+}
+
+void autosaveAndTell() {
+    autosaveNow();
+    tellAutosaveFortune();
 }
 
 bool takeNamesTakenNotice() {

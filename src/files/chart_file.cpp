@@ -68,9 +68,13 @@ constexpr std::size_t kReadRecords = kChartColumns * kChartRows + 1;
 unsigned char readBuffer[kReadRecords * kChartRecordSize];
 
 // Puts one record into the chart; false when no record memory was left for it.
-bool placeRecord(const unsigned char bytes[kChartRecordSize], int rowOffset) {
+bool placeRecord(const unsigned char bytes[kChartRecordSize], int rowOffset,
+                 ChartReadFaults& faults) {
     CellRecord scratch;
-    if (!decodeCellRecord(bytes, rowOffset, scratch)) return true;
+    if (!decodeCellRecord(bytes, rowOffset, scratch)) {
+        ++faults.outsideGrid;
+        return true;
+    }
     CellRecord* cell = cellAt(scratch.column, scratch.row);
     if (!cell) {
         cell = allocateCellRecord();
@@ -84,7 +88,10 @@ bool placeRecord(const unsigned char bytes[kChartRecordSize], int rowOffset) {
 
 } // namespace
 
-ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
+ChartReadEnd readChartRecords(OsFile file, int rowOffset, ChartReadFaults* faults) {
+    ChartReadFaults passed;
+    ChartReadFaults& counted = faults ? *faults : passed;
+    counted = ChartReadFaults{};
     // A piece shorter than a record read at one time waits for the rest in the next.
     std::size_t kept = 0;
     for (;;) {
@@ -93,11 +100,14 @@ ChartReadEnd readChartRecords(OsFile file, int rowOffset) {
         // Only a read that gives nothing is the end of the file (a short one may have
         // stopped at an error that the next read meets); a trailing piece shorter than
         // a record is no record.
-        if (got == 0) return ChartReadEnd::EndOfFile;
+        if (got == 0) {
+            counted.trailingBytes = kept;
+            return ChartReadEnd::EndOfFile;
+        }
         const std::size_t have = kept + static_cast<std::size_t>(got);
         std::size_t at = 0;
         for (; at + kChartRecordSize <= have; at += kChartRecordSize)
-            if (!placeRecord(readBuffer + at, rowOffset)) return ChartReadEnd::NoRoom;
+            if (!placeRecord(readBuffer + at, rowOffset, counted)) return ChartReadEnd::NoRoom;
         kept = have - at;
         std::memmove(readBuffer, readBuffer + at, kept);
     }
@@ -132,11 +142,13 @@ std::string chartFileBytes() {
 }
 
 // The whole file in one write: a write that stops short (a full disk) leaves the old file.
-bool writeChartFile(const std::string& path) {
+bool writeChartFile(const std::string& path, ChartWrite how) {
     const std::string bytes = chartFileBytes();
     OsReplacement out;
     const OsReplacementGuard guard{out};
-    if (!osBeginReplace(path, out)) return false;
+    const bool begun =
+        how == ChartWrite::NewFile ? osBeginCreate(path, out) : osBeginReplace(path, out);
+    if (!begun) return false;
     if (!bytes.empty() &&
         osWrite(out.file, bytes.data(), bytes.size()) != static_cast<long>(bytes.size())) {
         osAbandonReplace(out);

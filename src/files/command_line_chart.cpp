@@ -112,7 +112,21 @@ void openCommandLineChart(const char* argument) {
     if (loadChart(currentFileName) == 1) startUnnamed();
 }
 
-bool readCommandLineChart(const std::string& argument) {
+namespace {
+
+// Why a file read whole is no chart, or "" when it is one.
+std::string noChartReason(const ChartReadFaults& faults) {
+    if (faults.trailingBytes)
+        return "its size is not a whole number of " + std::to_string(kChartRecordSize) +
+               "-byte records";
+    if (faults.outsideGrid)
+        return std::to_string(faults.outsideGrid) + " of its records lie outside the grid";
+    return "";
+}
+
+} // namespace
+
+bool readCommandLineChart(const std::string& argument, std::string* noChart) {
     const auto slash = argument.find_last_of('/');
     const std::string name =
         asciiUpper(slash == std::string::npos ? argument : argument.substr(slash + 1));
@@ -122,8 +136,14 @@ bool readCommandLineChart(const std::string& argument) {
     const OsFile file = openChartFile(path);
     if (file == kNoFile) return false;
     clearChart();
-    const ChartReadEnd end = readChartRecords(file, 0);
+    ChartReadFaults faults;
+    const ChartReadEnd end = readChartRecords(file, 0, &faults);
     if (end == ChartReadEnd::NoRoom) osSetError(ENOMEM);
     osClose(file);
-    return end == ChartReadEnd::EndOfFile;
+    if (end != ChartReadEnd::EndOfFile) return false;
+    const std::string reason = noChartReason(faults);
+    if (noChart) *noChart = reason;
+    if (reason.empty()) return true;
+    clearChart();
+    return false;
 }

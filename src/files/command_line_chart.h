@@ -16,5 +16,6 @@ void openCommandLineChart(const char* argument);
 // (the name part upper-cased, then the file looked up case-blind in the directory part)
 // but without changing into its directory and without showing anything. False when it
 // cannot be opened or read whole; the indicator then holds the reason (0: the entry is
-// not a file).
-bool readCommandLineChart(const std::string& argument);
+// not a file). False too, indicator 0, for a file that is no chart (ChartReadFaults):
+// noChart, when given, then says why.
+bool readCommandLineChart(const std::string& argument, std::string* noChart = nullptr);

@@ -3,6 +3,7 @@
 #include "files/autosave.h"
 #include "files/current_file.h"
 #include "files/recovery_file.h"
+#include "os/clock.h"
 #include "services/messages.h"
 
 #include <algorithm>
@@ -59,10 +60,16 @@ void tellOfEarlierSessions() {
     const std::vector<EarlierRecoveryFile> files = earlierRecoveryFiles();
     tellOfHolder(files);
     std::vector<std::string> unsaved;
-    for (const EarlierRecoveryFile& file : files)
-        if (file.holder == 0) unsaved.push_back(file.name);
-    if (unsaved.size() == 1) showMessageNaming(msg::EarlierChanges, unsaved.front());
-    if (unsaved.size() > 1) showMessageNaming(msg::EarlierSessions, recoveryFileList(unsaved));
+    long long newest = 0;
+    for (const EarlierRecoveryFile& file : files) {
+        if (file.holder != 0) continue;
+        if (unsaved.empty()) newest = file.modifiedNs;
+        unsaved.push_back(file.name);
+    }
+    const std::string when = osFileTimeText(newest);
+    if (unsaved.size() == 1) showMessageNaming(msg::EarlierChanges, when, unsaved.front());
+    if (unsaved.size() > 1)
+        showMessageNaming(msg::EarlierSessions, when, recoveryFileList(unsaved));
     if (recoveryNamesAllTaken()) tellOfNamesTaken();
 }
 

@@ -12,6 +12,7 @@
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
 #include "services/messages.h"
+#include "services/open_boxes.h"
 #include "ui/help_pages.h"
 #include "ui/modal.h"
 #include "ui/selection_list.h"
@@ -103,6 +104,16 @@ void scrollNames(const void*, int direction) {
     setWindow(anchored(kListSix));
 }
 
+// The box with the names in view, the selected one highlighted.
+void drawList(const std::vector<ChartEntry>& names, const SelectionList& list) {
+    drawBox();
+    setWindow(anchored(kListWindow));
+    for (int at = 0; at < list.visible; ++at) {
+        const int entry = list.selected - list.at + at;
+        if (entry < list.count) drawListedName(&names, entry, at, entry == list.selected);
+    }
+}
+
 } // namespace
 
 void chooseChartFile() {
@@ -112,13 +123,13 @@ void chooseChartFile() {
         showMessage(msg::CannotAccessCharts);
         return;
     }
-    drawBox();
-    setWindow(anchored(kListWindow));
-    for (int i = 0; i < kVisibleNames && i < static_cast<int>(names.size()); ++i)
-        writeFormat("%s\n\r", names[static_cast<std::size_t>(i)].shown.c_str());
-    writeName(names[0].shown, 1, true);
     SelectionList list{static_cast<int>(names.size()), 0, 0, kVisibleNames, false};
     const SelectionView view{drawListedName, scrollNames, &names};
+    drawList(names, list);
+    auto redraw = [&](BoxStep step) {
+        if (step != BoxStep::Keep) drawList(names, list);
+    };
+    const OpenBox box(redraw);
     const KeyCode ended = runModal(
         {mergeMode ? helpPage::Merge : helpPage::Load, true},
         [&](KeyCode k) {

@@ -18,17 +18,21 @@
 #include "services/messages.h"
 #include "services/status_line.h"
 
-void saveChart() {
-    if (!savePath.empty() && !mayOverwriteChartOnDisk()) return;
-    if (savePath.empty() || !writeChartFile(osReachablePath(savePath))) {
+#include <cerrno>
+
+bool saveChart(ChartWrite how) {
+    if (!savePath.empty() && !mayOverwriteChartOnDisk()) return false;
+    if (savePath.empty() || !writeChartFile(osReachablePath(savePath), how)) {
+        const bool taken = how == ChartWrite::NewFile && osErrorIndicator() == EEXIST;
         osResetError();
-        showMessage(msg::CannotSave);
-        return;
+        showMessage(taken ? msg::NameExists : msg::CannotSave);
+        return false;
     }
     rememberChartOnDisk();
     markSavedPoint();
     chartModified = 0;
     giveUpRecoveryFile();
+    return true;
 }
 
 int loadChart(const std::string& name) {

@@ -68,6 +68,28 @@ std::string recoveryReport(const RecoveryOutcome& outcome) {
     return "";
 }
 
+namespace {
+
+// Writes bytes as the recovery file at path: over this run's own file there, or where
+// the name is free, keeping it free of a file that appears there meanwhile (EEXIST).
+bool writeRecoveryAt(const std::string& path, const std::string& bytes, bool ours) {
+    OsReplacement out;
+    const OsReplacementGuard guard{out};
+    // As private as the chart it keeps.
+    if (!osBeginReplaceEntry(path, out, chartFilePermissions(), ours) ||
+        osWrite(out.file, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()) ||
+        !osCommitReplace(out))
+        return false;
+    // One recovery file at a time: one under the chart's earlier name goes.
+    if (written.path != path && stillOurs()) osRemoveFile(written.path);
+    written = {path, out.written};
+    // Held while this run goes on, so that another run can tell the chart is open here.
+    osHoldFile(path);
+    return true;
+}
+
+} // namespace
+
 RecoveryOutcome keepInRecoveryFile(const std::string& bytes) {
     RecoveryOutcome outcome;
     const CriticalErrorHook hook = osCriticalErrorHook();
@@ -76,35 +98,27 @@ RecoveryOutcome keepInRecoveryFile(const std::string& bytes) {
     osResetError();
     outcome.result = RecoveryOutcome::Failed;
     outcome.path = recoveryPath(0);
-    std::string path;
-    for (int number = 0; number < kRecoveryNames && path.empty(); ++number) {
+    outcome.allTaken = true;
+    outcome.error = EEXIST;
+    for (int number = 0; number < kRecoveryNames; ++number) {
         const std::string candidate = recoveryPath(number);
         const OsEntryId there = osEntryIdentity(candidate);
-        if (!there.exists || (candidate == written.path && sameEntry(there, written.id)))
-            path = candidate;
-    }
-    if (path.empty()) {
-        outcome.allTaken = true;
-        outcome.error = EEXIST;
-    } else {
-        outcome.path = path;
-        OsReplacement out;
-        const OsReplacementGuard guard{out};
-        // As private as the chart it keeps.
-        if (osBeginReplaceEntry(path, out, chartFilePermissions()) &&
-            osWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
-            osCommitReplace(out)) {
-            // One recovery file at a time: one under the chart's earlier name goes.
-            if (written.path != path && stillOurs()) osRemoveFile(written.path);
-            written = {path, out.written};
-            // Held while this run goes on, so that another run can tell the chart is
-            // open here.
-            osHoldFile(path);
+        const bool ours = candidate == written.path && sameEntry(there, written.id);
+        if (there.exists && !ours) continue;
+        outcome.path = candidate;
+        outcome.allTaken = false;
+        osResetError();
+        if (writeRecoveryAt(candidate, bytes, ours)) {
             outcome.result = RecoveryOutcome::Written;
-        } else {
-            outcome.error = osErrorIndicator();
+            outcome.error = 0;
+            break;
         }
+        outcome.error = osErrorIndicator();
+        // Taken since it was looked at: the next free name will do.
+        if (outcome.error != EEXIST || ours) break;
+        outcome.allTaken = true;
     }
+    if (outcome.allTaken) outcome.path = recoveryPath(0);
     osResetError();
     osSetCriticalErrorHook(hook);
     return outcome;
@@ -143,10 +157,11 @@ std::vector<EarlierRecoveryFile> earlierRecoveryFiles() {
         const std::string path = recoveryPath(number);
         const OsEntryId id = osEntryIdentity(path);
         if (!id.regular || (written.path == path && sameEntry(id, written.id))) continue;
+        // A recovery file opened as the chart is no earlier session of itself.
+        if (sameEntry(id, chart)) continue;
+        // Whatever its age: a run killed after another saved the chart left changes
+        // that are older than the chart, and still nowhere else.
         const long holder = osFileHolder(path);
-        // A file another run holds is news whatever its age; an older one than the
-        // chart was saved over.
-        if (holder == 0 && chart.exists && id.modifiedNs <= chart.modifiedNs) continue;
         const auto slash = path.find_last_of('/');
         found.push_back(
             {slash == std::string::npos ? path : path.substr(slash + 1), holder, id.modifiedNs});

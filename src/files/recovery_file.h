@@ -48,8 +48,9 @@ struct EarlierRecoveryFile {
     long holder = 0;  // the process id of the run that holds it while it goes on, or 0
     long long modifiedNs = 0;
 };
-// The recovery files beside the current chart that another run still holds, or that are
-// newer than the chart (or whose chart does not exist), newest first.
+// The recovery files beside the current chart that this run did not write, whatever
+// their age: those another run still holds (holder) and those whose run is gone, newest
+// first. The chart itself, opened from a recovery file, is none of them.
 std::vector<EarlierRecoveryFile> earlierRecoveryFiles();
 // Whether every recovery name of the current chart holds a file this run did not
 // write, so that none can be written.

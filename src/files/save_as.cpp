@@ -32,7 +32,13 @@ void saveChartAs() {
     }
     osResetError();
     holdRecoveryName();
+    const std::string before = currentFileName;
     currentFileName = name;
     showStatusLine(currentFileName);
-    saveChart();
+    // A file that took the name since the check is another's: the chart keeps its
+    // name, so that a later Save cannot replace that file either.
+    if (!saveChart(ChartWrite::NewFile) && osEntryExists(name)) {
+        currentFileName = before;
+        showStatusLine(currentFileName);
+    }
 }

@@ -6,6 +6,7 @@
 #include "flowchart/reader.h"
 #include "os/ascii.h"
 #include "os/errors.h"
+#include "os/file_replace.h"
 #include "os/files.h"
 #include "os/printable_name.h"
 
@@ -17,13 +18,18 @@ constexpr std::string_view kExtension = ".mmd";
 // Far more than any chart of 594 cells needs; a larger file is refused unread.
 constexpr std::size_t kLargestDescription = 4 << 20;
 
-// The whole file, or false with the indicator set.
-bool readWhole(const std::string& path, std::string& text) {
-    if (!osRegularFileExists(path)) {
-        if (!osErrorIndicator()) osSetError(osFileExists(path) ? EISDIR : ENOENT);
-        return false;
-    }
-    return osReadWholeFile(path, kLargestDescription, text) == OsReadEnd::Whole;
+// The whole file, or false with why it could not be read.
+bool readWhole(const std::string& path, std::string& text, std::string& why) {
+    OsEntryInfo info;
+    const bool asked = osEntryInfo(path, info);
+    if (asked && info.kind == OsEntryKind::Regular &&
+        osReadWholeFile(info.path, kLargestDescription, text) == OsReadEnd::Whole)
+        return true;
+    if (asked && info.kind == OsEntryKind::Other)
+        why = std::string(info.otherKind) + ", not a file";
+    else
+        why = osErrorText(asked && info.kind == OsEntryKind::Missing ? ENOENT : osErrorIndicator());
+    return false;
 }
 
 } // namespace
@@ -48,10 +54,10 @@ std::string chartNameForDescription(const std::string& argument) {
 FlowchartImport importFlowchart(const std::string& path) {
     FlowchartImport out;
     const std::string shown = printableName(path);
-    std::string text;
+    std::string text, why;
     osResetError();
-    if (!readWhole(path, text)) {
-        out.notes.push_back("cannot read " + shown + ": " + osErrorText(osErrorIndicator()));
+    if (!readWhole(path, text, why)) {
+        out.notes.push_back("cannot read " + shown + ": " + why);
         osResetError();
         return out;
     }

@@ -6,6 +6,9 @@ namespace {
 
 long long (*replacement)() = nullptr;
 
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
 } // namespace
 
 long long osMilliseconds() {
@@ -17,4 +20,15 @@ long long osMilliseconds() {
 
 void osSetClock(long long (*clock)()) {
     replacement = clock;
+}
+
+std::string osFileTimeText(long long epochNs) {
+    const time_t when = static_cast<time_t>(epochNs / 1000000000LL);
+    const time_t now = ::time(nullptr);
+    tm at{}, today{};
+    if (!::localtime_r(&when, &at) || !::localtime_r(&now, &today)) return "?";
+    std::string text = std::string(kMonths[at.tm_mon]) + " " + std::to_string(at.tm_mday) + " ";
+    if (at.tm_year != today.tm_year) return text + std::to_string(at.tm_year + 1900);
+    const auto twoDigits = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return text + twoDigits(at.tm_hour) + ":" + twoDigits(at.tm_min);
 }

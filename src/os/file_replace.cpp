@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,6 +34,10 @@ void removeQuietly(const std::string& path) {
     if (!path.empty() && ::unlink(path.c_str()) == 0) os_detail::entryRemoved(path);
 }
 
+long long nanoseconds(const struct timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 OsEntryId identityOf(const struct stat& st) {
     OsEntryId id;
     id.exists = true;
@@ -41,11 +46,12 @@ OsEntryId identityOf(const struct stat& st) {
     id.inode = static_cast<unsigned long long>(st.st_ino);
     id.size = static_cast<long long>(st.st_size);
 #if defined(__APPLE__)
-    const struct timespec& modified = st.st_mtimespec;
+    id.modifiedNs = nanoseconds(st.st_mtimespec);
+    id.changedNs = nanoseconds(st.st_ctimespec);
 #else
-    const struct timespec& modified = st.st_mtim;
+    id.modifiedNs = nanoseconds(st.st_mtim);
+    id.changedNs = nanoseconds(st.st_ctim);
 #endif
-    id.modifiedNs = static_cast<long long>(modified.tv_sec) * 1000000000LL + modified.tv_nsec;
     return id;
 }
 
@@ -129,6 +135,15 @@ bool flushDirectoryOf(const std::string& path) {
     return false;
 }
 
+const char* otherKindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 } // namespace
 
 OsEntryId osEntryIdentity(const std::string& path) {
@@ -162,11 +177,21 @@ bool osEntryInfo(const std::string& name, OsEntryInfo& info) {
     }
     info.kind = S_ISREG(st.st_mode) ? OsEntryKind::Regular : OsEntryKind::Other;
     info.isDirectory = S_ISDIR(st.st_mode);
+    info.otherKind = otherKindOf(st.st_mode);
     info.permissions = st.st_mode & 0777;
     return true;
 }
 
 namespace {
+
+// The umask may have taken bits of the mode a new file belongs with (a chart of 0644
+// under a umask of 077): they are given back, which widens the file only up to that
+// mode. True when nothing was missing or the bits were given.
+bool giveBitsTheUmaskTook(int fd, mode_t mode) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    return (st.st_mode & 0777) == mode || ::fchmod(fd, mode) == 0;
+}
 
 // A new, empty file in the directory of path under a hidden name of its own, open for
 // writing; tempPath receives its path.
@@ -181,15 +206,17 @@ OsFile osCreateBeside(const std::string& path, int permissions, std::string& tem
             os_detail::fail(fault, false);
             return kNoFile;
         }
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Created with its final bits, so that no instant shows it to more users than
+        // the file it becomes.
+        const mode_t mode =
+            permissions == kNewFilePermissions ? 0666 : static_cast<mode_t>(permissions) & 0777;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
             os_detail::fail(errno, false);
             return kNoFile;
         }
-        // Set before anything is written, so the contents never show under wider bits.
-        if (permissions != kNewFilePermissions &&
-            ::fchmod(fd, static_cast<mode_t>(permissions) & 0777) != 0) {
+        if (permissions != kNewFilePermissions && !giveBitsTheUmaskTook(fd, mode)) {
             const int error = errno;
             ::close(fd);
             removeQuietly(candidate);
@@ -230,13 +257,31 @@ bool osFlush(OsFile file) {
     return true;
 }
 
-// Puts the entry at from in the place of to, in one step.
-bool osRename(const std::string& from, const std::string& to) {
+// Puts the entry at from at to, where nothing may stand: one step that fails with
+// EEXIST when to exists, however it came there. Where the system or the file system
+// lacks that rename, a hard link made at to fails the same way, and from then goes.
+int renameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+#elif defined(__APPLE__) && defined(RENAME_EXCL)
+    if (::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0) return 0;
+    if (errno != EINVAL && errno != ENOTSUP) return -1;
+#endif
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Puts the entry at from in the place of to, in one step; with keepsTaken only where
+// to is free.
+bool osRename(const std::string& from, const std::string& to, bool keepsTaken) {
     if (const int fault = os_detail::injectedFault(OsCall::Rename, to)) {
         os_detail::fail(fault, false);
         return false;
     }
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    const int renamed = keepsTaken ? renameNoReplace(from, to) : ::rename(from.c_str(), to.c_str());
+    if (renamed != 0) {
         os_detail::fail(errno, false);
         return false;
     }
@@ -259,6 +304,7 @@ bool osBeginReplace(const std::string& name, OsReplacement& replacement, int new
     replacement.target = info.path;
     // The link itself stays; what it leads to is replaced, where it may be followed.
     if (exists && !osFollowPermittedLinks(info.path, replacement.target)) return false;
+    if (exists && !osMayWriteInSharedDirectory(replacement.target)) return false;
     if (exists && !mayWrite(replacement.target, info.permissions)) return false;
     removeStaleTemporaries(replacement.target);
     const int permissions = exists ? static_cast<int>(info.permissions) : newPermissions;
@@ -268,9 +314,20 @@ bool osBeginReplace(const std::string& name, OsReplacement& replacement, int new
     return true;
 }
 
-bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement, int permissions) {
+bool osBeginCreate(const std::string& name, OsReplacement& replacement, int permissions) {
+    replacement = OsReplacement{};
+    if (osEntryExists(name)) {
+        os_detail::fail(EEXIST, false);
+        return false;
+    }
+    return osBeginReplaceEntry(name, replacement, permissions, false);
+}
+
+bool osBeginReplaceEntry(const std::string& path, OsReplacement& replacement, int permissions,
+                         bool replacing) {
     replacement = OsReplacement{};
     replacement.target = path;
+    replacement.keepsTaken = !replacing;
     removeStaleTemporaries(path);
     replacement.file = osCreateBeside(path, permissions, replacement.temp);
     return replacement.file != kNoFile;
@@ -284,7 +341,8 @@ bool osCommitReplace(OsReplacement& replacement) {
     const bool flushed = osFlush(replacement.file);
     const bool closed = osClose(replacement.file);
     replacement.file = kNoFile;
-    if (!flushed || !closed || !osRename(replacement.temp, replacement.target)) {
+    if (!flushed || !closed ||
+        !osRename(replacement.temp, replacement.target, replacement.keepsTaken)) {
         removeQuietly(replacement.temp);
         replacement.temp.clear();
         replacement.written = OsEntryId{};

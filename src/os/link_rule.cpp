@@ -19,11 +19,14 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool mayFollow(const struct stat& link, const std::string& directory) {
+// Whether the entry of that owner in directory is the user's to follow or write: the
+// directory is not both sticky and writable by everyone, or the entry belongs to the
+// user or to the directory's owner. A directory that cannot be asked refuses.
+bool ownerMayBeTrusted(uid_t owner, const std::string& directory) {
     struct stat dir {};
     if (::stat(directory.c_str(), &dir) != 0) return false;
     const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+    return !shared || owner == ::geteuid() || owner == dir.st_uid;
 }
 
 } // namespace
@@ -37,7 +40,7 @@ bool osFollowPermittedLinks(const std::string& path, std::string& resolved) {
             return true;
         }
         const std::string directory = directoryOf(at);
-        if (!mayFollow(st, directory)) {
+        if (!ownerMayBeTrusted(st.st_uid, directory)) {
             os_detail::fail(EACCES, false);
             return false;
         }
@@ -52,5 +55,13 @@ bool osFollowPermittedLinks(const std::string& path, std::string& resolved) {
         at = next[0] == '/' ? next : (directory == "/" ? "/" : directory + "/") + next;
     }
     os_detail::fail(ELOOP, false);
+    return false;
+}
+
+bool osMayWriteInSharedDirectory(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (ownerMayBeTrusted(st.st_uid, directoryOf(path))) return true;
+    os_detail::fail(EACCES, false);
     return false;
 }

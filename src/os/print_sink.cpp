@@ -30,7 +30,8 @@ bool isDevice(mode_t mode) {
 // Opens a device or file for writing. A named pipe is opened without waiting for a
 // reader; the descriptor blocks again afterwards, so that the printout follows the
 // reader's pace. A file the printout creates or replaces (create) is reached through a
-// symbolic link only where the link rule allows it, and never when it has no write bit.
+// symbolic link only where the link rule allows it, is never another user's in a shared
+// directory (link_rule.h), and never one without a write bit.
 bool openDevice(const std::string& name, PrintSink& sink, bool create) {
     std::string path = name;
     if (create && !osFollowPermittedLinks(name, path)) return false;
@@ -45,6 +46,7 @@ bool openDevice(const std::string& name, PrintSink& sink, bool create) {
         os_detail::fail(EACCES, false);
         return false;
     }
+    if (create && !osMayWriteInSharedDirectory(path)) return false;
     // The links are followed already: one put there since is not.
     const int flags = create ? O_CREAT | O_TRUNC | O_NOFOLLOW : 0;
     int fd;

@@ -46,17 +46,21 @@ void sleepFor(int ms) {
     ::poll(nullptr, 0, ms);
 }
 
-// Ends pid: SIGTERM, then SIGKILL when it has not ended within the grace time; reaped.
-void endProcess(pid_t pid) {
+// Ends pid, which leads a process group of its own, and whatever it started there (a
+// background job, a child that ignores SIGTERM): the group gets SIGTERM, then SIGKILL
+// when anything of it is left after the grace time; pid is reaped.
+void endProcessGroup(pid_t pid) {
     int status = 0;
-    ::kill(pid, SIGTERM);
-    ::kill(pid, SIGCONT);
+    bool reaped = false;
+    ::killpg(pid, SIGTERM);
+    ::killpg(pid, SIGCONT);
     for (int waited = 0; waited < kTermGraceMs; waited += kStopSliceMs) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return;
+        reaped = reaped || ::waitpid(pid, &status, WNOHANG) == pid;
+        if (reaped && ::killpg(pid, 0) != 0) return;
         sleepFor(kStopSliceMs);
     }
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    ::killpg(pid, SIGKILL);
+    while (!reaped && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 }
 
@@ -333,6 +337,8 @@ OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
         return kNoFile;
     }
     const Spawned spawned = spawn(programs, {}, [&feed] {
+        // A group of its own, so that a stop reaches whatever it starts.
+        ::setpgid(0, 0);
         ::close(feed[1]);
         // What the program prints (a job number, a complaint) must not land on the
         // program's screen.
@@ -346,6 +352,8 @@ OsFile osStartFed(const std::vector<std::string>& programs, int& pid) {
         std::signal(SIGPIPE, SIG_DFL);
     });
     const pid_t child = spawned.pid;
+    // Also here, so that the group exists before any stop, whichever side runs first.
+    if (child > 0) ::setpgid(child, child);
     if (child < 0) {
         const int error = errno;
         ::close(feed[0]);
@@ -394,7 +402,7 @@ int osWaitFor(int pid, bool (*stop)()) {
         sleepFor(osWaitWithin(kStopSliceMs));
         osRunBackgroundTaskWhenDue();
     }
-    endProcess(pid);
+    endProcessGroup(pid);
     osSetError(EINTR);
     return -1;
 }

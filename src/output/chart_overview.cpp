@@ -6,6 +6,7 @@
 #include "output/print_range.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "ui/help_viewer.h"
 
 #include <string_view>
@@ -41,7 +42,9 @@ void writeListRow(int row) {
 
 } // namespace
 
-void viewChart() {
+namespace {
+
+void drawOverviewFrame() {
     setWindow(anchored(kOverviewWindow));
     setAttribute(panelColours());
     clearWindow();
@@ -49,10 +52,22 @@ void viewChart() {
     setAttribute(shadowColours());
     writeText("     A     B     C     D     E     F");
     setWindow(anchored(kOverviewList));
+}
 
+} // namespace
+
+void viewChart() {
+    drawOverviewFrame();
     int next = printFirstRow; // the first row not shown yet
     int shown = 0;            // rows on the page so far
-    lastKey = key::PgDn;      // the first round shows the first page
+    auto redraw = [&](BoxStep step) {
+        if (step == BoxStep::Keep) return;
+        drawOverviewFrame();
+        for (int row = next - shown; row < next; ++row)
+            writeListRow(row);
+    };
+    const OpenBox box(redraw);
+    lastKey = key::PgDn; // the first round shows the first page
     while (lastKey != key::Esc) {
         if (lastKey == key::PgDn || lastKey == key::PgUp) {
             for (; next < printEndRow && shown < kOverviewPageRows; ++next, ++shown)

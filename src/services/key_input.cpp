@@ -2,6 +2,8 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "services/bottom_note.h"
+#include "services/open_boxes.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,23 +32,33 @@ void runIdleTaskUntilAKeyWaits() {
     }
 }
 
-KeyCode keep(RawKey raw) {
-    lastKey = raw.ch != 0 ? KeyCode(raw.ch) : key::scan(raw.scan);
-    return lastKey;
+// The next key or mouse event. A new window size is no key: the screen is laid out for
+// it at once, whatever box is open, and the wait goes on.
+KeyCode nextInput(bool mouseToo) {
+    for (;;) {
+        runIdleTaskUntilAKeyWaits();
+        const RawKey raw = readRawInput();
+        const KeyCode k = raw.ch != 0 ? KeyCode(raw.ch) : key::scan(raw.scan);
+        if (k == key::Resize) {
+            layOutForWindow();
+            continue;
+        }
+        if (key::isMouse(k) && !mouseToo) continue;
+        lastKey = k;
+        endBottomNoteWithKey();
+        return k;
+    }
 }
 
 } // namespace
 
 KeyCode readKey() {
-    runIdleTaskUntilAKeyWaits();
-    keep(readRawKey());
-    lastKey = key::withoutShift(lastKey);
+    lastKey = key::withoutShift(nextInput(false));
     return lastKey;
 }
 
 KeyCode readKeyOrMouse() {
-    runIdleTaskUntilAKeyWaits();
-    return keep(readRawInput());
+    return nextInput(true);
 }
 
 void setIdleTask(long long (*dueIn)(), void (*run)()) {

@@ -8,7 +8,8 @@
 extern KeyCode lastKey;
 
 // Waits for one key; also stores it in lastKey. Mouse events are passed over. While no
-// key is waiting, the idle task runs whenever it is due.
+// key is waiting, the idle task runs whenever it is due; a new window size lays the
+// screen out for it (open_boxes.h) and the wait goes on.
 KeyCode readKey();
 // Waits for one key or mouse event (key::MouseClick, key::WheelUp, key::WheelDown, at
 // mousePosition); also stores it in lastKey.

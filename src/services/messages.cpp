@@ -2,11 +2,14 @@
 
 #include "console/screen.h"
 #include "os/printable_name.h"
+#include "services/bottom_note.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "services/status_line.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -37,10 +40,10 @@ constexpr MessageEntry kMessages[] = {
     {msg::ReadError, "Error in reading file."},
     {msg::NameExists, "File name already exist, try another."},
     {msg::InvalidDirectory, "Invalid directory or drive."},
-    {msg::EarlierChanges, "Unsaved changes of an earlier session are in %s."},
+    {msg::EarlierChanges, "Unsaved changes from %s are in %s."},
     {msg::SymbolInTheWay, "A symbol is in the way."},
     {msg::JoinByConnectors, "No way through. Join the two by connectors (Y/N)?"},
-    {msg::EarlierSessions, "Unsaved changes of earlier sessions: %s."},
+    {msg::EarlierSessions, "Unsaved changes up to %s: %s."},
     {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
     {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
     {msg::NoFreeSide, "%s has no free side for a connector."},
@@ -48,6 +51,8 @@ constexpr MessageEntry kMessages[] = {
     {msg::LineWouldJoin, "The move would join %s."},
     {msg::SettingSkipped, "Skipped the setting in line %s."},
     {msg::NewChart, "%s is a new chart: nothing is written before Save."},
+    {msg::AutosaveFailed, "Autosave to %s failed: %s."},
+    {msg::AutosaveWorks, "Autosave to %s works again."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";
@@ -70,20 +75,39 @@ const char* messageText(int n) {
 
 namespace {
 
-// Shows the text on the bottom line and reads keys until `answers` takes one, which it
-// gives back.
-template <typename Answers>
-KeyCode showAndWait(const std::string& text, bool withSuffix, Answers answers) {
+// Holds the bottom line for the message until its key is read, however the read ends.
+struct MessageHold {
+    MessageHold() { holdBottomLineForMessage(true); }
+    ~MessageHold() { holdBottomLineForMessage(false); }
+    MessageHold(const MessageHold&) = delete;
+    MessageHold& operator=(const MessageHold&) = delete;
+};
+
+void writeOnBottomLine(const std::string& text, bool withSuffix) {
     setWindow(1, screenHeight(), statusLineWidth(), screenHeight());
     setAttribute(messageColours());
     // The line is not cleared first: past the message the old status text stays.
     writeText(text);
     if (withSuffix) writeText(kSuffix);
+}
+
+// Shows the text on the bottom line and reads keys until `answers` takes one, which it
+// gives back.
+template <typename Answers>
+KeyCode showAndWait(const std::string& text, bool withSuffix, Answers answers) {
+    writeOnBottomLine(text, withSuffix);
+    auto redraw = [&](BoxStep step) {
+        if (step != BoxStep::Keep) writeOnBottomLine(text, withSuffix);
+    };
+    const OpenBox box(redraw);
     showBeforeNextKey();
     KeyCode k;
-    do
-        k = readKey();
-    while (!answers(k));
+    {
+        const MessageHold hold;
+        do
+            k = readKey();
+        while (!answers(k));
+    }
     lastKey = 0;
     // Before the chart exists (early in start-up) the bottom line stays the window.
     redrawStatusLine();
@@ -94,6 +118,38 @@ void showAndWait(const std::string& text, bool withSuffix) {
     showAndWait(text, withSuffix, [](KeyCode) { return true; });
 }
 
+// Message n with the names in the places of its "%s", in order (bytes outside 32..126
+// as '?'), and number in the place of its "%d"; cut to the line, as the status text.
+std::string filledText(int n, std::initializer_list<std::string> names, long number) {
+    const std::string_view pattern = messageText(n);
+    std::string text;
+    auto name = names.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::string_view mark = pattern.substr(i, 2);
+        if (mark == "%d") {
+            text += std::to_string(number);
+        } else if (mark == "%s" && name != names.end()) {
+            text += printableName(*name++);
+        } else {
+            text += pattern[i];
+            continue;
+        }
+        ++i;
+    }
+    const auto room = static_cast<std::size_t>(statusTextWidth());
+    if (text.size() > room) text.resize(room);
+    return text;
+}
+
+// A message whose suffix does not fit asks for no key: it is a note, and takes none.
+void showFilled(const std::string& text) {
+    const auto room = static_cast<std::size_t>(statusTextWidth());
+    if (text.size() + std::string(kSuffix).size() <= room)
+        showAndWait(text, true);
+    else
+        showBottomNote(text);
+}
+
 } // namespace
 
 void showMessage(int n) {
@@ -101,19 +157,19 @@ void showMessage(int n) {
 }
 
 void showMessageNaming(int n, const std::string& name) {
-    showMessageNaming(n, name, 0);
+    showFilled(filledText(n, {name}, 0));
 }
 
 void showMessageNaming(int n, const std::string& name, long number) {
-    std::string text = messageText(n);
-    if (const auto at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(number));
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, printableName(name));
-    // The text stops one column short of the line, as the status text does.
-    const auto room = static_cast<std::size_t>(statusTextWidth());
-    if (text.size() > room) text.resize(room);
-    showAndWait(text, text.size() + std::string(kSuffix).size() <= room);
+    showFilled(filledText(n, {name}, number));
+}
+
+void showMessageNaming(int n, const std::string& first, const std::string& second) {
+    showFilled(filledText(n, {first, second}, 0));
+}
+
+void showNoteNaming(int n, const std::string& first, const std::string& second) {
+    showBottomNote(filledText(n, {first, second}, 0));
 }
 
 bool askOnBottomLine(int n) {

@@ -1,27 +1,34 @@
 #pragma once
-// The options of the command line, which do their work before the editor starts and
-// need no terminal: a chart written to standard output as text or as a picture, the
-// usage and the version.
+// The command line: options anywhere, before or after the names, in any order, "--"
+// ending them. The options that do their work before the editor starts need no
+// terminal: a chart written to standard output or to a file as text or as a picture or
+// a graph, a description laid out as a chart, the usage and the version.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // What runCommandLine returns when the editor is to start.
 inline constexpr int kRunEditor = -1;
 
-// Acts on an option in argv[1]: the exit code once it is done (0; 1 when the chart
-// cannot be read or the output cannot be written; 2 for a command line it does not
-// understand, after a usage line on standard error). kRunEditor for no option, or for
-// "--", which is then taken away so that the next argument is the chart even when it
-// begins with '-'.
-#include <string>
-#include <utility>
-#include <vector>
-
-// What the options before the chart ask of the editor: settings as (name, value), in
-// the settings file's words, applied over the file's.
+// What the command line asks of the editor: the chart to open, and settings as (name,
+// value), in the settings file's words, applied over the file's.
 struct EditorOptions {
+    std::optional<std::string> chart;
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
-// The settings flags (--screen=, --wrap=, --follow-lines[=], --no-follow-lines,
-// --mouse=, --no-mouse) lead the command line; they are noted in editor and taken away
-// first, and only a chart (or "--" and a chart) may follow them.
-int runCommandLine(int& argc, char**& argv, EditorOptions& editor);
+// Reads the whole command line and does what it asks: the exit code once done (0; 1
+// when a chart or description cannot be read or the output cannot be written; 2, after
+// a line naming what is wrong and a usage line on standard error, for a command line
+// it does not understand), or kRunEditor with editor filled in. A second chart name for
+// the editor is not opened; standard error says so.
+int runCommandLine(int argc, const char* const* argv, EditorOptions& editor);
+
+// Every option the command line takes, as -h lists it (a value shown as =VALUE).
+std::span<const std::string_view> commandLineOptions();
+// What -h prints.
+std::string_view commandLineHelp();

@@ -9,11 +9,10 @@
 #include "os/printable_name.h"
 #include "os/process.h"
 
+#include <cerrno>
 #include <string>
 
 namespace {
-
-constexpr std::string_view kImportUsage = "usage: quillow --import FILE.mmd [CHART.FLW]\n";
 
 void tell(const std::vector<std::string>& notes) {
     std::string text;
@@ -28,15 +27,9 @@ void findDataFiles() {
 
 } // namespace
 
-int importCommand(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        osWriteStandardError(std::string("quillow: --import takes a description and at most one "
-                                         "chart file\n") +
-                             std::string(kImportUsage));
-        return 2;
-    }
-    const std::string description = argv[2];
-    const std::string chart = argc == 4 ? argv[3] : chartNameForDescription(description);
+int importCommand(const std::string& description, const std::string& chartGiven) {
+    const std::string chart =
+        chartGiven.empty() ? chartNameForDescription(description) : chartGiven;
     // As Save as: an existing file is never replaced.
     if (osFileExists(chart)) {
         tell({printableName(chart) + " exists: not replaced"});
@@ -47,10 +40,12 @@ int importCommand(int argc, char** argv) {
     tell(made.notes);
     if (!made.ok) return 1;
     osResetError();
-    if (osFileExists(chart) || !writeChartFile(chart)) {
+    // The last step cannot replace either: a file that took the name meanwhile stays.
+    if (!writeChartFile(chart, ChartWrite::NewFile)) {
         const int error = osErrorIndicator();
-        tell({"cannot write " + printableName(chart) + ": " +
-              (error ? osErrorText(error) : std::string("it exists"))});
+        tell({error == EEXIST
+                  ? printableName(chart) + " exists: not replaced"
+                  : "cannot write " + printableName(chart) + ": " + osErrorText(error)});
         return 1;
     }
     return 0;

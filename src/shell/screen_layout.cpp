@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "editing/cursor.h"
 #include "editing/view.h"
+#include "services/bottom_note.h"
 #include "services/colour_scheme.h"
 #include "services/settings.h"
 #include "services/status_line.h"
@@ -16,8 +17,7 @@ namespace {
 WindowSize wantedSize() {
     if (settings.screen == ScreenSetting::Classic) return {};
     const WindowSize window = consoleBackend().windowSize();
-    return {std::clamp(window.columns, kScreenWidth, kMaxScreenWidth),
-            std::clamp(window.lines, kScreenHeight, kMaxScreenHeight)};
+    return {std::max(window.columns, kScreenWidth), std::max(window.lines, kScreenHeight)};
 }
 
 } // namespace
@@ -39,5 +39,6 @@ void layOutScreenAgain() {
     clearWindow();
     drawSidePanel();
     redrawStatusLine();
+    showBottomNoteAgain();
     drawChart();
 }

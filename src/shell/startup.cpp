@@ -23,6 +23,7 @@
 #include "services/configuration.h"
 #include "services/key_input.h"
 #include "services/messages.h"
+#include "services/open_boxes.h"
 #include "services/resting_state.h"
 #include "services/settings.h"
 #include "services/status_line.h"
@@ -86,6 +87,7 @@ void startUp(int argc, const char* const* argv) {
     showTitleScreen();
     readConfiguration();
     hideCursor();
+    chooseScreenSize(); // the window may have changed size while the title was read
     setWindow(1, 1, screenWidth(), screenHeight());
     setBackground(colourScheme.chartBackground);
     clearWindow();
@@ -93,13 +95,14 @@ void startUp(int argc, const char* const* argv) {
     clearChart();
     startHistory();
     setRestingStateHook(selectCellWindow);
+    setScreenLayout(screenLayoutOutdated, layOutScreenAgain);
     openCommandLineChart(argc > 1 ? argv[1] : nullptr);
     markCurrentCell(1);
     resetPrintRange();
     if (!loadSymbolTable()) showMessage(msg::NoSymbolFile);
     tellOfSkippedSetting();
     tellOfEarlierSessions();
-    setIdleTask(autosaveDueIn, autosaveNow);
+    setIdleTask(autosaveDueIn, autosaveAndTell);
     // The same while the program waits for the command interpreter or a printer.
     osSetBackgroundTask(autosaveDueIn, autosaveNow);
     lastKey = 0;

@@ -22,9 +22,11 @@
 #include "os/record_pool.h"
 #include "os/signals.h"
 #include "output/print_range.h"
+#include "services/bottom_note.h"
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "services/resting_state.h"
 #include "services/settings.h"
 #include "services/status_line.h"
@@ -63,8 +65,11 @@ void resetProgramState() {
     osSetStartDirectory("");
     mergeMode = 0;
     resetStatusLine();
+    resetBottomNote();
     resetPrintRange();
     lastKey = 0;
     setUnsavedChangesProbe(nullptr);
     setRestingStateHook(nullptr);
+    setScreenLayout(nullptr, nullptr);
+    setPanelDialog(nullptr);
 }

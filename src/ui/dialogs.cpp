@@ -3,6 +3,7 @@
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "services/colour_scheme.h"
+#include "services/open_boxes.h"
 #include "ui/side_panel.h"
 
 #include <array>
@@ -73,6 +74,21 @@ template <std::size_t N> std::string_view view(const FixedText<N>& text) {
     return {text.data(), N};
 }
 
+// The dialog shown, with what was typed into it, goes to its new place with a new
+// layout; afterwards the window, attribute and cursor are those showDialog leaves.
+ScreenImage shownDialog;
+void keepShownDialog(BoxStep step) {
+    if (step == BoxStep::Keep) shownDialog = saveRect(anchored(kDialogWindow));
+    ScreenImage moved;
+    if (step == BoxStep::Place &&
+        makeScreenImage(anchored(kDialogWindow), shownDialog.view(), moved))
+        restoreRect(moved);
+    if (step == BoxStep::Keep) return;
+    setWindow(anchored(kDialogWindow));
+    setAttribute(panelColours());
+    moveTo(13, 6);
+}
+
 } // namespace
 
 std::string_view dialogTitle(int n) {
@@ -100,4 +116,5 @@ void showDialog(int n) {
     writeText(view(e->prompt));
     writeText(kFooter);
     showBeforeNextKey();
+    setPanelDialog(keepShownDialog);
 }

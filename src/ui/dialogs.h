@@ -35,5 +35,6 @@ std::string_view dialogPrompt(int n);
 
 // Draws dialog n over the side panel. Afterwards the output window is the dialog
 // window, the attribute the panel colours and the cursor at (13,6); its visibility is
-// left alone. Any n outside 1 to kDialogCount draws nothing.
+// left alone. Any n outside 1 to kDialogCount draws nothing. Until the panel is drawn
+// again, a new layout draws the dialog again at its new place.
 void showDialog(int n);

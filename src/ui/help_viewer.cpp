@@ -7,6 +7,7 @@
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
 #include "services/messages.h"
+#include "services/open_boxes.h"
 #include "services/text_cursor.h"
 
 #include <cstdint>
@@ -31,6 +32,18 @@ bool showPage(OsFile file, int page) {
 
 } // namespace
 
+namespace {
+
+void drawHelpFrame() {
+    setWindow(anchored(kHelpWindow));
+    setAttribute(panelColours());
+    clearWindow();
+    writeText("             QUILLOW\n\r");
+    writeText("\n\r   PGDN-Foward   PGUP-Backup   ESC-Cancel");
+}
+
+} // namespace
+
 void showHelp(int page) {
     const OsFile file = osOpen(osDataFile("QLW.HLP"), OpenMode::Read);
     if (file == kNoFile) {
@@ -41,12 +54,17 @@ void showHelp(int page) {
         return;
     }
     hideCursor();
-    const ScreenImage saved = saveRect(anchored(kHelpWindow));
-    setWindow(anchored(kHelpWindow));
-    setAttribute(panelColours());
-    clearWindow();
-    writeText("             QUILLOW\n\r");
-    writeText("\n\r   PGDN-Foward   PGUP-Backup   ESC-Cancel");
+    ScreenImage saved = saveRect(anchored(kHelpWindow));
+    drawHelpFrame();
+    // The page shown is `page` while a key is awaited.
+    auto redraw = [&](BoxStep step) {
+        if (step == BoxStep::Keep) return restoreRect(saved);
+        if (step == BoxStep::Place) saved = saveRect(anchored(kHelpWindow));
+        drawHelpFrame();
+        showPage(file, page);
+        hideCursor();
+    };
+    const OpenBox box(redraw);
 
     lastKey = key::PgDn; // the first round shows the page passed in
     for (;;) {
@@ -79,6 +97,12 @@ void showHelp(int page) {
 
 void showHelpInPlace(int page) {
     const ConsoleState state = saveConsoleState();
+    const unsigned layouts = screenLayouts();
     showHelp(page);
-    restoreConsoleState(state);
+    // After a new layout the window the caller had is elsewhere: the box below selects
+    // its own again.
+    if (screenLayouts() != layouts)
+        resumeBelow();
+    else
+        restoreConsoleState(state);
 }

@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_items.h"
@@ -53,12 +54,12 @@ int menuHelpLine() {
     return anchoredY(20);
 }
 
-// The Edit menu's extra items show where the longer menu ends no lower above the menu
-// help box than the Edit menu ends at 80 x 25 (on its title line): from 31 lines on.
+// The Edit menu's extra items show where the longer menu, its last shadow included,
+// ends above the menu help box's title: from 32 lines on. (At 80 x 25 the Edit menu's
+// own last shadow lies on that title, as it always did.)
 bool editExtrasFit() {
-    constexpr int classicEnd = menuTop(kEditTitle) + 2 * kEditCount - 1;
     constexpr int longerEnd = menuTop(kEditTitle) + 2 * kEditWithExtras - 1;
-    return longerEnd - menuHelpLine() <= classicEnd - 20;
+    return longerEnd < menuHelpLine();
 }
 
 // The Edit menu with its extra items after its own.
@@ -160,22 +161,21 @@ bool clickSelects(SelectionList& list, const SelectionView& view, const LabelCol
     return true;
 }
 
-// Runs one pull-down menu of `count` items, the first on panel line `top`. Returns with
-// lastKey the chosen item's KeyCode and the side panel redrawn, or with lastKey Esc and
-// only the screen under the menu put back. A click on a menu item chooses it; a click
-// anywhere else is passed over.
-void openSubmenu(const MenuItem* items, int count, int top) {
-    if (count < 1 || count > kMaxItems) {
-        lastKey = key::Esc; // nothing to choose from
-        return;
-    }
-    const int bottom = std::max(kLastMenuLine, top + 2 * count - 1);
-    const ScreenImage under = saveRect({panelLeft(), top, screenWidth(), bottom});
-    LabelColumn column;
-    column.top = top;
-    moveTo(1, top);
-    for (int i = 0; i < count; ++i) {
-        column.labels[i] = {items[i].label.data(), items[i].label.size()};
+// The items of title k's menu on the present screen: the Edit menu has its extra items
+// where they fit.
+Menu menuOf(int k) {
+    if (k == kEditTitle && editExtrasFit()) return {kLongEditMenu.data(), kEditWithExtras};
+    return kMenus[k];
+}
+
+// Draws the items of a pull-down menu, the first on panel line `top`, with `selected`
+// highlighted.
+void drawSubmenu(const Menu& m, LabelColumn& column, int selected) {
+    moveTo(1, column.top);
+    // The blank left of each item in the panel's colours, however the bar was left.
+    setAttribute(panelColours());
+    for (int i = 0; i < m.count; ++i) {
+        column.labels[i] = {m.items[i].label.data(), m.items[i].label.size()};
         setBackground(colourScheme.panelBackground);
         writeChar(' ');
         setAttribute(statusColours());
@@ -183,9 +183,38 @@ void openSubmenu(const MenuItem* items, int count, int top) {
         setAttribute(shadowColours());
         writeText(titleShadow()); // wraps: the next item starts two lines lower
     }
-    drawSelected(column, 0);
-    SelectionList list = wrappingList(count);
+    drawSelected(column, selected);
+}
+
+// What a pull-down menu covers of the panel, down to the line it saves to at least.
+ScreenRect underSubmenu(const Menu& m, int top) {
+    return {panelLeft(), top, screenWidth(), std::max(kLastMenuLine, top + 2 * m.count - 1)};
+}
+
+// Runs title k's pull-down menu. Returns with lastKey the chosen item's KeyCode and the
+// side panel redrawn, or with lastKey Esc and only the screen under the menu put back.
+// A click on a menu item chooses it; a click anywhere else is passed over. A new layout
+// keeps the item chosen, where the menu still has it.
+void openSubmenu(int k) {
+    Menu m = menuOf(k);
+    LabelColumn column;
+    column.top = menuTop(k);
+    ScreenImage under = saveRect(underSubmenu(m, column.top));
+    drawSubmenu(m, column, 0);
+    SelectionList list = wrappingList(m.count);
     const SelectionView view{drawLabel, noScroll, &column};
+    auto redraw = [&](BoxStep step) {
+        if (step == BoxStep::Keep) return restoreRect(under);
+        if (step == BoxStep::Place) {
+            m = menuOf(k);
+            list.count = list.visible = m.count;
+            list.selected = list.at = std::min(list.selected, m.count - 1);
+            under = saveRect(underSubmenu(m, column.top));
+        }
+        setWindow(panelWindow());
+        drawSubmenu(m, column, list.selected);
+    };
+    const OpenBox box(redraw);
     const KeyCode ended = runModal({helpPage::Menus, true, true}, [&](KeyCode k) {
         if (k == key::MouseClick) return clickSelects(list, view, column);
         moveSelection(list, view, k);
@@ -193,7 +222,7 @@ void openSubmenu(const MenuItem* items, int count, int top) {
     });
     restoreRect(under);
     if (ended != key::Esc) {
-        lastKey = items[list.selected].key;
+        lastKey = m.items[list.selected].key;
         drawSidePanel();
     }
 }
@@ -215,14 +244,17 @@ void openMenuAt(int title) {
     drawMenuHelp();
     SelectionList list = wrappingList(kMenuTitleCount);
     const SelectionView view{drawLabel, noScroll, &bar};
+    auto redraw = [&](BoxStep step) {
+        if (step == BoxStep::Keep) return;
+        setWindow(panelWindow());
+        drawSelected(bar, list.selected);
+        drawMenuHelp();
+    };
+    const OpenBox box(redraw);
     // Pulls down the selected title's menu: true when an item was chosen (the side
     // panel is then already redrawn), false when its menu was left with Esc.
     const auto pullDown = [&] {
-        const Menu& m = kMenus[list.selected];
-        if (list.selected == kEditTitle && editExtrasFit())
-            openSubmenu(kLongEditMenu.data(), kEditWithExtras, menuTop(kEditTitle));
-        else
-            openSubmenu(m.items, m.count, menuTop(list.selected));
+        openSubmenu(list.selected);
         if (lastKey != key::Esc) return true;
         lastKey = 0;
         return false;

@@ -37,7 +37,6 @@ KeyCode runModal(const ModalKeys& keys, OnKey&& onKey, AfterHelp&& afterHelp = {
     for (;;) {
         if (keys.takesMouse) lastKey = key::withoutShift(readKeyOrMouse());
         const KeyCode k = keys.takesMouse ? lastKey : readKey();
-        if (k == key::Resize) continue; // the chart lays the screen out again, once back
         switch (modalStep(keys, k)) {
         case ModalStep::Ended:
             return k;

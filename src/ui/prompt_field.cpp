@@ -5,6 +5,7 @@
 #include "os/ascii.h"
 #include "os/dos_name.h"
 #include "services/key_input.h"
+#include "services/open_boxes.h"
 #include "services/text_cursor.h"
 #include "ui/modal.h"
 
@@ -66,6 +67,13 @@ int readFields(FieldInput* fields, int count, int helpPage) {
     int current = 0;
     moveTo(fields[0].x, fields[0].line);
     showCursor();
+    // The dialog moves with what was typed into it; the cursor goes back on its field.
+    auto redraw = [&](BoxStep step) {
+        if (step == BoxStep::Keep) return;
+        moveTo(fields[current].x + fields[current].n, fields[current].line);
+        showCursor();
+    };
+    const OpenBox box(redraw);
     // Help puts back the dialog window, the colours and the visible cursor on the
     // field's next position.
     const KeyCode ended = runModal({helpPage, true}, [&](KeyCode k) {

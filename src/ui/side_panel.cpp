@@ -3,6 +3,7 @@
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "services/colour_scheme.h"
+#include "services/open_boxes.h"
 #include "services/resting_state.h"
 
 namespace {
@@ -33,6 +34,7 @@ std::string_view titleShadow() {
 }
 
 void drawSidePanel() {
+    setPanelDialog(nullptr); // the panel covers any dialog over it
     setWindow(panelLeft(), 1, screenWidth(), screenHeight());
     setAttribute(panelColours());
     clearWindow();

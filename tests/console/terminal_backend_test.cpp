@@ -420,6 +420,54 @@ TEST_F(TerminalBackendTest, AContinueAsksForMouseReportsAgainAndTheInterpreterGe
     setConsoleBackend(&keys);
 }
 
+// Forwards to the terminal backend, its timed wait too, and notes when each key came.
+class TimedKeys : public ConsoleBackend {
+  public:
+    explicit TimedKeys(TerminalBackend& terminal) : terminal_(terminal) {}
+    void present(const Console& screen) override { terminal_.present(screen); }
+    void presentBeforeKey(const Console& screen) override { terminal_.presentBeforeKey(screen); }
+    KeyCode waitKey() override {
+        const KeyCode k = terminal_.waitKey();
+        read.push_back({k, std::chrono::steady_clock::now()});
+        return k;
+    }
+    bool keyWaiting() override { return terminal_.keyWaiting(); }
+    bool waitKeyFor(int ms) override { return terminal_.waitKeyFor(ms); }
+    int displayMode() override { return terminal_.displayMode(); }
+    WindowSize windowSize() override { return terminal_.windowSize(); }
+    std::vector<std::pair<KeyCode, std::chrono::steady_clock::time_point>> read;
+
+  private:
+    TerminalBackend& terminal_;
+};
+
+// With changes unsaved the key read waits for the autosave, up to 30 s: a lone Esc is
+// still taken after its short pause, not when the autosave is due or the next key comes.
+TEST_F(TerminalBackendTest, ALoneEscWithAnAutosaveDueIsTakenAfterItsPause) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    ::unsetenv("ESCDELAY");
+    TerminalBackend terminal(out_, in_, "xterm-256color");
+    ASSERT_TRUE(terminal.ok());
+    TimedKeys timed(terminal);
+    setConsoleBackend(&timed);
+    type(" 1"); // the title, then a change
+    std::chrono::steady_clock::time_point escTyped;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        escTyped = std::chrono::steady_clock::now();
+        type("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        type("\x1bxn");
+    });
+    EXPECT_EQ(runQuillow(1, std::vector<const char*>{"quillow", nullptr}.data()), 0);
+    user.join();
+    setConsoleBackend(&keys);
+    ASSERT_GE(timed.read.size(), 3u);
+    EXPECT_EQ(timed.read[2].first, key::Esc);
+    EXPECT_LT(timed.read[2].second - escTyped, std::chrono::milliseconds(1000))
+        << "the Esc waited for more than its pause";
+}
+
 TEST_F(TerminalBackendTest, ADumbTerminalIsRefused) {
     TerminalBackend terminal(out_, in_, "dumb");
     EXPECT_FALSE(terminal.ok());

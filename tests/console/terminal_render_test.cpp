@@ -217,8 +217,10 @@ class Emulator {
     }();
 
   public:
-    explicit Emulator(bool utf8, int lines = kScreenHeight, int columns = kScreenWidth)
-        : vt_(vterm_new(lines, columns)) {
+    // bce false: a terminal whose erases leave its own background, whatever the pen's.
+    explicit Emulator(bool utf8, int lines = kScreenHeight, int columns = kScreenWidth,
+                      bool bce = true)
+        : vt_(vterm_new(lines, columns)), bce_(bce) {
         vterm_set_utf8(vt_, utf8);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_set_callbacks(screen_, &kCallbacks, this);
@@ -231,7 +233,25 @@ class Emulator {
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    // The emulator itself erases in the pen's background: without bce, each sequence
+    // that erases (or fills what it moves in) goes with the background reset around it.
+    void feed(const std::string& bytes) {
+        std::size_t from = 0;
+        for (std::size_t at = 0; !bce_ && at + 1 < bytes.size(); ++at) {
+            if (bytes[at] != '\x1b' || bytes[at + 1] != '[') continue;
+            std::size_t end = at + 2;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e))
+                ++end;
+            if (end == bytes.size()) break;
+            if (std::string_view("KJX@LMPST").find(bytes[end]) != std::string_view::npos) {
+                write(bytes.substr(from, at - from));
+                eraseInOwnBackground(bytes.substr(at, end + 1 - at));
+                from = end + 1;
+            }
+            at = end;
+        }
+        write(bytes.substr(from));
+    }
     void resize(int lines, int columns) { vterm_set_size(vt_, lines, columns); }
 
     Look look(int x, int y) const {
@@ -255,6 +275,24 @@ class Emulator {
     }
 
   private:
+    void write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    void eraseInOwnBackground(const std::string& erase) {
+        VTermValue pen{};
+        vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &pen);
+        if (VTERM_COLOR_IS_DEFAULT_BG(&pen.color)) {
+            write(erase);
+            return;
+        }
+        char back[32];
+        if (VTERM_COLOR_IS_INDEXED(&pen.color))
+            std::snprintf(back, sizeof back, "\x1b[48;5;%dm", pen.color.indexed.idx);
+        else
+            std::snprintf(back, sizeof back, "\x1b[48;2;%d;%d;%dm", pen.color.rgb.red,
+                          pen.color.rgb.green, pen.color.rgb.blue);
+        write("\x1b[49m" + erase + back);
+    }
+
     // A colour given as RGB is matched against the palette, the first 16 first.
     int paletteIndex(const VTermColor& c) const {
         if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
@@ -270,6 +308,7 @@ class Emulator {
     }
 
     VTerm* vt_;
+    bool bce_;
     VTermScreen* screen_;
     VTermState* state_;
     bool cursorShown_ = true;
@@ -285,6 +324,7 @@ struct RenderCase {
     // ansi scrolls after its bottom-right cell and cannot turn wrapping off, so that cell
     // is left alone there.
     bool writesLastCell = true;
+    bool bce = true; // erases in the pen's background
 };
 
 constexpr const char* kColourCnf = "0 0 \x0f LPT1";
@@ -298,6 +338,14 @@ const RenderCase kRenderCases[] = {
     {"ASCII look-alikes, 256 colours", kColourCnf, "xterm-256color", "C", {false, 256}, true},
     {"ASCII look-alikes, no colours", kMonochromeCnf, "vt100", "C", {false, 0}, false},
     {"cud1 not a line feed (ansi)", kColourCnf, "ansi", "C.UTF-8", {true, 8}, false, false},
+    {"colours, erases without them (screen)",
+     kColourCnf,
+     "screen-256color",
+     "C.UTF-8",
+     {true, 256},
+     true,
+     true,
+     false},
 };
 
 // The cells (at most 4 reported) and the cursor where the emulator differs from the
@@ -383,7 +431,7 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         ::setenv("LC_ALL", c.locale, 1);
         Pty pty;
         ASSERT_TRUE(pty.ok);
-        Emulator emulator(c.kind.utf8);
+        Emulator emulator(c.kind.utf8, kScreenHeight, kScreenWidth, c.bce);
         TerminalBackend terminal(pty.out, pty.in, c.term);
         ASSERT_TRUE(terminal.ok());
         ASSERT_EQ(terminal.displayMode(), c.kind.colours ? 3 : 7);
@@ -397,9 +445,9 @@ TEST_F(TerminalRenderTest, EveryCellShownMatchesTheScreenBuffer) {
         watched.beforeEachKey = [&](int wait) {
             emulator.feed(pty.takeSent());
             const Console& shown = watched.shown;
-            for (const auto& row : shown.cells)
-                for (const ScreenCell& cell : row)
-                    attributesSeen[cell.attr] = true;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x)
+                    attributesSeen[shown.cells[y][x].attr] = true;
             std::string report;
             const int wrong = differences(emulator, shown, c, report);
             if (shown.cursorVisible) ++cursorScreens;
@@ -517,7 +565,7 @@ TEST_F(TerminalRenderTest, ScatteredChangesAreShownExactly) {
         ::setenv("LC_ALL", c.locale, 1);
         Pty pty;
         ASSERT_TRUE(pty.ok);
-        Emulator emulator(c.kind.utf8);
+        Emulator emulator(c.kind.utf8, kScreenHeight, kScreenWidth, c.bce);
         TerminalBackend terminal(pty.out, pty.in, c.term);
         ASSERT_TRUE(terminal.ok());
         Console screen{};
@@ -618,7 +666,7 @@ TEST_F(TerminalRenderTest, ScrollsErasesAndLineFeedsShowTheSameScreen) {
         ::setenv("LC_ALL", c.locale, 1);
         Pty pty;
         ASSERT_TRUE(pty.ok);
-        Emulator emulator(c.kind.utf8);
+        Emulator emulator(c.kind.utf8, kScreenHeight, kScreenWidth, c.bce);
         TerminalBackend terminal(pty.out, pty.in, c.term);
         ASSERT_TRUE(terminal.ok());
         WatchedTerminal watched(terminal);
@@ -731,7 +779,7 @@ TEST_F(TerminalRenderTest, ABurstOfKeysIsDrawnOnceAndEndsOnTheSameScreen) {
         ::setenv("LC_ALL", c.locale, 1);
         Pty pty;
         ASSERT_TRUE(pty.ok);
-        Emulator emulator(c.kind.utf8);
+        Emulator emulator(c.kind.utf8, kScreenHeight, kScreenWidth, c.bce);
         TerminalBackend terminal(pty.out, pty.in, c.term);
         ASSERT_TRUE(terminal.ok());
         OutputTally tally;

@@ -334,7 +334,7 @@ TEST_F(CellContentsTest, SymbolsWithoutTextAndDamagedNumbers) {
         const Console before = console;
         command(key::AltT, {'a'});
         EXPECT_FALSE(stoppedInside); // returned at once; the 'a' is left for the loop
-        EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+        EXPECT_TRUE(before.cells == console.cells);
         EXPECT_EQ(chartModified, 0);
         keys.clear();
     }

@@ -238,7 +238,7 @@ TEST_F(FindTest, GoToEscChangesNothing) {
     drawChart();
     const Console before = console;
     press(Keys{key::AltG} + typed("B7") + Keys{key::Esc});
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_TRUE(before.cells == console.cells);
     EXPECT_EQ(chartCursor.firstRow, 48);
     EXPECT_EQ(cursorName(), "D50");
 }

@@ -18,9 +18,7 @@ class TransferTest : public EditingTest {
     // A mark in the chart area outside the cells used here, gone once the chart is redrawn.
     static void scribble() { console.cells[20][50].ch = '#'; }
     static bool scribbleStands() { return ch(51, 21) == '#'; }
-    static bool sameScreen(const Console& before) {
-        return std::memcmp(before.cells, console.cells, sizeof console.cells) == 0;
-    }
+    static bool sameScreen(const Console& before) { return before.cells == console.cells; }
 };
 
 TEST_F(TransferTest, CopyFillsTheTargetWithAByteCopyAndRedrawsOnlyIt) {

@@ -117,7 +117,8 @@ run --import missing.mmd
 [ "$rc" -eq 1 ] && grep -q "cannot read missing.mmd" err || fail "missing file: $rc $(cat err)"
 [ ! -e MISSING.FLW ] || fail "missing file: MISSING.FLW was written"
 run --import
-[ "$rc" -eq 2 ] && grep -q "usage: quillow --import FILE.mmd" err || fail "--import alone: $rc"
+[ "$rc" -eq 2 ] && grep -q "^quillow: --import takes a description" err &&
+    grep -q "^usage: quillow" err || fail "--import alone: $rc $(cat err)"
 run --import a.mmd B.FLW C.FLW
 [ "$rc" -eq 2 ] || fail "--import with three arguments: $rc"
 run --help

@@ -5,6 +5,7 @@
 #include "files/chart_file_fixture.h"
 
 #include "chart/modified.h"
+#include "editing/cursor.h"
 #include "files/autosave.h"
 #include "files/chart_file.h"
 #include "files/current_file.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -216,39 +218,64 @@ TEST_F(AutosaveTest, NeverThroughALinkNorOverAnEarlierSessionsFile) {
                                            "/NONAME.SAV: it and .SA1 to .SA9 hold earlier files\n");
 }
 
-TEST_F(AutosaveTest, TheNextStartNamesANewerRecoveryFile) {
+// A file's time as the listing shows it, made here with strftime: this year's with
+// its hour and minute, an older one with its year.
+std::string listedTime(time_t when) {
+    tm at{}, today{};
+    const time_t now = ::time(nullptr);
+    ::localtime_r(&when, &at);
+    ::localtime_r(&now, &today);
+    char text[32];
+    std::strftime(text, sizeof text, at.tm_year == today.tm_year ? "%b %-d %H:%M" : "%b %-d %Y",
+                  &at);
+    return text;
+}
+
+// Whatever its age beside the chart's, a recovery file no run holds is named with its
+// time at every start: the changes in it are nowhere else.
+TEST_F(AutosaveTest, TheNextStartNamesARecoveryFileWhateverItsAge) {
     writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
     writeFile("PLAN.SAV", fileRecord(1, "unsaved", 0, 0));
-    const auto age = [](const char* name, int secondsAgo) {
-        const timeval when[2] = {{::time(nullptr) - secondsAgo, 0},
-                                 {::time(nullptr) - secondsAgo, 0}};
-        ::utimes(name, when);
-    };
-    const std::string notice = "Unsaved changes of an earlier session are in PLAN.SAV.";
+    const time_t now = ::time(nullptr);
     const struct {
         const char* what;
-        int chartAge, recoveryAge;
-        bool named;
-    } cases[] = {{"newer than the chart", 100, 10, true}, {"older than the chart", 10, 100, false}};
+        time_t chart, recovery;
+    } cases[] = {
+        {"newer than the chart", now - 100, now - 10},
+        {"older than the chart", now - 10, now - 100},
+        {"of an earlier year", now - 10, 1583150700}, // 2 March 2020, 12:05 UTC
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        age("PLAN.FLW", c.chartAge);
-        age("PLAN.SAV", c.recoveryAge);
+        const timeval chart[2] = {{c.chart, 0}, {c.chart, 0}};
+        const timeval recovery[2] = {{c.recovery, 0}, {c.recovery, 0}};
+        ::utimes("PLAN.FLW", chart);
+        ::utimes("PLAN.SAV", recovery);
         keys.bottomLines.clear();
         runKeys([] {}, {"plan.flw"});
+        const std::string notice =
+            "Unsaved changes from " + listedTime(c.recovery) + " are in PLAN.SAV.";
         bool shown = false;
         for (const std::string& line : keys.bottomLines)
             shown = shown || line.rfind(notice, 0) == 0;
-        EXPECT_EQ(shown, c.named);
+        EXPECT_TRUE(shown) << notice;
         EXPECT_EQ(textAt(0, 0), "saved"); // the chart named is opened, as ever
         EXPECT_EQ(readFile("PLAN.SAV"), fileRecord(1, "unsaved", 0, 0));
     }
+    // Opened itself, a recovery file is no earlier session of its own.
+    restart();
+    keys.bottomLines.clear();
+    runKeys([] {}, {"plan.sav"});
+    for (const std::string& line : keys.bottomLines)
+        EXPECT_EQ(line.find("Unsaved changes"), std::string::npos) << line;
 }
 
-// Sets a file's times to this many seconds ago.
+// Sets a file's times to this many seconds before the test began, so that names and
+// times stay together across a minute's turn.
+const time_t testBegan = ::time(nullptr);
 void age(const std::string& name, int secondsAgo) {
-    const timeval when[2] = {{::time(nullptr) - secondsAgo, 0}, {::time(nullptr) - secondsAgo, 0}};
+    const timeval when[2] = {{testBegan - secondsAgo, 0}, {testBegan - secondsAgo, 0}};
     ::utimes(name.c_str(), when);
 }
 
@@ -259,10 +286,51 @@ bool shownOn(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
-// Recovery files pile up after crashes: start-up names every one newer than the chart
-// and says how many; with all ten names taken it says that none can be written.
+// Two runs on one chart: the first autosaves, the second saves the chart, then the
+// first is killed. Its recovery file is older than the chart, and the next start names it.
+TEST_F(AutosaveTest, ARunKilledAfterAnotherSavedTheChartIsNamedAtTheNextStart) {
+    writeFile("PLAN.FLW", fileRecord(1, "saved", 0, 0));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::close(ready[0]);
+        runKeys(
+            [this] {
+                keys.queue({key::Right, '1'});
+                keys.queuePause(kInterval + 1000);
+            },
+            {"plan.flw"});
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(records("PLAN.SAV"), 2u);
+    // A second later, so that the chart is plainly the newer.
+    ScriptBackend::now += 1000;
+    const timeval earlier[2] = {{testBegan - 60, 0}, {testBegan - 60, 0}};
+    ::utimes("PLAN.SAV", earlier);
+    runKeys([this] { keys.queue({key::Enter, key::Down, '2', key::F2}); }, {"plan.flw"});
+    EXPECT_EQ(chartModified, 0);
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    ::close(ready[0]);
+
+    restart();
+    keys.bottomLines.clear();
+    runKeys([] {}, {"plan.flw"});
+    EXPECT_TRUE(shownOn(keys.bottomLines, "Unsaved changes from " + listedTime(testBegan - 60) +
+                                              " are in PLAN.SAV."));
+    EXPECT_EQ(records("PLAN.SAV"), 2u);
+}
+
+// Recovery files pile up after crashes: start-up names every one, says how many and
+// when the newest was written; with all ten names taken it says that none can be written.
 TEST_F(AutosaveTest, TheStartNamesEveryEarlierRecoveryFile) {
-    const std::string prefix = "Unsaved changes of earlier sessions: ";
+    const std::string prefix = "Unsaved changes up to " + listedTime(testBegan - 10) + ": ";
     const std::string noName = "No recovery file can be kept: PLAN.SAV to .SA9 are taken.";
     const struct {
         const char* what;
@@ -276,7 +344,7 @@ TEST_F(AutosaveTest, TheStartNamesEveryEarlierRecoveryFile) {
          false},
         {"two newer, one older than the chart",
          {{"PLAN.SAV", 10}, {"PLAN.SA1", 500}, {"PLAN.SA3", 20}},
-         prefix + "2 in PLAN.SAV, .SA3.",
+         prefix + "3 in PLAN.SAV, .SA1, .SA3.",
          false},
         {"all ten",
          {{"PLAN.SAV", 20},
@@ -531,6 +599,96 @@ TEST_F(AutosaveTest, WhenAndWhereTheRecoveryFileIsWritten) {
         keys.beforeEachKey = nullptr;
         c.check();
     }
+}
+
+// Another run puts its file at the free recovery name between the look and the last
+// step: that file stays, and the recovery file takes the next free name.
+int plantAtTheRecoveryName(OsCall call, const std::string& name) {
+    if (call != OsCall::Rename || !name.ends_with("/NONAME.SAV") || fs::exists(name)) return 0;
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    std::fputs("another run's", f);
+    std::fclose(f);
+    return 0;
+}
+
+TEST_F(AutosaveTest, ARecoveryNameTakenAtTheLastStepIsLeftForTheNext) {
+    osSetFaultHook(plantAtTheRecoveryName);
+    runKeys([&] {
+        keys.queue('1');
+        keys.queuePause(kInterval + 1000);
+    });
+    osSetFaultHook(nullptr);
+    EXPECT_EQ(readFile("NONAME.SAV"), "another run's");
+    EXPECT_EQ(records("NONAME.SA1"), 1u);
+    EXPECT_EQ(recoveryFileWritten(), dir + "/NONAME.SA1");
+}
+
+// The next writes of the recovery file fail as on a full disk, this many of them.
+int fullDiskWrites = 0;
+int fullDisk(OsCall call, const std::string& name) {
+    if (call != OsCall::Write || name.find("NONAME.SAV") == std::string::npos) return 0;
+    return fullDiskWrites > 0 && fullDiskWrites-- ? ENOSPC : 0;
+}
+
+// A failed autosave is told on the bottom line once for a run of failures, and again
+// when one works after them: a note that takes no key, gone with the next key, which
+// does what it does. One that fails while F8's interpreter runs is told once it returns.
+TEST_F(AutosaveTest, AFailedAutosaveIsToldUntilTheNextKeyOnceForARunOfFailures) {
+    const std::string failed = "Autosave to NONAME.SAV failed: No space left on device.";
+    const std::string works = "Autosave to NONAME.SAV works again.";
+    writeFile("shell.sh", "#!/bin/sh\n/bin/sleep 0.2\n");
+    ::chmod("shell.sh", 0755);
+    ::setenv("COMSPEC", (dir + "/shell.sh").c_str(), 1);
+    constexpr KeyCode kPause = 0; // the interval and a second without a key
+    const struct {
+        const char* what;
+        std::vector<KeyCode> steps; // after '1'; each Up comes to see the line again
+        // The bottom line as each of their keys comes, and as the keys run out: F the
+        // failure, W that it works again, S the status line.
+        const char* lines;
+    } cases[] = {
+        {"between keys",
+         {kPause, key::Right, key::Up, kPause, key::Right, key::Up, kPause, key::Left, key::Up},
+         "FSSSWSS"},
+        {"while F8 runs",
+         {key::F8, key::Right, key::Up, kPause, key::Right, key::Up, kPause, key::Left, key::Up},
+         "SFSSSWSS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        fs::remove("NONAME.SAV");
+        fullDiskWrites = 2;
+        osSetFaultHook(fullDisk);
+        const int before = keys.keysRead;
+        std::vector<std::string> atKeys; // the bottom line as each key after '1' comes
+        runKeys([&] {
+            keys.queue('1');
+            for (KeyCode k : c.steps) {
+                if (k == kPause)
+                    keys.queuePause(kInterval + 1000);
+                else
+                    keys.queue(k);
+            }
+            keys.beforeEachKey = [&] {
+                const int read = keys.keysRead - before;
+                // F8 comes as the interval passes: the autosave is due while it runs.
+                if (c.steps[0] == key::F8 && read == 2) ScriptBackend::now += kInterval + 1000;
+                const std::string line = text(25, 1, 66);
+                if (read >= 2) atKeys.push_back(line.substr(0, line.find("  ")));
+            };
+        });
+        keys.beforeEachKey = nullptr;
+        osSetFaultHook(nullptr);
+        std::vector<std::string> expected;
+        for (const char* l = c.lines; *l; ++l)
+            expected.push_back(*l == 'F' ? failed : *l == 'W' ? works : statusLine);
+        EXPECT_EQ(atKeys, expected);
+        // The keys that came with the notes did what they do.
+        EXPECT_EQ(chartCursor.column, 1);
+        EXPECT_EQ(records("NONAME.SAV"), 1u);
+    }
+    ::unsetenv("COMSPEC");
 }
 
 } // namespace

@@ -66,7 +66,9 @@ TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
         fs::current_path(root + c.from);
         writeFile("QLW.CNF", "0 0 \x0f LPT1");
         start();
-        if (c.refused || c.fresh) keys.queue(key::Enter);
+        // Enter answers the message; the note of a new chart asks for no key, and goes
+        // with the next (Esc, which cancels nothing here).
+        keys.queue(c.refused ? key::Enter : key::Esc);
         EXPECT_EQ(run({c.argument}), kInputEnded);
         EXPECT_EQ(currentFileName, c.name);
         EXPECT_EQ(fs::current_path().string(), root + c.in);
@@ -89,15 +91,22 @@ TEST_F(CommandLineTest, TheChartNamedOnTheCommandLine) {
     fs::current_path(root);
 }
 
+// The note that the chart is new takes no key: the first key places a symbol, and the
+// status line takes the bottom line back.
 TEST_F(CommandLineTest, ANewChartIsWrittenByItsFirstSave) {
     writeFile("QLW.CNF", "0 0 \x0f LPT1");
     start();
-    keys.queue({key::Enter, '1', key::F2});
+    keys.queue({'1', key::F2});
+    std::vector<std::string> bottom;
+    keys.beforeEachKey = [&] { bottom.push_back(text(25, 1, 55)); };
     EXPECT_EQ(run({"new.flw"}), kInputEnded);
     EXPECT_EQ(currentFileName, "NEW.FLW");
     ASSERT_TRUE(fs::exists("NEW.FLW"));
     EXPECT_EQ(fs::file_size("NEW.FLW"), 128u);
     EXPECT_EQ(chartModified, 0);
+    ASSERT_GE(bottom.size(), 3u);
+    EXPECT_EQ(bottom[1], "NEW.FLW is a new chart: nothing is written before Save.");
+    EXPECT_EQ(bottom[2].substr(0, statusLine.size()), statusLine);
 }
 
 TEST_F(CommandLineTest, DosFileNames) {

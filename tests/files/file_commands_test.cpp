@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <filesystem>
+#include <functional>
 
 // How far the file list reads its directory: from the search's start (seen by the
 // fault hook) the first directory read is counted, up to its close.
@@ -230,6 +232,56 @@ TEST_F(FileCommandsTest, SaveAsNamesInCapitalsAndNeverOverwrites) {
         }));
     EXPECT_EQ(readFile("PLAN.FLW").size(), 128u); // not written again
     EXPECT_EQ(chartModified, 1);
+}
+
+// Another process takes the name between Save as's look and its last step: the file
+// it put there stays, the name is said to be taken, the chart keeps its old name (so
+// that a later F2 cannot replace that file either), and no temporary is left.
+bool planting = false;
+int plantAtTheRename(OsCall call, const std::string& name) {
+    if (!planting || call != OsCall::Rename || name.find("PLAN.FLW") == std::string::npos) return 0;
+    planting = false;
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    std::fputs("another's", f);
+    std::fclose(f);
+    return 0;
+}
+
+TEST_F(FileCommandsTest, SaveAsNeverReplacesAFileThatTookTheNameMeanwhile) {
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"a file made between the look and the rename", [] { planting = true; }},
+        {"a link that leads nowhere",
+         [] { std::filesystem::create_symlink("nowhere", "PLAN.FLW"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeFile("QLW.CNF", "0 0 \x0f LPT1");
+        c.prepare();
+        osSetFaultHook(plantAtTheRename);
+        keys.bottomLines.clear();
+        start({'1', key::F5, 'p', 'l', 'a', 'n', key::Enter, ' '});
+        ASSERT_EQ(run(), kInputEnded);
+        osSetFaultHook(nullptr);
+        EXPECT_TRUE(
+            std::any_of(keys.bottomLines.begin(), keys.bottomLines.end(), [](const std::string& l) {
+                return l.rfind("File name already exist, try another.", 0) == 0;
+            }));
+        if (std::filesystem::is_symlink("PLAN.FLW")) {
+            EXPECT_FALSE(std::filesystem::exists("nowhere"));
+        } else {
+            EXPECT_EQ(readFile("PLAN.FLW"), "another's");
+        }
+        EXPECT_EQ(currentFileName, "NONAME.FLW");
+        EXPECT_EQ(savePath, dir + "/NONAME.FLW");
+        EXPECT_EQ(chartModified, 1);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_NE(e.path().extension(), ".new") << e.path();
+        std::filesystem::remove("PLAN.FLW");
+    }
 }
 
 TEST_F(FileCommandsTest, SaveAsWithEscOrAnEmptyNameSavesNothing) {

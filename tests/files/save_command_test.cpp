@@ -7,7 +7,11 @@
 #include "shell/command_loop.h"
 #include "testing/key_dispatch.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -90,6 +94,19 @@ TEST_F(SaveCommandTest, ASaveOverAFileChangedOnDiskAsksFirst) {
          'y', true},
         {"written in place, same size",
          [] { writeFile("PLAN.FLW", fileRecord(4, "in place", 0, 0)); }, 'n', false},
+        // cp over it, then touch -r: the same inode, size and time. Only the inode's
+        // change time, which no user can set back, tells.
+        {"copied over in place, its time set back",
+         [] {
+             struct stat st {};
+             ::stat("PLAN.FLW", &st);
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             writeFile("PLAN.FLW", fileRecord(4, "in", 0, 0) + fileRecord(4, "place", 1, 0));
+             ASSERT_EQ(fs::file_size("PLAN.FLW"), static_cast<std::uintmax_t>(st.st_size));
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ::utimensat(AT_FDCWD, "PLAN.FLW", times, 0);
+         },
+         'n', false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

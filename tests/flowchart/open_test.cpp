@@ -8,6 +8,12 @@
 #include "flowchart/import.h"
 #include "services/messages.h"
 #include "services/status_line.h"
+#include "shell/import_command.h"
+#include "testing/fault_injection.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,6 +103,57 @@ TEST_F(FlowchartOpenTest, ADescriptionThatCannotBeReadLeavesAnEmptyUnnamedChart)
     for (const std::string& line : keys.bottomLines)
         shown = shown || line.rfind(messageText(msg::CannotAccessFile), 0) == 0;
     EXPECT_TRUE(shown);
+}
+
+// --import looks for the chart's name, then lays the description out and writes it:
+// a file that another process puts at that name before the last step is kept, the
+// import says the name is taken and exits 1, and its temporary goes.
+bool plantChart = false;
+int plantAtTheRename(OsCall call, const std::string& name) {
+    if (!plantChart || call != OsCall::Rename || name.find("FLOW.FLW") == std::string::npos)
+        return 0;
+    plantChart = false;
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    std::fputs("another's", f);
+    std::fclose(f);
+    return 0;
+}
+
+TEST_F(FlowchartOpenTest, TheImportNeverReplacesAFileThatTookTheNameMeanwhile) {
+    useShippedData();
+    writeFile("flow.mmd", kDescription);
+    plantChart = true;
+    osSetFaultHook(plantAtTheRename);
+    ::testing::internal::CaptureStderr();
+    const int code = importCommand("flow.mmd", "");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    osSetFaultHook(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(told, "quillow: FLOW.FLW exists: not replaced\n");
+    EXPECT_EQ(readFile("FLOW.FLW"), "another's");
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".new") << e.path();
+}
+
+// What cannot be read as a description says what it is instead.
+TEST_F(FlowchartOpenTest, AnEntryThatIsNoFileIsNamedForWhatItIs) {
+    ASSERT_EQ(::mkfifo("pipe.mmd", 0600), 0);
+    std::filesystem::create_symlink("/dev/null", "device.mmd");
+    std::filesystem::create_directory("folder.mmd");
+    const struct {
+        const char* path;
+        const char* note;
+    } cases[] = {
+        {"pipe.mmd", "cannot read pipe.mmd: a named pipe, not a file"},
+        {"device.mmd", "cannot read device.mmd: a device, not a file"},
+        {"folder.mmd", "cannot read folder.mmd: a directory, not a file"},
+        {"missing.mmd", "cannot read missing.mmd: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const FlowchartImport made = importFlowchart(c.path);
+        EXPECT_FALSE(made.ok) << c.path;
+        EXPECT_EQ(made.notes, std::vector<std::string>{c.note});
+    }
 }
 
 } // namespace

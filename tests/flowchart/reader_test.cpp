@@ -64,6 +64,12 @@ TEST(FlowchartReader, NodesShapesAndLinks) {
          "A:1:A B:1:B | A>B"},
         {"no spaces around links", "flowchart TD\nA-->B-->|x|C", "A:1:A B:1:B C:1:C | A>B B>C:x"},
         {"code page 437 texts", "flowchart TD\nA[Caf\xC3\xA9 \xE2\x82\xAC]", "A:1:Caf\x82 ? |"},
+        {"CR LF line ends", "flowchart TD\r\nA[Start] --> B{Ok?}\r\nB -->|yes| C\r\n",
+         "A:1:Start B:2:Ok? C:1:C | A>B B>C:yes"},
+        {"a statement that begins with the node end", "flowchart TD\nA --> end([End])\nend([End])",
+         "A:1:A end:3:End | A>end"},
+        {"the node end first, given its shape", "flowchart TD\nend([End])\nA --> end",
+         "end:3:End A:1:A | A>end"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "files/chart_file.h"
 #include "os/directory.h"
 #include "os/errors.h"
 #include "os/file_replace.h"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -21,6 +24,21 @@
 bool watchingFlushes = false;
 std::vector<std::string> chartAtDirectoryFlush;
 
+// The path an open descriptor stands for.
+std::string pathOf(int fd) {
+    char path[4096];
+    const ssize_t n =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool isTemporary(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".new") == 0;
+}
+
+// Temporaries whose bytes were put on the disk, by their paths.
+std::vector<std::string> temporariesFlushed;
+
 extern "C" int fsync(int fd) {
     using Next = int (*)(int);
     static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "fsync"));
@@ -30,7 +48,37 @@ extern "C" int fsync(int fd) {
         chartAtDirectoryFlush.emplace_back(std::istreambuf_iterator<char>(chart),
                                            std::istreambuf_iterator<char>());
     }
-    return next(fd);
+    const int done = next(fd);
+    if (watchingFlushes && done == 0 && S_ISREG(st.st_mode) && isTemporary(pathOf(fd)))
+        temporariesFlushed.push_back(pathOf(fd));
+    return done;
+}
+
+// Each mode a temporary had when its bits were changed, before the change: what another
+// user could open it with until then.
+std::vector<unsigned> temporaryModesBeforeChmod;
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+    using Next = int (*)(int, mode_t);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "fchmod"));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && isTemporary(pathOf(fd)))
+        temporaryModesBeforeChmod.push_back(st.st_mode & 0777);
+    return next(fd, mode);
+}
+
+// While set, renameat2 is missing, as on a system or a file system without it.
+bool withoutRenameAt2 = false;
+
+extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to,
+                         unsigned int flags) noexcept {
+    using Next = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "renameat2"));
+    if (withoutRenameAt2) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return next(fromDirectory, from, toDirectory, to, flags);
 }
 
 namespace {
@@ -119,6 +167,98 @@ TEST_F(FileReplaceTest, TheDirectoryIsFlushedAfterTheRename) {
     ASSERT_NE(rename, callsSeen.end());
     EXPECT_NE(std::find(rename, callsSeen.end(), std::make_pair(OsCall::Flush, std::string("."))),
               callsSeen.end());
+}
+
+// A chart's bytes are on the disk before its new file takes the old one's name: a power
+// cut after the rename must not leave an empty chart.
+std::vector<std::string> flushedAtTheRename;
+int noteFlushesAtTheRename(OsCall call, const std::string&) {
+    if (call == OsCall::Rename) flushedAtTheRename = temporariesFlushed;
+    return 0;
+}
+
+TEST_F(FileReplaceTest, TheChartIsOnTheDiskBeforeTheRename) {
+    writeFile("PLAN.FLW", "old");
+    temporariesFlushed.clear();
+    flushedAtTheRename.clear();
+    watchingFlushes = true;
+    osSetFaultHook(noteFlushesAtTheRename);
+    EXPECT_TRUE(writeChartFile("PLAN.FLW"));
+    osSetFaultHook(nullptr);
+    watchingFlushes = false;
+    ASSERT_EQ(flushedAtTheRename.size(), 1u);
+    EXPECT_NE(flushedAtTheRename[0].find("/.PLAN.FLW-"), std::string::npos);
+}
+
+// A temporary, a recovery file and a print file exist with their final permission bits
+// from the first instant: never wider, not even until a chmod. Where the umask took
+// bits the file belongs with, they are given back, up to those bits and no further.
+TEST_F(FileReplaceTest, ANewFileIsNeverWiderThanItsFinalMode) {
+    const struct {
+        const char* what;
+        mode_t umask;
+        int existing; // the mode of the file replaced, or -1 for a new one
+        int given;    // the bits asked for a new file, or kNewFilePermissions
+        unsigned final;
+    } cases[] = {
+        {"a private chart replaced", 022, 0600, kNewFilePermissions, 0600},
+        {"a private chart's recovery file", 022, -1, 0600, 0600},
+        {"a private chart's print file, no umask", 0, -1, 0600, 0600},
+        {"a shared chart under a strict umask", 077, 0644, kNewFilePermissions, 0644},
+        {"a new chart", 027, -1, kNewFilePermissions, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("PLAN.FLW");
+        if (c.existing >= 0) {
+            writeFile("PLAN.FLW", "old");
+            ::chmod("PLAN.FLW", static_cast<mode_t>(c.existing));
+        }
+        temporaryModesBeforeChmod.clear();
+        const mode_t before = ::umask(c.umask);
+        OsReplacement r;
+        const bool begun = c.existing >= 0 ? osBeginReplace("PLAN.FLW", r)
+                                           : osBeginReplaceEntry("PLAN.FLW", r, c.given);
+        ::umask(before);
+        ASSERT_TRUE(begun);
+        struct stat st {};
+        ASSERT_EQ(::stat(r.temp.c_str(), &st), 0);
+        const unsigned atFirstWrite = st.st_mode & 0777;
+        ASSERT_TRUE(osCommitReplace(r));
+        ASSERT_EQ(::stat("PLAN.FLW", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.final);
+        EXPECT_EQ(atFirstWrite, c.final);
+        for (const unsigned mode : temporaryModesBeforeChmod)
+            EXPECT_EQ(mode & ~c.final, 0u) << std::oct << mode << " before its chmod";
+    }
+}
+
+// Where the name must stay free up to the last step, that step never replaces what
+// appeared there: with renameat2, and with a link where it is missing.
+TEST_F(FileReplaceTest, TheLastStepOfANewFileNeverReplaces) {
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "link, then unlink" : "renameat2");
+        withoutRenameAt2 = missing;
+        for (const bool taken : {false, true}) {
+            std::filesystem::remove("NEW.FLW");
+            OsReplacement r;
+            ASSERT_TRUE(osBeginCreate("NEW.FLW", r));
+            osWrite(r.file, "mine", 4);
+            if (taken) writeFile("NEW.FLW", "another's");
+            EXPECT_EQ(osCommitReplace(r), !taken);
+            EXPECT_EQ(osErrorIndicator(), taken ? EEXIST : 0);
+            osResetError();
+            EXPECT_EQ(readFile("NEW.FLW"), taken ? "another's" : "mine");
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2)
+                << "a temporary was left";
+        }
+        withoutRenameAt2 = false;
+    }
+    // A name taken before the start, by a link that leads nowhere too.
+    fs::create_symlink("nowhere", "LINK.FLW");
+    OsReplacement r;
+    EXPECT_FALSE(osBeginCreate("link.flw", r));
+    EXPECT_EQ(osErrorIndicator(), EEXIST);
 }
 
 // A process id that is certain not to run: a child that has ended and been reaped.

@@ -39,7 +39,8 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
     writeFile("plan.flw", fileRecord(1, "here", 0, 0));
     writeFile("charts/plan.flw", fileRecord(1, "charts", 0, 0));
     writeFile("verylongname.flw", fileRecord(1, "long", 0, 0));
-    // A record outside the grid is skipped and a trailing piece ignored, as by Load.
+    // A record outside the grid and a trailing piece: Load takes what it can, but an
+    // export says it is no chart.
     writeFile("damaged.flw",
               fileRecord(1, "far", 0, 99) + fileRecord(1, "near", 0, 0) + std::string(72, 'x'));
     writeFile("empty.flw", "");
@@ -52,7 +53,8 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
         {"directory found case-blind", "CHARTS/PLAN.FLW", true, 0, "charts"},
         {"absolute path", root + "/charts/plan.flw", true, 0, "charts"},
         {"a name longer than 8.3", "verylongname.flw", true, 0, "long"},
-        {"damaged records", "damaged.flw", true, 0, "near"},
+        {"no chart: a record outside the grid, a trailing piece", "damaged.flw", false, 0,
+         "(empty)"},
         {"empty file", "empty.flw", true, 0, "(empty)"},
         {"missing file", "missing.flw", false, ENOENT, "(empty)"},
         {"directory", "charts", false, EISDIR, "(empty)"},
@@ -67,7 +69,7 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
         EXPECT_EQ(textAt(0, 0), c.a1);
         EXPECT_EQ(textAt(0, 98), "(empty)");
         EXPECT_EQ(fs::current_path().string(), root);
-        EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+        EXPECT_TRUE(before.cells == console.cells);
         EXPECT_EQ(osOpenFileCount(), 0);
     }
 
@@ -77,6 +79,38 @@ TEST_F(ChartExportTest, ReadsTheChartAsStartUpFindsItAndShowsNothing) {
     EXPECT_FALSE(readCommandLineChart("two.flw"));
     EXPECT_EQ(osErrorIndicator(), EIO);
     EXPECT_EQ(osOpenFileCount(), 0);
+}
+
+// What makes a file no chart, said in words; a chart file at its edges is one.
+TEST_F(ChartExportTest, AFileThatIsNoChartIsSaidToBeNone) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason; // "" for a chart
+    } cases[] = {
+        {"a text", "# Notes\n\nNot a chart.\n",
+         "its size is not a whole number of 128-byte records"},
+        {"a record and a byte", fileRecord(1, "a", 0, 0) + "x",
+         "its size is not a whole number of 128-byte records"},
+        {"128 bytes of text", std::string(128, 'x'), "1 of its records lie outside the grid"},
+        {"a record below the last row", fileRecord(1, "a", 0, 0) + fileRecord(1, "b", 5, 99),
+         "1 of its records lie outside the grid"},
+        {"the last cell", fileRecord(1, "a", 5, 98), ""},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeFile("NOTES.FLW", c.bytes);
+        std::string reason = "unset";
+        const bool read = readCommandLineChart("NOTES.FLW", &reason);
+        EXPECT_EQ(read, reason.empty());
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(osErrorIndicator(), 0);
+        if (!reason.empty()) {
+            EXPECT_EQ(textAt(0, 0), "(empty)") << "nothing of it is kept";
+        }
+    }
 }
 
 TEST_F(ChartExportTest, TextHoldsTheOccupiedRowsWithoutTrailingBlanks) {

@@ -99,7 +99,7 @@ TEST_F(OverviewTest, EscRedrawsTheChartAsItWas) {
     drawChart();
     const Console before = console;
     EXPECT_FALSE(command(key::AltV, {key::PgDn, key::Esc}));
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_TRUE(before.cells == console.cells);
     EXPECT_EQ(console.window, currentCellRect());
     EXPECT_EQ(currentAttribute(), 0x07);
     EXPECT_EQ(lastKey, key::Esc);

@@ -47,6 +47,8 @@ const FixtureChart kFixtures[] = {
      {"1:say_\"hi\" 12:end 18:a[b]{c}", "2:x|y 13:graph 17:%%_no_comment",
       "3:a<b>&c#1\\ 14:subgraph 16:`tick`", "4:node 15:A 20:note", "5:-->_edge 7:o 31:free_text",
       "6:doc . ."}},
+    // Symbols without a text, and one of blanks: Mermaid's tool refuses an empty label.
+    {"BLANKS.FLW", {"1 3", "8 .", "2:___ ."}},
 };
 
 std::map<std::string, std::string> expectedEdges() {
@@ -79,8 +81,10 @@ TEST_F(FlowTest, EveryExampleAndFixtureGivesItsEdgesInBothFormats) {
     for (const auto& [file, edgeList] : expected) {
         SCOPED_TRACE(file);
         freshChart();
-        const std::string example = std::string(QUILLOW_EXAMPLES_DIR) + "/" + file;
-        ASSERT_TRUE(readCommandLineChart(std::ifstream(example) ? example : kCharts + file));
+        const std::string dir = std::ifstream(kCharts + file).good()
+                                    ? kCharts
+                                    : std::string(QUILLOW_EXAMPLES_DIR) + "/";
+        ASSERT_TRUE(readCommandLineChart(dir + file));
         EXPECT_EQ(edges(), edgeList);
         const std::string mermaid = mermaidFlowchart(), dot = dotGraph(file);
         std::istringstream list(edgeList);
@@ -135,6 +139,17 @@ TEST_F(FlowTest, TextsAreQuotedAndShapesFollowTheSymbol) {
              "    \"C1\" [label=\"a[b]{c}\", shape=cylinder];\n",
          })
         EXPECT_NE(dot.find(line), std::string::npos) << line << dot;
+}
+
+// A symbol without a text still has a label Mermaid's tool takes: a blank, never "".
+TEST_F(FlowTest, ASymbolWithoutTextGetsABlankLabel) {
+    ASSERT_TRUE(readCommandLineChart(kCharts + "BLANKS.FLW"));
+    const std::string mermaid = mermaidFlowchart();
+    EXPECT_EQ(mermaid, "flowchart TD\n"
+                       "    A1[\" \"]\n"
+                       "    B1([\" \"])\n"
+                       "    A3{\" \"}\n"
+                       "    A1 --> A3\n");
 }
 
 } // namespace

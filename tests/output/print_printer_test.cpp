@@ -271,6 +271,55 @@ TEST_F(PrinterTest, ALinkAnotherUserPlantedIsNeverPrintedThrough) {
     ::chmod(dir.c_str(), 0700);
 }
 
+// In a sticky directory everyone writes to, another user makes the print file or the
+// printer file first, readable by all: root's printout never goes into it, whatever the
+// machine's own rule, unless that user owns the directory too. Refused as a file that
+// cannot be written: nothing is written, and the file keeps its owner and bytes.
+TEST_F(PrinterTest, AFileAnotherUserPlantedInASharedDirectoryIsNeverPrintedInto) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to be made";
+    constexpr uid_t kOther = 65534;
+    const std::string kCannotSave = "Unable to save the current file.";
+    const struct {
+        const char* what;
+        mode_t directoryMode;
+        uid_t directoryOwner, fileOwner;
+        const char* name;
+        KeyCode choice;    // Alt+P then P or F
+        std::string shown; // "" when printed
+    } cases[] = {
+        {"print file, another user's", 01777, 0, kOther, "NONAME.ASC", 'f', kCannotSave},
+        {"printer file, another user's", 01777, 0, kOther, "PRT", 'p', kNoPort},
+        {"print file, the directory owner's", 01777, kOther, kOther, "NONAME.ASC", 'f', ""},
+        {"print file, root's own", 01777, kOther, 0, "NONAME.ASC", 'f', ""},
+        {"print file, a directory not sticky", 0777, 0, kOther, "NONAME.ASC", 'f', ""},
+        {"printer file, a sticky directory not all may write", 01775, 0, kOther, "PRT", 'p', ""},
+    };
+    std::strcpy(configuration.printerDevice, "PRT");
+    putText(0, 0, "root's private chart");
+    setRows({'1', key::Tab, '1'});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chown(dir.c_str(), c.directoryOwner, c.directoryOwner), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), c.directoryMode), 0);
+        writeFile(c.name, "theirs");
+        ASSERT_EQ(::chown(c.name, c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(c.name, 0644), 0);
+        polling.onPoll = [](int) { return false; };
+        EXPECT_FALSE(command(key::AltP, {c.choice, key::Enter}));
+        const bool refused = !c.shown.empty();
+        EXPECT_EQ(messages(),
+                  refused ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+        EXPECT_EQ(readFile(c.name) == "theirs", refused);
+        struct stat st {};
+        ASSERT_EQ(::stat(c.name, &st), 0);
+        EXPECT_EQ(st.st_uid, c.fileOwner);
+        EXPECT_EQ(osOpenFileCount(), 0);
+        std::filesystem::remove(dir + "/" + c.name);
+    }
+    ::chown(dir.c_str(), 0, 0);
+    ::chmod(dir.c_str(), 0700);
+}
+
 // A printer file on a full disk is a printer that fails while printing.
 TEST_F(PrinterTest, APrinterFileOnAFullDiskIsCheckThePrinter) {
     std::strcpy(configuration.printerDevice, "PRT");
@@ -402,7 +451,7 @@ TEST_F(SpoolerTest, LpGetsThePrintoutThroughAPipe) {
     EXPECT_EQ(job("lp").size(), 2 + 2 * kRowBytes);
     EXPECT_FALSE(std::filesystem::exists(dir + "/lpr.job"));
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_TRUE(before.cells == console.cells);
     EXPECT_EQ(osOpenFileCount(), 0);
 }
 
@@ -431,15 +480,30 @@ TEST_F(SpoolerTest, NoSpoolerOrAFailingOneIsNoPrinterPort) {
     EXPECT_EQ(osOpenFileCount(), 0);
 }
 
+// Whether the process runs: one that has ended, reaped or not, does not.
+bool runs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto end = line.rfind(") ");
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
+
 // A spooler that reads nothing, or ignores SIGTERM too, is ended by the key that stops
-// the printout: SIGTERM, then SIGKILL after a short wait, and the program goes on.
+// the printout: SIGTERM, then SIGKILL after a short wait, and the program goes on. So is
+// what it started in the background, which ignoring SIGTERM too: the spooler's whole
+// process group.
 TEST_F(SpoolerTest, AKeyEndsASpoolerThatNeverReadsOrNeverEnds) {
+    const std::string child = "echo $! > '" + dir + "/child.pid'\n";
     const struct {
         const char* what;
-        const char* body;
+        std::string body;
     } cases[] = {
         {"never reads", "exec /bin/sleep 300\n"},
         {"ignores SIGTERM", "while :; do /bin/sleep 1; done\n"},
+        {"starts a background job", "/bin/sleep 300 &\n" + child + "exec /bin/sleep 300\n"},
+        {"its child ignores SIGTERM",
+         "(trap '' TERM; exec /bin/sleep 300) &\n" + child + "exec /bin/sleep 300\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,8 +523,12 @@ TEST_F(SpoolerTest, AKeyEndsASpoolerThatNeverReadsOrNeverEnds) {
             if (!finished && pid > 0) ::kill(pid, SIGKILL);
         });
         keys.clear();
-        // The key comes once the spooler runs.
-        polling.onPoll = [this](int) { return std::filesystem::exists(dir + "/lp.pid"); };
+        // The key comes once the spooler runs, and what it starts.
+        const bool starts = c.body.find("child.pid") != std::string::npos;
+        polling.onPoll = [this, starts](int) {
+            return std::filesystem::exists(dir + "/lp.pid") &&
+                   (!starts || std::filesystem::exists(dir + "/child.pid"));
+        };
         const auto begun = std::chrono::steady_clock::now();
         EXPECT_FALSE(command(key::AltP, {'p', key::Esc}));
         const auto took = std::chrono::steady_clock::now() - begun;
@@ -471,6 +539,14 @@ TEST_F(SpoolerTest, AKeyEndsASpoolerThatNeverReadsOrNeverEnds) {
         std::ifstream(dir + "/lp.pid") >> pid;
         ASSERT_GT(pid, 0);
         EXPECT_NE(::kill(pid, 0), 0) << "the spooler is left running";
+        pid_t started = 0;
+        std::ifstream(dir + "/child.pid") >> started;
+        EXPECT_EQ(started > 0, starts);
+        if (started > 0) {
+            EXPECT_FALSE(runs(started)) << "what the spooler started is left running";
+            ::kill(started, SIGKILL);
+        }
+        std::filesystem::remove(dir + "/child.pid");
         EXPECT_EQ(messages(), std::vector<std::string>{}); // stopped by the user
         EXPECT_EQ(osOpenFileCount(), 0);
         EXPECT_EQ(osErrorIndicator(), 0);

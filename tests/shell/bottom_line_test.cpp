@@ -39,8 +39,7 @@ TEST_F(BottomLineTest, MessagesAreExactAndFitTheLine) {
     // one that names a file goes without it.
     for (int n = 1; n < msg::EarlierChanges; ++n)
         EXPECT_LE(std::string(messageText(n)).size(), 37u) << n;
-    EXPECT_STREQ(messageText(msg::EarlierChanges),
-                 "Unsaved changes of an earlier session are in %s.");
+    EXPECT_STREQ(messageText(msg::EarlierChanges), "Unsaved changes from %s are in %s.");
 }
 
 TEST_F(BottomLineTest, Message19WithItsSuffixIs64Columns) {

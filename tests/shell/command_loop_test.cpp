@@ -26,7 +26,7 @@ TEST_F(CommandLoopTest, KeysOutsideTheMapAreReadAndIgnored) {
     restart();
     start({'q', key::Tab, key::F11, key::CtrlPgDn, 'Z', key::Ins});
     EXPECT_EQ(run(), kInputEnded);
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_TRUE(before.cells == console.cells);
     EXPECT_EQ(keys.bells, 0);
     EXPECT_EQ(lastKey, key::Ins);
 }
@@ -60,8 +60,8 @@ class MouseTest : public CommandLoopTest {
         return console;
     }
     static bool same(const Console& a, const Console& b) {
-        return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 && a.window == b.window &&
-               a.cursorX == b.cursorX && a.cursorY == b.cursorY;
+        return a.cells == b.cells && a.window == b.window && a.cursorX == b.cursorX &&
+               a.cursorY == b.cursorY;
     }
 };
 

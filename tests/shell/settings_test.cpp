@@ -1,12 +1,16 @@
 #include "harness.h"
 
+#include "chart/grid.h"
+#include "editing/cursor.h"
 #include "services/colour_scheme.h"
 #include "services/configuration.h"
 #include "services/settings.h"
+#include "services/status_line.h"
 #include "shell/command_line.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,22 @@ TEST_F(SettingsTest, TheFileIsFoundUnderXdgConfigHomeElseHome) {
     EXPECT_EQ(takeSkippedSetting().line, 0);
 }
 
+// A settings file written on another system, with CR LF line ends, a comment and a
+// blank line among them: read from the disk, every line applies and none is skipped.
+TEST_F(SettingsTest, AFileWithCrLfLineEndsAppliesWhole) {
+    fs::create_directories(dir + "/cfg/quillow");
+    writeFile(dir + "/cfg/quillow/settings",
+              "# mine\r\nscreen = classic\r\n\r\nwrap = words\r\nfollow-lines = yes\r\n"
+              "mouse = no\r\n");
+    const ScopedVariable x("XDG_CONFIG_HOME", (dir + "/cfg").c_str()), h("HOME", dir.c_str());
+    readSettingsFile();
+    EXPECT_EQ(settings.screen, ScreenSetting::Classic);
+    EXPECT_EQ(settings.wrap, WrapSetting::Words);
+    EXPECT_TRUE(settings.followLines);
+    EXPECT_FALSE(settings.mouse);
+    EXPECT_EQ(takeSkippedSetting().line, 0);
+}
+
 TEST_F(SettingsTest, ASkippedLineIsNamedOnceOnTheBottomLine) {
     fs::create_directories(dir + "/cfg/quillow");
     writeFile(dir + "/cfg/quillow/settings", "screen = classic\nscreen = tiny\nbad\n");
@@ -150,46 +170,64 @@ TEST_F(SettingsTest, ASkippedLineIsNamedOnceOnTheBottomLine) {
     EXPECT_TRUE(cut);
 }
 
-TEST_F(SettingsTest, FlagsLeadTheCommandLineAndSayTheirSettings) {
+// The settings flags stand anywhere, before or after the chart; after "--" a flag is a
+// name. The editor gets the first chart and the settings in their order.
+TEST_F(SettingsTest, FlagsStandAnywhereAndSayTheirSettings) {
     const struct {
         std::vector<std::string> args;
         int code;
         std::vector<std::pair<std::string, std::string>> settings;
-        int left; // arguments left for the editor
+        std::optional<std::string> chart;
     } cases[] = {
-        {{"--no-mouse"}, kRunEditor, {{"mouse", "no"}}, 1},
+        {{"--no-mouse"}, kRunEditor, {{"mouse", "no"}}, {}},
         {{"--screen=classic", "--wrap=words", "PLAN.FLW"},
          kRunEditor,
          {{"screen", "classic"}, {"wrap", "words"}},
-         2},
-        {{"--follow-lines", "--no-follow-lines", "--follow-lines=yes", "--mouse=yes"},
+         "PLAN.FLW"},
+        {{"PLAN.FLW", "--no-mouse"}, kRunEditor, {{"mouse", "no"}}, "PLAN.FLW"},
+        {{"--follow-lines", "PLAN.FLW", "--no-follow-lines", "--follow-lines=yes", "--mouse=yes"},
          kRunEditor,
          {{"follow-lines", "yes"},
           {"follow-lines", "no"},
           {"follow-lines", "yes"},
           {"mouse", "yes"}},
-         1},
-        {{"--no-mouse", "--", "-x.flw"}, kRunEditor, {{"mouse", "no"}}, 2},
-        {{"--screen=wide"}, 2, {}, 2},
-        {{"--no-screen"}, 2, {}, 2},
-        {{"--wrap=words", "--help"}, 2, {{"wrap", "words"}}, 2},
+         "PLAN.FLW"},
+        {{"--no-mouse", "--", "-x.flw"}, kRunEditor, {{"mouse", "no"}}, "-x.flw"},
+        {{"--", "--no-mouse"}, kRunEditor, {}, "--no-mouse"},
+        {{"--screen=wide"}, 2, {}, {}},
+        {{"--no-screen"}, 2, {}, {}},
+        {{"--wrap=words", "--help"}, 2, {}, {}},
+        {{"PLAN.FLW", "--no-mouse", "--print"}, 2, {}, {}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> words{"quillow"};
-        words.insert(words.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(words.size());
-        char** args = argv.data();
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<const char*> argv{"quillow"};
+        for (const std::string& w : c.args)
+            argv.push_back(w.c_str());
         EditorOptions options;
-        EXPECT_EQ(runCommandLine(argc, args, options), c.code) << c.args[0];
-        EXPECT_EQ(options.settings, c.settings) << c.args[0];
-        if (c.code == kRunEditor) {
-            EXPECT_EQ(argc, c.left) << c.args[0];
-        }
+        EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), options), c.code);
+        EXPECT_EQ(options.settings, c.settings);
+        EXPECT_EQ(options.chart, c.chart);
     }
+}
+
+// Notes that ask for no key follow one another, one a key, each key doing what it does.
+TEST_F(SettingsTest, NotesAtStartUpFollowOneAnotherWithTheKeys) {
+    fs::create_directories(dir + "/cfg/quillow");
+    writeFile(dir + "/cfg/quillow/settings", "bad\n");
+    const ScopedVariable x("XDG_CONFIG_HOME", (dir + "/cfg").c_str()), h("HOME", dir.c_str());
+    readSettingsFile();
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    start({'1', key::Right});
+    std::vector<std::string> bottom;
+    keys.beforeEachKey = [&] { bottom.push_back(text(25, 1, 60)); };
+    run({"new.flw"});
+    ASSERT_EQ(bottom.size(), 4u); // the title, then each key
+    EXPECT_EQ(bottom[1].rfind("NEW.FLW is a new chart: nothing is written before Save.", 0), 0u);
+    EXPECT_EQ(bottom[2].rfind("Skipped the setting in line 1 of ~/cfg/quillow/settings.", 0), 0u);
+    EXPECT_EQ(bottom[3].rfind(statusLine, 0), 0u);
+    EXPECT_NE(cellAt(0, 0), nullptr) << "the first key placed its symbol";
+    EXPECT_EQ(chartCursor.column, 1) << "the second key moved the cursor";
 }
 
 TEST_F(SettingsTest, NoColorSelectsTheMonochromeScheme) {

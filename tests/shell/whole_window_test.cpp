@@ -11,6 +11,9 @@
 namespace {
 
 class WholeWindowTest : public ChartFileFixture {
+  public:
+    static std::string lineText(int y) { return text(y, 1, screenWidth()); }
+
   protected:
     // A chart with a text in A1 and in F8, the last cell 160 x 50 shows, in a window
     // of that size; the keys queued after this run once the chart shows.
@@ -68,17 +71,33 @@ TEST_F(WholeWindowTest, EachSizeShowsTheWholeCellsThatFit) {
     const struct {
         int columns, lines, viewColumns, viewRows;
     } cases[] = {
-        {80, 25, 3, 4},  {101, 31, 3, 5},   {102, 31, 4, 5},
-        {146, 49, 6, 8}, {300, 200, 6, 26}, // the buffer's largest screen: the rest of the window
-                                            // stays blank
+        {80, 25, 3, 4},
+        {101, 31, 3, 5},
+        {102, 31, 4, 5},
+        {146, 49, 6, 8},
+        {160, 200, 6, 33},
+        {300, 200, 6, 33},
+        {1000, 400, 6, 66},
+        // Heights that are a multiple of 6: the bottom line takes a line of the last row.
+        {80, 30, 3, 4},
+        {102, 48, 4, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.lines));
         restart();
         startWithCorners(c.columns, c.lines);
+        EXPECT_EQ(screenWidth(), c.columns);
+        EXPECT_EQ(screenHeight(), c.lines);
         EXPECT_EQ(viewColumns(), c.viewColumns);
         EXPECT_EQ(viewRows(), c.viewRows);
-        EXPECT_EQ(text(2, screenWidth() - 13, screenWidth()), "    F1-Help   ");
+        EXPECT_EQ(text(2, c.columns - 13, c.columns), "    F1-Help   ");
+        EXPECT_EQ(text(c.lines - 1, c.columns - 13, c.columns).substr(0, 9), " Version ");
+        EXPECT_EQ(text(c.lines, 1, static_cast<int>(statusLine.size())), statusLine);
+        // Right of column F the chart area stays blank up to the panel.
+        const int right = c.columns - kPanelWidth;
+        if (right > 6 * kCellWidth) {
+            EXPECT_EQ(text(3, 6 * kCellWidth + 1, right), std::string(right - 6 * kCellWidth, ' '));
+        }
     }
 }
 
@@ -163,18 +182,176 @@ TEST_F(WholeWindowTest, AResizeLaysTheScreenOutAgainWithTheCursorInView) {
     EXPECT_EQ(text(2, 67, 80), "    F1-Help   ");
 }
 
-// A box holds the screen as it was; once it closes, the chart lays the screen out for
-// the window before it waits for the next key.
-TEST_F(WholeWindowTest, AResizeWhileABoxIsOpenIsLaidOutOnceItCloses) {
-    prepare(160, 50);
-    keys.queue(key::AltG);
+// Each way a window changes size is laid out at once, the cursor's cell in view: a
+// change of width alone too, and a shrink that leaves the cell beyond the cells shown.
+TEST_F(WholeWindowTest, EveryResizeKeepsTheCursorsCellOnTheScreen) {
+    std::vector<KeyCode> toF8(7, key::Down);
+    toF8.insert(toF8.begin(), key::End);
+    const struct {
+        const char* what;
+        WindowSize from, to;
+        std::vector<KeyCode> keys;
+    } cases[] = {
+        {"wider only", {80, 25}, {160, 25}, {}},
+        {"narrower only, the cursor in F", {160, 50}, {80, 50}, {key::End}},
+        {"smaller both ways, the cursor in F8", {160, 50}, {80, 25}, toF8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        prepare(c.from.columns, c.from.lines);
+        for (KeyCode k : c.keys)
+            keys.queue(k);
+        keys.queueResize(c.to.columns, c.to.lines);
+        run({"edges.flw"});
+        EXPECT_EQ(screenWidth(), c.to.columns);
+        EXPECT_EQ(screenHeight(), c.to.lines);
+        EXPECT_EQ(text(2, c.to.columns - 13, c.to.columns), "    F1-Help   ");
+        const View v = view();
+        EXPECT_GE(v.column, v.firstColumn);
+        EXPECT_LT(v.column, v.firstColumn + viewColumns());
+        EXPECT_GE(v.row, v.firstRow);
+        EXPECT_LT(v.row, v.firstRow + viewRows());
+        // The cell's name stands in its frame on the screen.
+        const std::string name =
+            std::string(1, static_cast<char>('A' + v.column)) + std::to_string(v.row + 1);
+        EXPECT_EQ(
+            text(v.cellBottom, v.cellRight - 9, v.cellRight - 10 + static_cast<int>(name.size())),
+            name);
+    }
+}
+
+// What the screen shows, each line's text and attributes, and, where the cursor shows
+// (where the keys type at it), the window, the cursor and the attribute, in words.
+std::vector<std::string> shownNow() {
+    std::vector<std::string> shown;
+    for (int y = 1; y <= screenHeight(); ++y) {
+        std::string attributes;
+        for (int x = 1; x <= screenWidth(); ++x)
+            attributes += std::to_string(screenCell(x, y).attr) + " ";
+        shown.push_back(std::to_string(y) + ": " + WholeWindowTest::lineText(y) + " | " +
+                        attributes);
+    }
+    const TextWindow& w = console.window;
+    shown.push_back(!console.cursorVisible
+                        ? "cursor hidden"
+                        : "window " + std::to_string(w.left) + "," + std::to_string(w.top) +
+                              " to " + std::to_string(w.right) + "," + std::to_string(w.bottom) +
+                              ", cursor " + std::to_string(console.cursorX) + "," +
+                              std::to_string(console.cursorY) + ", attribute " +
+                              std::to_string(console.attribute));
+    return shown;
+}
+
+// The first line in which two screens differ, both ways, or "" where none does.
+std::string firstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& wanted) {
+    for (std::size_t i = 0; i < std::min(got.size(), wanted.size()); ++i)
+        if (got[i] != wanted[i]) return "got\n" + got[i] + "\nwanted\n" + wanted[i];
+    return got.size() == wanted.size() ? "" : "screens of different heights";
+}
+
+// A resize while a box waits for keys lays the screen out at once, with the box at its
+// new place holding what it held: the screen is the one the same keys give in a window
+// of the new size from the start, and the keys after it go on where the box was.
+TEST_F(WholeWindowTest, AResizeWhileABoxIsOpenLaysTheScreenOutAtOnce) {
+    const struct {
+        const char* what;
+        std::vector<KeyCode> before, after;
+        WindowSize from, to;
+    } cases[] = {
+        {"help, on its second page", {key::F1, key::PgDn}, {key::PgDn}, {160, 50}, {100, 30}},
+        {"a prompt with text typed", {key::AltG, 'B', '1'}, {'2'}, {160, 50}, {100, 30}},
+        {"help over a prompt, then the prompt",
+         {key::AltG, 'c', key::F1},
+         {key::Esc, '3'},
+         {100, 30},
+         {200, 60}},
+        {"a question", {key::AltI}, {}, {80, 25}, {130, 40}},
+        {"the menu bar", {key::F10, key::Down, key::Down}, {key::Down}, {160, 50}, {100, 30}},
+        {"a pull-down menu",
+         {key::F10, key::Down, key::Enter, key::Down},
+         {key::Down},
+         {160, 50},
+         {90, 26}},
+        {"the longer Edit menu, shorter",
+         {key::F10, key::Down, key::Enter, key::Up},
+         {key::Up},
+         {80, 40},
+         {80, 25}},
+        {"the file list, scrolled",
+         std::vector<KeyCode>(8, key::Down),
+         {key::Up},
+         {160, 50},
+         {100, 30}},
+        {"the overview", {key::AltV}, {key::PgDn}, {160, 50}, {100, 30}},
+        {"text typed into a cell", {key::AltT, 'a', 'b', 'c'}, {'d'}, {160, 50}, {100, 30}},
+        {"help over text typed",
+         {key::AltT, 'a', 'b', key::F1},
+         {key::Esc, 'c'},
+         {160, 50},
+         {100, 30}},
+        {"a message", {key::AltF, 'z', 'z', key::Enter}, {}, {160, 50}, {100, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<KeyCode> before = c.before;
+        if (std::string(c.what).starts_with("the file list"))
+            before.insert(before.begin(), key::F3);
+        const auto session = [&](WindowSize first, bool resized, bool carryOn) {
+            restart();
+            useShippedData();
+            for (int i = 0; i < 9; ++i)
+                writeFile("C" + std::to_string(i) + ".FLW", "");
+            prepare(first.columns, first.lines);
+            for (KeyCode k : before)
+                keys.queue(k);
+            if (resized) keys.queueResize(c.to.columns, c.to.lines);
+            if (carryOn)
+                for (KeyCode k : c.after)
+                    keys.queue(k);
+            run({"edges.flw"});
+            return shownNow();
+        };
+        const auto wanted = session(c.to, false, false);
+        EXPECT_EQ(firstDifference(session(c.from, true, false), wanted), "")
+            << "the screen right after the resize";
+        const auto wantedAfter = session(c.to, false, true);
+        EXPECT_EQ(firstDifference(session(c.from, true, true), wantedAfter), "")
+            << "the keys after the resize";
+    }
+}
+
+// A resize while the title screen waits is laid out before anything else is drawn.
+TEST_F(WholeWindowTest, AResizeDuringTheTitleIsLaidOutBeforeTheFirstMessage) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    keys.window = {160, 50};
     keys.queueResize(100, 30);
-    keys.queue(key::Esc);
+    keys.queue({' ', key::Enter});
+    std::vector<std::string> bottom;
+    keys.beforeEachKey = [&] {
+        bottom.push_back(std::to_string(screenWidth()) + " x " + std::to_string(screenHeight()) +
+                         ": " + text(screenHeight(), 1, 32));
+    };
+    run({"no name.flw"});
+    ASSERT_EQ(bottom.size(), 4u);
+    EXPECT_EQ(bottom[2], "100 x 30: Unable to access the named file.");
+}
+
+// Typing goes on across a resize, and Enter keeps all of it.
+TEST_F(WholeWindowTest, TextTypedAcrossAResizeIsKept) {
+    prepare(160, 50);
+    keys.queue({key::AltT, 'a', 'b', 'c', key::Enter});
     run({"edges.flw"});
-    EXPECT_EQ(screenWidth(), 100);
-    EXPECT_EQ(screenHeight(), 30);
-    EXPECT_EQ(text(2, 87, 100), "    F1-Help   ");
-    EXPECT_EQ(text(30, 1, static_cast<int>(statusLine.size())), statusLine);
+    const std::string typed = textAt(0, 0);
+    EXPECT_NE(typed.find("abc"), std::string::npos);
+    restart();
+    prepare(160, 50);
+    keys.queue({key::AltT, 'a', 'b'});
+    keys.queueResize(90, 30);
+    keys.queue({'c', key::Enter});
+    run({"edges.flw"});
+    EXPECT_EQ(textAt(0, 0), typed);
 }
 
 TEST_F(WholeWindowTest, TheClassicSettingKeepsThe80By25Screen) {
@@ -230,11 +407,11 @@ TEST_F(WholeWindowTest, BoxesStandAnchoredToTheBottomRightCorner) {
     }
 }
 
-TEST_F(WholeWindowTest, TheEditMenuListsUndoRedoAndLineFrom31Lines) {
+TEST_F(WholeWindowTest, TheEditMenuListsUndoRedoAndLineFrom32Lines) {
     const struct {
         int lines;
         bool extras;
-    } cases[] = {{25, false}, {30, false}, {31, true}, {50, true}};
+    } cases[] = {{25, false}, {31, false}, {32, true}, {50, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         restart();
@@ -245,11 +422,15 @@ TEST_F(WholeWindowTest, TheEditMenuListsUndoRedoAndLineFrom31Lines) {
         EXPECT_EQ(text(21, 68, 78) == "│   Undo  │", c.extras);
         EXPECT_EQ(text(23, 68, 78) == "│   Redo  │", c.extras);
         EXPECT_EQ(text(25, 68, 78) == "│   Line  │", c.extras);
+        // The menu help box's title stays in sight under the longer menu.
+        if (c.extras) {
+            EXPECT_EQ(text(c.lines - 5, 68, 78), "│Menu help│");
+        }
     }
     // Line, chosen from the menu, marks the current cell as the start of a line; Esc
     // puts back the panel under the longer menu.
     restart();
-    prepare(80, 31);
+    prepare(80, 32);
     keys.queue({key::F10, key::Down, key::Enter, key::Up, key::Enter});
     run({"edges.flw"});
     EXPECT_EQ(text(6, 13, 19), "A1 Line");

@@ -457,7 +457,9 @@ wait_gone "exit=137"
 start_program
 wait_for "Welcome to QUILLOW ver 1.0"
 keys " "
-wait_for "Unsaved changes of an earlier session are in NONAME.SA1."
+# Named with its time, as a listing shows it (this year's: month, day, hour and minute).
+saved_at=$(LC_ALL=C date -d "@$(stat -c %Y NONAME.SA1)" '+%b %-d %H:%M')
+wait_for "Unsaved changes from $saved_at are in NONAME.SA1."
 keys " "
 wait_for "$work/autosave/NONAME.FLW"
 keys M-x
@@ -829,17 +831,6 @@ mkdir whole
 cd whole
 cp "$examples/DECISION.FLW" .
 # Column 151 of line 2 holds "F1-Help" when the panel stands at the right edge of 160.
-# The characters of a screen line from a column on, as many as the text has.
-at() { # line column text
-    LC_ALL=C.UTF-8 bash -c 'printf "%s" "${1:$2:${#3}}"' _ "$(screen | sed -n "$1p")" "$(($2 - 1))" "$3"
-}
-expect_at() { # line column text what
-    for _ in $(seq 1 30); do
-        [ "$(at "$1" "$2" "$3")" = "$3" ] && return 0
-        sleep 0.1
-    done
-    fail "line $1, column $2 is not '$3' ($4): '$(at "$1" "$2" "$3")'"
-}
 tmuxc resize-window -t q -x 160 -y 50
 open_chart DECISION.FLW
 expect_at 2 151 "F1-Help" "the panel at the right edge"

@@ -52,3 +52,29 @@ wait_gone() {
     done
     fail "still shows: $text"
 }
+
+# The characters of a screen line from a column on, as many as the text has.
+at() { # line column text
+    LC_ALL=C.UTF-8 bash -c 'printf "%s" "${1:$2:${#3}}"' _ "$(screen | sed -n "$1p")" "$(($2 - 1))" "$3"
+}
+# Waits until the screen shows the text at that line and column, or fails after about 3 s.
+expect_at() { # line column text what
+    for _ in $(seq 1 30); do
+        [ "$(at "$1" "$2" "$3")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "line $1, column $2 is not '$3' ($4): '$(at "$1" "$2" "$3")'"
+}
+
+# The screen once it has stopped changing for a moment.
+settled_screen() {
+    local before now
+    before=$(screen)
+    for _ in $(seq 1 50); do
+        sleep 0.15
+        now=$(screen)
+        [ "$now" = "$before" ] && break
+        before=$now
+    done
+    printf '%s\n' "$now"
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built program in a real terminal (tmux): the title screen, symbols, text and
 # help, Alt+X with exit code 0, a window too small (80 x 24) and how to leave it,
-# terminating signals, a named pipe in place of the help file, and TERM=dumb, an
+# terminating signals, --no-mouse after the chart's name and a second name not opened, a named pipe in place of the help file, and TERM=dumb, an
 # unset and an empty TERM refused.
 # Each run's pid is written by the shell that execs the program, and only that
 # process is ever signalled; the test's tmux server and socket go away at the end.
@@ -168,6 +168,20 @@ for sig in TERM QUIT HUP USR1 ALRM INT; do
     expect_exit $((128 + $(kill -l "$sig"))) "SIG$sig"
 done
 
+# --- options after the chart: --no-mouse leaves the mouse to the terminal, and a second
+# chart name is not opened, which standard error says ---
+: > PLAN.FLW
+start_program PLAN.FLW OTHER.FLW --no-mouse "2>" second.err
+wait_for "Welcome to QUILLOW ver 1.0"
+tmuxc send-keys -t q " "
+wait_for "/PLAN.FLW"
+[ "$(tmuxc display-message -p -t q '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 00 ] ||
+    fail "--no-mouse after the chart's name: the program asked for mouse reports"
+[ "$(cat second.err)" = "quillow: OTHER.FLW is not opened: the editor opens one chart" ] ||
+    fail "a second chart name: standard error was: $(cat second.err)"
+tmuxc send-keys -t q M-x
+expect_exit 0 "Alt+X after options behind the chart's name"
+
 # --- a named pipe called QLW.HLP: F1 shows the shipped help, SIGTERM still ends it ---
 mkfifo QLW.HLP
 start_program
@@ -196,4 +210,4 @@ tmuxc send-keys -t q "clear; TERM= '$program' 2> empty.err; echo \"empty-exit=\$
 wait_for "empty-exit=1"
 grep -q "^quillow: TERM is not set" empty.err || fail "TERM empty: $(cat empty.err)"
 
-echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, F8 and exit, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, a pipe as QLW.HLP, TERM=dumb refused, TERM unset or empty refused"
+echo "PASS: title screen, symbols, text, help, Alt+X, save and open from the command line, F8 and exit, small window and Alt+X from it, unsaved changes at the notice, six terminating signals, --no-mouse after the chart and a second name, a pipe as QLW.HLP, TERM=dumb refused, TERM unset or empty refused"

@@ -40,7 +40,7 @@ class DefaultBoxTest : public DialogTest {
         return stillWaiting([] { dispatchKey(); });
     }
     void expectBackAtRest() {
-        EXPECT_EQ(std::memcmp(atRest.cells, console.cells, sizeof console.cells), 0);
+        EXPECT_TRUE(atRest.cells == console.cells);
         EXPECT_EQ(console.window, currentCellRect());
         EXPECT_EQ(currentAttribute(), 0x07);
         EXPECT_FALSE(console.cursorVisible);
@@ -67,7 +67,7 @@ TEST_F(DefaultBoxTest, OtherKeysAreIgnored) {
     EXPECT_EQ(waits, 9);
     EXPECT_TRUE(boxIntact);
     expectLines(kDefaultBox);
-    EXPECT_EQ(std::memcmp(atRest.cells, console.cells, sizeof console.cells[0] * 19), 0);
+    EXPECT_TRUE(sameLines(atRest, console, 19));
 }
 
 TEST_F(DefaultBoxTest, HelpPage18AndTheBoxStays) {
@@ -81,7 +81,7 @@ TEST_F(DefaultBoxTest, HelpPage18AndTheBoxStays) {
     EXPECT_TRUE(sawHelp);
     EXPECT_EQ(waits, 2); // before F1 and after the help
     EXPECT_TRUE(boxIntact);
-    EXPECT_EQ(std::memcmp(atRest.cells, console.cells, sizeof console.cells[0] * 19), 0);
+    EXPECT_TRUE(sameLines(atRest, console, 19));
 
     EXPECT_FALSE(altL({key::F1, key::Esc, key::Enter}));
     expectBackAtRest();

@@ -23,7 +23,7 @@ TEST_F(DialogsTest, SaveFileDialogOnAFreshPanel) {
         {25, " ESC cancels  ", "pppppppppppppp"},
     });
     // Nothing else changed.
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells[0] * 19), 0);
+    EXPECT_TRUE(sameLines(before, console, 19));
     for (int y = 20; y <= 25; ++y)
         EXPECT_EQ(std::memcmp(before.cells[y - 1], console.cells[y - 1], 66 * sizeof(ScreenCell)),
                   0);
@@ -90,7 +90,7 @@ TEST_F(DialogsTest, EveryDialogsTitleAndPrompt) {
         EXPECT_TRUE(dialogTitle(n).empty());
         EXPECT_TRUE(dialogPrompt(n).empty());
     }
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells), 0);
+    EXPECT_TRUE(before.cells == console.cells);
 }
 
 } // namespace

@@ -57,9 +57,7 @@ class HelpViewerTest : public ProgramTest {
     bool showsPage(int n) const {
         return ch(11, 7) == 'A' + n && attr(54, 18) == 0x10 + n && ch(54, 18) == 'A' + n;
     }
-    bool restored() const {
-        return std::memcmp(before.cells, console.cells, sizeof console.cells) == 0;
-    }
+    bool restored() const { return before.cells == console.cells; }
     Console before;
 };
 
@@ -133,7 +131,7 @@ TEST_F(HelpViewerTest, MissingFileShowsMessage12) {
     EXPECT_EQ(osErrorIndicator(), 0);
     EXPECT_EQ(currentAttribute(), 0x07);
     // Nothing else was drawn: the chart and panel are as before, the status line back.
-    EXPECT_TRUE(std::memcmp(before.cells, console.cells, sizeof console.cells[0] * 24) == 0);
+    EXPECT_TRUE(sameLines(before, console, 24));
     EXPECT_EQ(text(25, 1, static_cast<int>(dir.size())), dir);
 }
 

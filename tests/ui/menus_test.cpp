@@ -101,9 +101,7 @@ class MenusTest : public EditingTest {
             EXPECT_EQ(colours(l.line), l.colours) << "line " << l.line;
         }
     }
-    static bool same(const Console& a, const Console& b) {
-        return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-    }
+    static bool same(const Console& a, const Console& b) { return a.cells == b.cells; }
     static bool showsHelpPageOn(const Console& c, int n) {
         return c.cells[6][10].ch == 'A' + n && c.cells[17][53].ch == 'A' + n;
     }

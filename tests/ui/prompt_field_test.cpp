@@ -265,7 +265,7 @@ TEST_F(PromptFieldTest, HelpInAFieldReturnsToTheSameField) {
     EXPECT_TRUE(sawHelp);
     EXPECT_TRUE(cursorHiddenInHelp);
     // Back on the field: the screen under the help window is back, the field as it was.
-    EXPECT_EQ(std::memcmp(before.cells, console.cells, sizeof console.cells[0] * 19), 0);
+    EXPECT_TRUE(sameLines(before, console, 19));
     EXPECT_EQ(boxText(23), "[ab··········]");
     EXPECT_EQ(console.window, kDialogWindow);
     EXPECT_EQ(currentAttribute(), kPanel);
