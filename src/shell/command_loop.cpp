@@ -1,5 +1,6 @@
 #include "shell/command_loop.h"
 
+#include "editing/problem_watch.h"
 #include "files/autosave.h"
 #include "files/earlier_sessions.h"
 #include "services/key_input.h"
@@ -18,6 +19,8 @@ void commandLoop() {
         if (takeNamesTakenNotice()) tellOfNamesTaken();
         // One that failed or worked again while F8 or a print had the program.
         tellAutosaveFortune();
+        // How many problems the flow has now, where the command changed the chart.
+        showChartProblemCount();
         readKeyOrMouse();
     }
 }

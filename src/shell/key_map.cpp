@@ -10,6 +10,7 @@
 #include "editing/line_tool.h"
 #include "editing/lines_follow.h"
 #include "editing/navigation.h"
+#include "editing/problem_list.h"
 #include "editing/rows_columns.h"
 #include "editing/transfer.h"
 #include "editing/transfer_mode.h"
@@ -149,6 +150,8 @@ constexpr KeyBinding kKeyMap[] = {
     {'9', symbolKey, 9, kUndoStep, kDigitKeys, kPlaceSymbol},
     {'@', symbolKey, 12, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'^', symbolKey, 16, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {key::AltW, plain<problemListCommand>, 0, 0, "Alt+W",
+     "list the flow's problems; Enter goes to one"},
     {key::AltE, travelKey<redoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
     {key::AltR, plain<repeatFind>, 0, 0, "Alt+R", "find the same text again"},
     {key::AltT, textKey, 0, kUndoStep, "Alt+T", "type text into the current cell"},
@@ -243,6 +246,8 @@ constexpr bool everyMenuItemIsBound() {
         for (int i = 0; i < m.count; ++i)
             if (!inKeyMap(m.items[i].key)) return false;
     for (const MenuItem& extra : menu_detail::kEditExtraItems)
+        if (!inKeyMap(extra.key)) return false;
+    for (const MenuItem& extra : menu_detail::kFindExtraItems)
         if (!inKeyMap(extra.key)) return false;
     return true;
 }
