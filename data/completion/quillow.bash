@@ -30,7 +30,7 @@ _quillow() {
     local options="--print --svg --mermaid --dot --import --check -o --output= --theme=light
         --theme=dark --screen=whole --screen=classic --wrap=characters --wrap=words
         --follow-lines --no-follow-lines --follow-lines=yes --follow-lines=no --mouse=yes
-        --mouse=no --no-mouse -h --help -V --version --"
+        --mouse=no --no-mouse --quick-draw --no-quick-draw --quick-draw=yes --quick-draw=no -h --help -V --version --"
     local word action=editor names=0 only_names=0 i
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}

@@ -5,12 +5,23 @@
 #include "chart/grid.h"
 #include "chart/line_router.h"
 #include "chart/modified.h"
+#include "editing/cell_contents.h"
 #include "editing/cursor.h"
+#include "editing/navigation.h"
 #include "editing/transfer_mode.h"
 #include "editing/view.h"
 #include "services/messages.h"
+#include "services/settings.h"
 
 namespace {
+
+// The symbol placed and joined last, and the way its line came into it.
+struct JoinedStep {
+    bool armed = false;
+    FlowCell placed;
+    Ports towards = kSouth;
+};
+JoinedStep joinedStep;
 
 // No way through: Y joins the two by a pair of connectors. Returns the outcome as the
 // line's: Laid when the pair is placed, NoWay when N or when no free side takes one.
@@ -51,4 +62,49 @@ int layPendingLine() {
     if (outcome != LineOutcome::Laid) return 0;
     chartModified = 1;
     return 1;
+}
+
+int placeAndJoin(int n) {
+    const FlowCell start{transferMode.column, transferMode.row};
+    const FlowCell placed{chartCursor.column, chartCursor.row};
+    placeSymbol(n);
+    if (!currentCell()) return 1;
+    joinedStep.armed = false;
+    layPendingLine();
+    if (transferMode.mode != kLine || FlowCell{transferMode.column, transferMode.row} != placed)
+        return 1;
+    const Ports along = sideTowards(start, placed);
+    joinedStep = {true, placed, start.row == placed.row ? along : kSouth};
+    return 1;
+}
+
+namespace {
+
+// How many cells the next step lies from the placed symbol: 2 or more, with that cell
+// and the one before it empty; 0 for none on the chart.
+int nextStepDistance(FlowCell placed, Ports towards) {
+    FlowCell before = step(placed, towards);
+    for (int distance = 2;; ++distance) {
+        const FlowCell c = step(before, towards);
+        if (!onChart(c)) return 0;
+        if (!cellAt(chartGrid, before) && !cellAt(chartGrid, c)) return distance;
+        before = c;
+    }
+}
+
+} // namespace
+
+void goOnToNextStep() {
+    const FlowCell here{chartCursor.column, chartCursor.row};
+    const bool pending =
+        transferMode.mode == kLine && FlowCell{transferMode.column, transferMode.row} == here;
+    if (!settings.quickDraw || !joinedStep.armed || joinedStep.placed != here || !pending) return;
+    joinedStep.armed = false;
+    const int distance = nextStepDistance(here, joinedStep.towards);
+    void (*move)() = joinedStep.towards == kEast    ? cursorRight
+                     : joinedStep.towards == kWest  ? cursorLeft
+                     : joinedStep.towards == kNorth ? cursorUp
+                                                    : cursorDown;
+    for (int i = 0; i < distance; ++i)
+        move();
 }

@@ -71,6 +71,10 @@ constexpr std::string_view kHelp =
     "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
     "                     instead of taking clicks on the chart and the menus; the\n"
     "                     same as --mouse=no (mouse = no), --mouse=yes the default\n"
+    "  --quick-draw       a character typed on a symbol starts its text, and Enter\n"
+    "                     on the text of a symbol just placed and joined goes on to\n"
+    "                     the next step's cell; --no-quick-draw (the default) not;\n"
+    "                     the same as --quick-draw=yes or =no (quick-draw = yes)\n"
     "NO_COLOR set and not empty selects the monochrome scheme.\n"
     "\n"
     "  -h, --help         show this help\n"
@@ -87,10 +91,18 @@ constexpr std::string_view kHelp =
 // Every option, as the help names it; the tests hold the help, the manual and the
 // README to this list.
 constexpr std::string_view kOptions[] = {
-    "--print",         "--svg",    "--theme=",   "--mermaid", "--dot",          "-o",
-    "--output=",       "--import", "--screen=",  "--wrap=",   "--follow-lines", "--no-follow-lines",
-    "--follow-lines=", "--mouse=", "--no-mouse", "-h",        "--help",         "-V",
-    "--version",       "--check",  "--",
+    "--print",         "--svg",
+    "--theme=",        "--mermaid",
+    "--dot",           "-o",
+    "--output=",       "--import",
+    "--screen=",       "--wrap=",
+    "--follow-lines",  "--no-follow-lines",
+    "--follow-lines=", "--mouse=",
+    "--no-mouse",      "-h",
+    "--help",          "-V",
+    "--version",       "--check",
+    "--quick-draw",    "--no-quick-draw",
+    "--quick-draw=",   "--",
 };
 
 // What the command line asks for, once read whole.
@@ -129,8 +141,9 @@ constexpr std::string_view kOutputOption = "--output";
 
 // The settings flags, by the settings file's names: --NAME=VALUE for each, and --NAME
 // and --no-NAME for those that are yes or no.
-constexpr std::string_view kSettingNames[] = {"screen", "wrap", "follow-lines", "mouse"};
-constexpr std::string_view kYesNoSettings[] = {"follow-lines", "mouse"};
+constexpr std::string_view kSettingNames[] = {"screen", "wrap", "follow-lines", "mouse",
+                                              "quick-draw"};
+constexpr std::string_view kYesNoSettings[] = {"follow-lines", "mouse", "quick-draw"};
 
 struct SettingFlag {
     std::string name; // empty: not a settings flag

@@ -9,7 +9,7 @@
 
 void commandLoop() {
     for (;;) {
-        const KeyBinding* b = findBinding(lastKey);
+        const KeyBinding* b = bindingAtRest(lastKey);
         const bool redispatch = b && runBinding(*b);
         // A window that changed size while a child program had the terminal is laid out
         // once the chart has it again, before the next key.

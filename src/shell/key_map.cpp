@@ -1,6 +1,7 @@
 #include "shell/key_map.h"
 
 #include "chart/history.h"
+#include "chart/line_pieces.h"
 #include "chart/modified.h"
 #include "console/backend.h"
 #include "editing/cell_contents.h"
@@ -28,6 +29,7 @@
 #include "output/print_range.h"
 #include "services/key_input.h"
 #include "services/screen_handback.h"
+#include "services/settings.h"
 #include "ui/default_box.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
@@ -61,8 +63,16 @@ int moveSymbolKey(int side) {
     return moveSymbolCommand(side);
 }
 
+// With a line pending, a symbol on an empty cell is joined to the line as it is placed.
 int symbolKey(int n) {
+    if (transferMode.mode == kLine && !currentCell() && portsOf(n) == 0) return placeAndJoin(n);
     placeSymbol(n);
+    return 1;
+}
+
+// quick-draw: a character typed on a symbol starts its text.
+int quickTextKey(int first) {
+    if (typeOverCellText(static_cast<KeyCode>(first)) == key::Enter) goOnToNextStep();
     return 1;
 }
 
@@ -263,6 +273,15 @@ const KeyBinding* findBinding(KeyCode k) {
     for (const KeyBinding& b : kKeyMap)
         if (b.key == k) return &b;
     return nullptr;
+}
+
+const KeyBinding* bindingAtRest(KeyCode k) {
+    // One row for every character: the character is its argument.
+    static KeyBinding typing{0, quickTextKey, 0, kUndoStep, "", ""};
+    if (!settings.quickDraw || k < 32 || k > 126 || !currentCell()) return findBinding(k);
+    typing.key = k;
+    typing.argument = k;
+    return &typing;
 }
 
 namespace {

@@ -146,6 +146,7 @@ mkdir "$work/names"
         }
         check "quillow --pr" "--print "
         check "quillow --th" "--theme=dark --theme=light "
+        check "quillow --qu" "--quick-draw --quick-draw=no --quick-draw=yes "
         check "quillow --screen=" "classic whole "
         check "quillow " "-x.flw B.FLW X.SAV a.flw c.mmd sub "
         check "quillow --print " "-x.flw B.FLW a.flw sub "
