@@ -15,11 +15,10 @@
 
 namespace {
 
-// The symbol placed and joined last, and the way its line came into it.
+// The symbol placed and joined last; the next step goes on from it.
 struct JoinedStep {
     bool armed = false;
     FlowCell placed;
-    Ports towards = kSouth;
 };
 JoinedStep joinedStep;
 
@@ -65,7 +64,6 @@ int layPendingLine() {
 }
 
 int placeAndJoin(int n) {
-    const FlowCell start{transferMode.column, transferMode.row};
     const FlowCell placed{chartCursor.column, chartCursor.row};
     placeSymbol(n);
     if (!currentCell()) return 1;
@@ -73,19 +71,18 @@ int placeAndJoin(int n) {
     layPendingLine();
     if (transferMode.mode != kLine || FlowCell{transferMode.column, transferMode.row} != placed)
         return 1;
-    const Ports along = sideTowards(start, placed);
-    joinedStep = {true, placed, start.row == placed.row ? along : kSouth};
+    joinedStep = {true, placed};
     return 1;
 }
 
 namespace {
 
-// How many cells the next step lies from the placed symbol: 2 or more, with that cell
-// and the one before it empty; 0 for none on the chart.
-int nextStepDistance(FlowCell placed, Ports towards) {
-    FlowCell before = step(placed, towards);
+// How many rows down the next step lies from the placed symbol: 2 or more, with that
+// cell and the one above it empty; 0 for none on the chart.
+int nextStepDistance(FlowCell placed) {
+    FlowCell before = step(placed, kSouth);
     for (int distance = 2;; ++distance) {
-        const FlowCell c = step(before, towards);
+        const FlowCell c = step(before, kSouth);
         if (!onChart(c)) return 0;
         if (!cellAt(chartGrid, before) && !cellAt(chartGrid, c)) return distance;
         before = c;
@@ -100,11 +97,6 @@ void goOnToNextStep() {
         transferMode.mode == kLine && FlowCell{transferMode.column, transferMode.row} == here;
     if (!settings.quickDraw || !joinedStep.armed || joinedStep.placed != here || !pending) return;
     joinedStep.armed = false;
-    const int distance = nextStepDistance(here, joinedStep.towards);
-    void (*move)() = joinedStep.towards == kEast    ? cursorRight
-                     : joinedStep.towards == kWest  ? cursorLeft
-                     : joinedStep.towards == kNorth ? cursorUp
-                                                    : cursorDown;
-    for (int i = 0; i < distance; ++i)
-        move();
+    for (int i = nextStepDistance(here); i > 0; --i)
+        cursorDown();
 }

@@ -18,6 +18,6 @@ int placeAndJoin(int n);
 
 // With the setting quick-draw, after Enter ended the text typed on the symbol placed and
 // joined last, while the line is pending from it: the cursor goes where the next step
-// goes, two cells on in the flow's direction (down, or along the row where the line came
-// along one) or to the next cell that way with an empty cell before it.
+// goes, two rows down, or further down to the first empty cell with an empty cell above
+// it (flowcharts run down the page; a branch drawn to the side goes on down too).
 void goOnToNextStep();

@@ -85,7 +85,7 @@ TEST_F(QuickDrawTest, WithTheSettingEnterOnTheTextGoesToTheNextStep) {
     EXPECT_EQ(cursorName(), "A7");
     EXPECT_EQ(marker(), "A7 Line ");
     press(Keys{key::Up, key::Up, key::Right, key::Right, '1'} + typed("Wait") + Keys{key::Enter});
-    EXPECT_EQ(cursorName(), "E5"); // along the row, as the line came
+    EXPECT_EQ(cursorName(), "C7"); // down, as the flow goes on from a branch too
     EXPECT_EQ(edges(), "A1>A3 A3>A5 A5>C5");
     // Where the cell two on is taken, the next cell with room before it.
     freshChart();
