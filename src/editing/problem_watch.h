@@ -1,7 +1,7 @@
 #pragma once
 // The chart's flow problems as the editor shows them: read again only after a command
 // changed the chart's cells, so that a key that changes nothing (a cursor step, a held
-// key) costs a comparison of the cells, not a reading of the flow.
+// key) costs a hash of each cell compared with the last, not a reading of the flow.
 
 #include "chart/flow_check.h"
 

@@ -83,3 +83,24 @@ TEST_F(ProblemListTest, WithoutProblemsTheBoxSaysSoAndEnterGoesNowhere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProblemListTest, AResizeWithTheBoxOpenDrawsItAtItsNewPlace) {
+    drawRows(kBroken);
+    press({});
+    std::vector<bool> shown;
+    keys.beforeEachKey = [&] {
+        shown.push_back(screenWidth() == 100 ? ch(21, 20) == 0xC9 : ch(41, 28) == 0xC9);
+    };
+    keys.queueResize(120, 40);
+    keys.queue(key::AltW);
+    keys.queueResize(100, 32);
+    keys.queue(key::Down);
+    press({});
+    keys.beforeEachKey = nullptr;
+    // Before each key: the resize, Alt+W, the resize with the box open, Down, the end.
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true, true}));
+}
+
+} // namespace
