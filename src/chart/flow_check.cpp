@@ -23,9 +23,11 @@ struct Checker {
     const ChartGrid& chart;
     const FlowGraph& graph;
     std::vector<FlowProblem> problems;
-    std::vector<std::vector<int>> ways; // by node: the nodes its flow goes to
-    std::vector<int> waysIn;            // by node
-    std::vector<char> lone;             // by node: a connector without a partner
+    // By node: where its ways out begin in graph.flow, which is in the order of `from`
+    // (one more entry: the end of the last node's).
+    std::vector<int> firstWay;
+    std::vector<int> waysIn; // by node
+    std::vector<char> lone;  // by node: a connector without a partner
 
     const FlowNode& node(int n) const { return graph.nodes[static_cast<std::size_t>(n)]; }
     int nodeCount() const { return static_cast<int>(graph.nodes.size()); }
@@ -38,13 +40,15 @@ struct Checker {
     bool isStart(int n) const { return node(n).symbol == kTerminatorSymbol && waysIn[n] == 0; }
 
     void readFlow() {
-        ways.assign(graph.nodes.size(), {});
+        firstWay.assign(graph.nodes.size() + 1, 0);
         waysIn.assign(graph.nodes.size(), 0);
         lone.assign(graph.nodes.size(), 0);
         for (const FlowEdge& e : graph.flow) {
-            ways[static_cast<std::size_t>(e.from)].push_back(e.to);
+            ++firstWay[static_cast<std::size_t>(e.from) + 1];
             if (e.from != e.to) ++waysIn[static_cast<std::size_t>(e.to)];
         }
+        for (std::size_t n = 1; n < firstWay.size(); ++n)
+            firstWay[n] += firstWay[n - 1];
         for (const FlowDoubt& d : graph.doubts)
             if (d.kind == FlowDoubtKind::ConnectorUnpaired)
                 lone[static_cast<std::size_t>(graph.nodeAt[d.cell])] = 1;
@@ -74,8 +78,10 @@ struct Checker {
         while (!waiting.empty()) {
             const int at = waiting.back();
             waiting.pop_back();
-            for (int next : ways[static_cast<std::size_t>(at)])
-                if (!seen[static_cast<std::size_t>(next)]) {
+            for (int i = firstWay[static_cast<std::size_t>(at)];
+                 i < firstWay[static_cast<std::size_t>(at) + 1]; ++i)
+                if (const int next = graph.flow[static_cast<std::size_t>(i)].to;
+                    !seen[static_cast<std::size_t>(next)]) {
                     seen[static_cast<std::size_t>(next)] = 1;
                     waiting.push_back(next);
                 }
@@ -111,14 +117,15 @@ struct Checker {
             if (!inFlow(n)) continue;
             const FlowCell c = node(n).cell;
             if (!reached[static_cast<std::size_t>(n)]) add(c, "no flow reaches this symbol");
-            const std::size_t out = ways[static_cast<std::size_t>(n)].size();
+            const int out =
+                firstWay[static_cast<std::size_t>(n) + 1] - firstWay[static_cast<std::size_t>(n)];
             const bool end = node(n).symbol == kTerminatorSymbol && waysIn[n] > 0;
             if (out == 0 && !end) add(c, "a symbol with no way out");
             if (node(n).symbol == kDecisionSymbol) checkDecision(n, out);
         }
     }
 
-    void checkDecision(int n, std::size_t out) {
+    void checkDecision(int n, int out) {
         const FlowCell c = node(n).cell;
         if (out == 1) add(c, "a decision with one way out");
         if (out < 2) return;

@@ -45,6 +45,8 @@ bool changedSinceRead() {
 
 const std::vector<FlowProblem>& chartProblems() {
     if (changedSinceRead()) {
+        // The old list goes first: a full chart's is not held twice.
+        std::vector<FlowProblem>().swap(watch.problems);
         watch.problems = flowProblems(chartGrid, buildFlowGraph(chartGrid));
         watch.read = true;
     }
