@@ -200,9 +200,9 @@ std::map<int, std::string> cells() {
 }
 
 void checkFigure(const char* where) {
-    static constexpr const char* kTags[] = {"<?xml ", "<svg ",   "</svg>",  "<title>", "</title>",
-                                            "<rect ", "<path ",  "<g ",     "</g>",    "<polygon ",
-                                            "<text ", "</text>", "<circle "};
+    static constexpr const char* kTags[] = {"<?xml ",  "<svg ",    "</svg>",  "<title>", "</title>",
+                                            "<style>", "</style>", "<rect ",  "<path ",  "<g ",
+                                            "</g>",    "<text ",   "</text>", "<circle "};
     static constexpr const char* kEscapes[] = {"&amp;", "&lt;", "&gt;"};
     for (FigureTheme theme : {FigureTheme::Light, FigureTheme::Dark}) {
         const std::string svg = chartFigure({"FUZZ.FLW", theme});
@@ -222,12 +222,22 @@ void checkFigure(const char* where) {
         }
         if (opened != closed || svg.rfind("</svg>\n") != svg.size() - 7)
             fuzzFailure(where, "the figure's elements are not closed");
-        // Path data and places are numbers a renderer takes.
-        const std::size_t d = svg.find(" d=\"");
-        if (d != std::string::npos)
+        // Path data and places are numbers a renderer takes. Only a path's own attribute:
+        // a text may hold ' d="' too.
+        for (std::size_t p = svg.find("<path "); p != std::string::npos;
+             p = svg.find("<path ", p + 1)) {
+            const std::size_t d = svg.find(" d=\"", p);
+            if (d == std::string::npos || d > svg.find('>', p))
+                fuzzFailure(where, "a path without its data");
             for (std::size_t i = d + 4; svg[i] != '"'; ++i)
-                if (!std::strchr("MLHVQC0123456789.- ", svg[i]))
+                if (!std::strchr("MLHVQCTSAZmlhvqctsaz0123456789.- ", svg[i]))
                     fuzzFailure(where, "path data that is not numbers");
+        }
+        // One group for each symbol and each line, each with its name and class.
+        for (std::size_t g = svg.find("<g id=\""); g != std::string::npos;
+             g = svg.find("<g id=\"", g + 1))
+            if (svg.compare(svg.find('"', g + 7), 9, "\" class=\"") != 0)
+                fuzzFailure(where, "a group without its class");
     }
     // The exported text: the print layout's lines, each at most six pieces wide.
     const std::string text = printLayoutText();

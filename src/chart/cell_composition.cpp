@@ -44,8 +44,13 @@ void compose(CellWindow& window, CellRecord& cell, int symbol, std::string_view 
 } // namespace
 
 std::string placedPicture(int symbol) {
+    if (const SymbolRecord* s = symbolRecord(symbol)) return placedPicture(*s);
+    return CellWindow().captured();
+}
+
+std::string placedPicture(const SymbolRecord& symbol) {
     CellWindow window;
-    if (const SymbolRecord* s = symbolRecord(symbol)) window.write(pictureOf(*s));
+    window.write(pictureOf(symbol));
     return window.captured();
 }
 

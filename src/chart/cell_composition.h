@@ -13,6 +13,8 @@
 // The text a cell holds right after symbol n is placed on an empty cell: its picture
 // written into a blank window and captured. Blanks for a number outside the library.
 std::string placedPicture(int symbol);
+// The same for a record of any library.
+std::string placedPicture(const SymbolRecord& symbol);
 
 // Gives `cell` symbol n with `fieldText` in its field (cut where the field ends).
 void composeCell(CellRecord& cell, int symbol, std::string_view fieldText);

@@ -1,36 +1,45 @@
 #include "chart/cell_reading.h"
 
 #include "chart/cell_composition.h"
+#include "chart/earlier_symbols.h"
 #include "chart/symbols.h"
 #include "chart/word_lines.h"
 #include "console/cp437.h"
+#include "services/settings.h"
 
 #include <cstring>
+#include <utility>
 
-CellReading readCell(const CellRecord& cell) {
+namespace {
+
+// The window positions of a symbol's text field, and its lines.
+void readField(const SymbolRecord* symbol, CellReading& r, bool (&field)[kCellWindowSize]) {
+    if (!symbol || symbol->textLength <= 0) return;
+    const int length = symbol->textLength;
+    r.fieldX = symbol->textX;
+    r.fieldY = symbol->textY;
+    r.fieldWidth = fieldLineWidth(length);
+    for (int p = 0; p < length; ++p) {
+        const int line = p / r.fieldWidth, x = r.fieldX + p % r.fieldWidth;
+        const int y = r.fieldY + line;
+        if (y > kCellHeight || x > kCellWidth) continue;
+        field[(y - 1) * kCellWidth + x - 1] = true;
+        if (line + 1 > r.fieldLines) r.fieldLines = line + 1;
+    }
+}
+
+// The cell read against one library's record of its symbol (nullptr: none).
+CellReading readAgainst(const CellRecord& cell, const SymbolRecord* symbol) {
     CellReading r;
     // The text a cell holds right after the symbol is placed, in window order.
     unsigned char picture[kCellWindowSize];
     std::memset(picture, ' ', sizeof picture);
-    const SymbolRecord* symbol = symbolRecord(cell.symbol);
-    const std::string placed = placedPicture(cell.symbol);
-    std::memcpy(picture, placed.data(), placed.size());
-
-    bool field[kCellWindowSize] = {};
-    if (symbol && symbol->textLength > 0) {
-        const int length = symbol->textLength;
-        r.fieldX = symbol->textX;
-        r.fieldY = symbol->textY;
-        r.fieldWidth = fieldLineWidth(length);
-        r.fieldLines = 0;
-        for (int p = 0; p < length; ++p) {
-            const int line = p / r.fieldWidth, x = r.fieldX + p % r.fieldWidth;
-            const int y = r.fieldY + line;
-            if (y > kCellHeight || x > kCellWidth) continue;
-            field[(y - 1) * kCellWidth + x - 1] = true;
-            if (line + 1 > r.fieldLines) r.fieldLines = line + 1;
-        }
+    if (symbol) {
+        const std::string placed = placedPicture(*symbol);
+        std::memcpy(picture, placed.data(), placed.size());
     }
+    bool field[kCellWindowSize] = {};
+    readField(symbol, r, field);
 
     const std::string_view text = cellText(cell);
     for (int i = 0; i < kCellWindowSize; ++i) {
@@ -45,6 +54,7 @@ CellReading readCell(const CellRecord& cell) {
             r.kind[i] = CellChar::Typed;
         else
             r.kind[i] = CellChar::Other;
+        r.others += r.kind[i] == CellChar::Other;
     }
     for (int line = 0; line < r.fieldLines; ++line) {
         std::string typed;
@@ -58,20 +68,46 @@ CellReading readCell(const CellRecord& cell) {
     return r;
 }
 
-namespace {
-
 std::string trimmedLine(const std::string& s) {
     const auto from = s.find_first_not_of(' ');
     if (from == std::string::npos) return "";
     return s.substr(from, s.find_last_not_of(' ') - from + 1);
 }
 
+// Whether a field line that runs to its end stops at a word there: only where the
+// words were laid out (wrap = words) and the line breaks between words of its own.
+bool endsAtAWord(const std::string& line) {
+    return settings.wrap == WrapSetting::Words && !line.empty() && line.back() != ' ' &&
+           trimmedLine(line).find(' ') != std::string::npos;
+}
+
+// How badly a reading explains its cell: the characters it cannot explain, then
+// whether its text does not start where typing starts, at the field's first place.
+std::pair<int, bool> misfit(const CellReading& r) {
+    const bool typedFirst =
+        !r.typedLines.empty() && !r.typedLines[0].empty() && r.typedLines[0][0] != ' ';
+    return {r.others, !typedFirst};
+}
+
 } // namespace
+
+CellReading readCell(const CellRecord& cell) {
+    CellReading reading = readAgainst(cell, symbolRecord(cell.symbol));
+    if (const SymbolRecord* earlier = earlierSymbolRecord(cell.symbol);
+        earlier && misfit(reading) > std::pair{0, false}) {
+        CellReading other = readAgainst(cell, earlier);
+        other.earlier = true;
+        if (misfit(other) < misfit(reading)) return other;
+    }
+    return reading;
+}
 
 std::vector<std::string> reflowedText(const CellReading& r) {
     std::string stream;
-    for (const std::string& line : r.typedLines)
-        stream += line;
+    for (std::size_t i = 0; i < r.typedLines.size(); ++i) {
+        if (i > 0 && endsAtAWord(r.typedLines[i - 1])) stream += ' ';
+        stream += r.typedLines[i];
+    }
     std::vector<std::string> lines = wordLines(stream, static_cast<std::size_t>(r.fieldWidth));
     if (static_cast<int>(lines.size()) <= r.fieldLines) return lines;
     lines.clear();

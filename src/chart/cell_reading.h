@@ -2,7 +2,9 @@
 // What each character of a cell's text is, for a figure: a cell's text is its window
 // as captured when the symbol was placed and its text typed, so a character the
 // symbol's picture has at that place is part of the drawing, and one that differs is
-// text. The text field tells typed text from anything else.
+// text. The text field tells typed text from anything else. A cell is read against the
+// loaded library and against the earlier one (chart/earlier_symbols.h), and the one
+// that explains more of it wins, so a chart of either library reads alike.
 
 #include "chart/cell_composition.h"
 #include "chart/grid.h"
@@ -24,14 +26,19 @@ struct CellReading {
     int fieldX = 0, fieldY = 0, fieldWidth = 0, fieldLines = 0;
     // The typed text of each field line, blanks where nothing was typed.
     std::vector<std::string> typedLines;
+    int others = 0;       // characters of the kind Other: 0 when a library explains the cell
+    bool earlier = false; // read against the earlier library
 };
 
-// Reads a cell against the loaded symbol library.
+// Reads a cell against the loaded symbol library, or the earlier one where that
+// explains more of the cell.
 CellReading readCell(const CellRecord& cell);
 
 // The typed text in lines as a figure sets it: its words, as they follow each other
 // through the field, set again into lines as wide as the field's, or the field's own
-// lines where they do not fit that way.
+// lines where they do not fit that way. A field line runs on into the next one, as
+// typing runs on; with the setting wrap = words, a full line that holds a blank ends
+// at a word (the layout broke the line there), so a blank stands between the two.
 std::vector<std::string> reflowedText(const CellReading& r);
 
 // The typed text of a symbol in lines as a figure sets it, as UTF-8 for other programs.

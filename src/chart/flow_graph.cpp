@@ -306,3 +306,8 @@ FlowGraph buildFlowGraph(const ChartGrid& chart) {
     pairConnectors(chart, graph);
     return graph;
 }
+
+bool isCommentEdge(const FlowGraph& graph, const FlowEdge& edge) {
+    return graph.nodes[static_cast<std::size_t>(edge.from)].symbol == kAnnotationSymbol ||
+           graph.nodes[static_cast<std::size_t>(edge.to)].symbol == kAnnotationSymbol;
+}

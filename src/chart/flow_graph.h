@@ -34,6 +34,9 @@ Ports nodePorts(int symbol);
 // The sides a cell holding symbol n connects: a line piece's own, else a node's ports.
 Ports cellPorts(int symbol);
 
+// Whether an edge joins an annotation to the symbol it comments on.
+bool isCommentEdge(const FlowGraph& graph, const FlowEdge& edge);
+
 // The graph of the chart, read with the loaded symbol library. Fast enough to run after
 // every command on a full chart.
 FlowGraph buildFlowGraph(const ChartGrid& chart);

@@ -7,6 +7,9 @@
 
 inline constexpr int kSymbolCount = 31;
 inline constexpr int kTextBlockSymbol = 31; // placed by the Text command on an empty cell
+// The annotation: a comment on the symbol its line leads to, not a step of the flow, so
+// the exports and the figure draw that line as a comment's.
+inline constexpr int kAnnotationSymbol = 20;
 
 #pragma pack(push, 1)
 struct SymbolRecord {

@@ -78,8 +78,9 @@ std::string mermaidFlowchart() {
             out += std::string(s.open) + text + std::string(s.close) + "\n";
     }
     for (const FlowEdge& edge : graph.flow) {
-        out +=
-            "    " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) + " -->";
+        // An annotation's line is a comment: dotted, without a head.
+        out += "    " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) +
+               (isCommentEdge(graph, edge) ? " -.-" : " -->");
         if (!edge.label.empty()) out += "|" + mermaidQuoted({cp437::glyphText(edge.label)}) + "|";
         out += " " + flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell) + "\n";
     }

@@ -2,45 +2,33 @@
 
 #include "chart/cell_reading.h"
 #include "chart/flow_graph.h"
+#include "chart/flow_labels.h"
 #include "chart/grid.h"
 #include "chart/line_pieces.h"
-#include "console/cp437.h"
+#include "chart/symbols.h"
+#include "chart/word_lines.h"
+#include "output/figure_document.h"
+#include "output/figure_shapes.h"
+#include "output/figure_text.h"
 #include "output/line_art.h"
 #include "output/port_stubs.h"
-#include "services/colour_scheme.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-// The sixteen text colours as red, green and blue, for the screen's colours.
-constexpr const char* kPalette[16] = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
-constexpr const char* kPaper = "#FFFFFF";
-constexpr const char* kInk = "#222222";
-
-// Pixels: a character cell is twice as high as it is wide, as on the screen.
-constexpr double kPixelsPerColumn = 10;
-constexpr double kPixelsPerLine = 20;
 constexpr int kMargin = 20;
-constexpr int kTextSize = 14;      // the typed text
-constexpr int kPlaceTextSize = 16; // text in place, one monospace character per cell
-constexpr double kStrokeWidth = 1.6;
-constexpr double kDotRadius = 3.5; // where lines join
 // The flow lines through a cell: upright through the middle of column 11, across
 // through the middle of line 3, in characters of the window.
 constexpr double kAxisColumn = 10.5;
 constexpr double kPortLine = 2; // the line, counted from 0
-
-constexpr int kColumnsWide = kChartColumns * kCellWidth;
-constexpr int kLinesHigh = kChartRows * kCellHeight;
+constexpr double kCellPixelsWide = kCellWidth * kPixelsPerColumn;
+constexpr double kCellPixelsHigh = kCellHeight * kPixelsPerLine;
+constexpr int kLabelWidth = 16; // a label's lines on a piece without a field of its own
 
 // Symbols that are lines themselves: their lines are what the user drew, all of them.
 bool isLineSymbol(int symbol) {
@@ -54,11 +42,11 @@ int windowIndex(int x, int y) {
 
 enum class Role : unsigned char { None, Art, Text };
 
-// The sides of each cell where a flow line crosses its border, and the joins.
+// The sides of each cell where a flow line crosses its border, and the pieces whose
+// words are an edge's label (set with the edge, beside its line).
 struct FigureFlow {
     CellMap<Ports> open;
-    CellMap<Ports> entry; // the side a line's flow comes in by
-    std::vector<FlowCell> joins;
+    CellMap<bool> labelled;
 };
 
 // The occupied cells as read against the library, and what each character stands for.
@@ -68,15 +56,10 @@ struct ChartCells {
     CellMap<bool> used;
 };
 
-// The occupied cells' rectangle, in cells; no columns for an empty chart.
-struct Extent {
-    int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
-};
-
 // What each character stands for: typed text is the field's; of the rest, a run of
 // characters that holds a letter, a digit or any other character that draws nothing is
 // a word, shown as text, and every other drawing character is line art, whether or
-// not the library's picture has it there. In a cell whose picture is not the library's
+// not the library's picture has it there. In a cell whose picture no library explains
 // (placed with another library), what looks typed is only typed where it forms words:
 // the rest is that picture's drawing, and leaves the typed text.
 void assignRoles(CellReading& reading, Role (&role)[kCellWindowSize]) {
@@ -136,98 +119,16 @@ void leaveOutStub(const ChartCells& chart, FlowCell cell, const FlowPort& port,
     stubCells(chart.cells[cell].glyph, art, port, drop);
 }
 
-// Text for the picture: the code page 437 glyph of each byte, XML's own marks escaped.
-std::string xmlText(std::string_view bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (code >= 32 && code <= 126)
-            out += c;
-        else
-            out += cp437::toUtf8(code);
-    }
-    return out;
-}
+// The occupied cells' rectangle, in cells, and the pixels of a place in it.
+struct Frame {
+    int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
 
-// A name for the title: characters outside 32 to 126 shown as '?'.
-std::string titleText(const std::string& name) {
-    std::string plain;
-    for (const char c : name)
-        plain += c >= 32 && c <= 126 ? c : '?';
-    return xmlText(plain);
-}
-
-// The figure's elements as they are drawn, each kind in its own text.
-struct Figure {
-    Extent extent;
-    std::string paths, heads, dots, texts, placed;
-
-    // Pixels of a point in character cells of the whole chart.
-    double px(double x) const {
-        return kMargin + (x - extent.firstColumn * kCellWidth) * kPixelsPerColumn;
-    }
-    double py(double y) const {
-        return kMargin + (y - extent.firstRow * kCellHeight) * kPixelsPerLine;
+    // The top-left corner of a cell, in pixels.
+    ArtPoint origin(FlowCell cell) const {
+        return {kMargin + (cell.column - firstColumn) * kCellPixelsWide,
+                kMargin + (cell.row - firstRow) * kCellPixelsHigh};
     }
 };
-
-// The typed text centred on its field, or on `centre` (a column of the window) when the
-// shape it stands in was centred there.
-void addTypedText(Figure& figure, const CellReading& reading, FlowCell cell, double centre) {
-    if (reading.fieldWidth <= 0) return;
-    const std::vector<std::string> lines = reflowedText(reading);
-    const double centreX = cell.column * kCellWidth +
-                           (centre >= 0 ? centre : reading.fieldX - 1 + reading.fieldWidth / 2.0);
-    const double firstLine = cell.row * kCellHeight + reading.fieldY - 1 +
-                             (reading.fieldLines - static_cast<int>(lines.size())) / 2.0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const double baseline =
-            figure.py(firstLine + static_cast<double>(i) + 0.5) + 0.36 * kTextSize;
-        figure.texts += "<text x=\"" + svgNumber(figure.px(centreX)) + "\" y=\"" +
-                        svgNumber(baseline) + "\">" + xmlText(lines[i]) + "</text>\n";
-    }
-}
-
-// A label of a line: beside it, at the end of the piece where the flow comes in from
-// the symbol it leaves. Beside a line running down or up, it starts a character to the
-// right of the line; over one running across, it starts (or ends) a character from the
-// border it comes in by.
-void addLabel(Figure& figure, const CellReading& reading, FlowCell cell, Ports entry) {
-    const std::vector<std::string> lines = reflowedText(reading);
-    const int n = static_cast<int>(lines.size());
-    const char* anchor = entry == kEast ? "end" : "start";
-    for (int i = 0; i < n; ++i) {
-        double x = 0, line = 0;
-        switch (entry) {
-        case kNorth:
-            x = kAxisColumn + 1;
-            line = i;
-            break;
-        case kSouth:
-            x = kAxisColumn + 1;
-            line = kCellHeight - n + i;
-            break;
-        case kWest:
-            x = 1;
-            line = kPortLine - n + i;
-            break;
-        default:
-            x = kCellWidth - 1;
-            line = kPortLine - n + i;
-            break;
-        }
-        const double baseline = figure.py(cell.row * kCellHeight + line + 0.5) + 0.36 * kTextSize;
-        figure.texts += "<text x=\"" + svgNumber(figure.px(cell.column * kCellWidth + x)) +
-                        "\" y=\"" + svgNumber(baseline) + "\" text-anchor=\"" + anchor + "\">" +
-                        xmlText(lines[i]) + "</text>\n";
-    }
-}
 
 // The window of a cell with a border of one character all round, which holds the
 // neighbour's character only where a flow line crosses into it.
@@ -278,87 +179,193 @@ ArtStretch symmetricStretch(const ChartCells& chart, const FigureFlow& flow, Flo
 }
 
 // A side whose outline the stretch moved in is joined to the border again.
-void joinStretchedSides(Figure& figure, const FigureFlow& flow, FlowCell cell,
-                        const ArtScale& scale, double left, double top) {
+void joinStretchedSides(SvgPath& path, const FigureFlow& flow, FlowCell cell, const ArtScale& scale,
+                        ArtPoint origin) {
     for (const FlowPort& port : kFlowPorts) {
         if (!port.dx || !(flow.open[cell] & port.side)) continue;
         const double border = port.dx < 0 ? 1 : kCellWidth + 1;
         const double moved = scale.stretch.apply(border);
         if (std::fabs(moved - border) < 0.01) continue;
-        const double y = figure.py(top + port.y + 1.5);
-        figure.paths += "M" + svgNumber(figure.px(left + moved)) + " " + svgNumber(y) + "L" +
-                        svgNumber(figure.px(left + border)) + " " + svgNumber(y);
+        const double y = origin.y + (port.y + 0.5) * kPixelsPerLine;
+        path.moveTo({origin.x + (moved - 1) * kPixelsPerColumn, y});
+        path.lineTo({origin.x + (border - 1) * kPixelsPerColumn, y});
     }
 }
 
-// The arrow heads, each a filled triangle.
-void addHeads(Figure& figure, const ArtDrawing& art) {
-    for (const auto& head : art.heads) {
-        std::string points;
-        for (const ArtPoint& corner : head)
-            points += (points.empty() ? "" : " ") + svgNumber(corner.x) + "," + svgNumber(corner.y);
-        figure.heads += "<polygon points=\"" + points + "\"/>\n";
+// What a cell draws: its strokes, the outline a line meets it by (for a symbol), its
+// arrow heads and its texts.
+struct CellDrawing {
+    SvgPath path;
+    std::vector<std::vector<ArtPoint>> outline;
+    std::vector<std::vector<ArtPoint>> heads;
+    SvgPath dashed; // a comment's stub
+    std::string texts;
+};
+
+// The characters of a cell that show as text in place, one element for each line; the
+// words too unless `words` is false.
+void addPlacedText(CellDrawing& drawing, const ChartCells& chart, FlowCell cell,
+                   const ArtDrawing* art, const ArtGrid* grid, ArtPoint origin, bool words = true) {
+    std::string lines[kCellHeight];
+    auto put = [&](int x, int y, unsigned char c) {
+        std::string& line = lines[y];
+        if (static_cast<int>(line.size()) <= x) line.resize(static_cast<std::size_t>(x) + 1, '\0');
+        line[static_cast<std::size_t>(x)] = static_cast<char>(c);
+    };
+    if (art)
+        for (auto [x, y] : art->leftOver)
+            put(x - 1, y - 1, grid->at(x, y));
+    for (int i = 0; words && i < kCellWindowSize; ++i)
+        if (chart.role[cell][i] == Role::Text)
+            put(i % kCellWidth, i / kCellWidth, chart.cells[cell].glyph[i]);
+    for (int y = 0; y < kCellHeight; ++y) {
+        std::string& line = lines[y];
+        const std::size_t from = line.find_first_not_of('\0');
+        if (from == std::string::npos) continue;
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        drawing.texts += placedLine(std::string_view(line).substr(from),
+                                    origin.x + static_cast<double>(from) * kPixelsPerColumn,
+                                    origin.y + y * kPixelsPerLine);
     }
 }
 
-// The characters of a chart, one line of text in place per line of the chart; 0 where
-// nothing is placed.
-using PlacedText = std::vector<std::vector<unsigned char>>;
+// The point where port `port` crosses the border of a cell at origin, and the way in.
+ArtPoint portPoint(const FlowPort& port, ArtPoint origin) {
+    const double x = port.dx < 0 ? 0 : port.dx > 0 ? kCellPixelsWide : kAxisColumn * 10;
+    const double y = port.dy < 0 ? 0 : port.dy > 0 ? kCellPixelsHigh : (kPortLine + 0.5) * 20;
+    return {origin.x + x, origin.y + y};
+}
 
-// The cell's strokes and arrow heads, its typed text or label, and what it shows as
-// text in place.
-void addCell(Figure& figure, const ChartCells& chart, const FigureFlow& flow, FlowCell cell,
-             PlacedText& placed) {
-    const double left = cell.column * kCellWidth - 1, top = cell.row * kCellHeight - 1;
-    ArtScale scale{kPixelsPerColumn, kPixelsPerLine, figure.px(left), figure.py(top), {}};
-    const bool node = !isLineSymbol(cellAt(cell.column, cell.row)->symbol);
-    if (node) scale.stretch = symmetricStretch(chart, flow, cell, scale);
+// A symbol of the library, drawn from its shape: the outline, then a stub from the
+// outline to each side a line crosses. The outline starts and ends where the flow line
+// from above meets it, so the stub up from there needs no move of its own.
+void drawShape(CellDrawing& drawing, const FigureShape& shape, const CellReading& reading,
+               Ports open, ArtPoint origin) {
+    drawShapeOutline(shape.outline, origin, drawing.path);
+    drawing.outline = drawing.path.polylines();
+    for (const FlowPort& port : kFlowPorts) {
+        if (!(open & port.side)) continue;
+        const ArtPoint border = portPoint(port, origin), in{-1.0 * port.dx, -1.0 * port.dy};
+        const double reach = firstCrossing(drawing.outline, border, in, kCellPixelsWide);
+        if (reach < 0.05) continue;
+        SvgPath& path = shape.symbol == kAnnotationSymbol ? drawing.dashed : drawing.path;
+        path.moveTo({border.x + in.x * reach, border.y + in.y * reach});
+        path.lineTo(border);
+    }
+    drawing.texts =
+        centredLines(reflowedText(reading), {origin.x + shape.textX, origin.y + shape.textY},
+                     drawing.outline, (reading.fieldWidth + 1) * kPixelsPerColumn);
+}
+
+// A symbol traced from its characters (a picture no library explains, or one the shape
+// table lacks), made symmetric about its flow line where it is drawn a little off it.
+void traceSymbol(CellDrawing& drawing, const ChartCells& chart, const FigureFlow& flow,
+                 FlowCell cell, ArtPoint origin) {
+    const CellReading& reading = chart.cells[cell];
+    ArtScale scale{kPixelsPerColumn,
+                   kPixelsPerLine,
+                   origin.x - kPixelsPerColumn,
+                   origin.y - kPixelsPerLine,
+                   {}};
+    scale.stretch = symmetricStretch(chart, flow, cell, scale);
     ArtGrid grid(kFrameWidth, kFrameLines);
     frameArt(chart, flow, cell, false, grid);
     const ArtDrawing art = drawArt(grid, 1, 1, kCellWidth, kCellHeight, scale);
-    figure.paths += art.path;
-    joinStretchedSides(figure, flow, cell, scale, left, top);
-    addHeads(figure, art);
-    const CellReading& reading = chart.cells[cell];
-    auto put = [&](int i, unsigned char c) {
-        const int x = cell.column * kCellWidth + i % kCellWidth;
-        const int y = cell.row * kCellHeight + i / kCellWidth;
-        placed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
-    };
-    for (auto [x, y] : art.leftOver)
-        put(windowIndex(x - 1, y - 1), grid.at(x, y));
-    for (int i = 0; i < kCellWindowSize; ++i)
-        if (chart.role[cell][i] == Role::Text) put(i, reading.glyph[i]);
-    const Ports entry = flow.entry[cell];
-    if (!node && entry && !reflowedText(reading).empty())
-        addLabel(figure, reading, cell, entry);
-    else
-        addTypedText(figure, reading, cell,
-                     node && scale.stretch.left != scale.stretch.right ? kAxisColumn : -1);
+    drawing.path = art.path;
+    drawing.outline = art.path.polylines();
+    drawing.heads = art.heads;
+    joinStretchedSides(drawing.path, flow, cell, scale, origin);
+    const bool centred = scale.stretch.left != scale.stretch.right;
+    const double centreX = centred ? kAxisColumn : reading.fieldX - 1 + reading.fieldWidth / 2.0;
+    const double centreY = reading.fieldY - 1 + reading.fieldLines / 2.0;
+    drawing.texts =
+        centredLines(reflowedText(reading),
+                     {origin.x + centreX * kPixelsPerColumn, origin.y + centreY * kPixelsPerLine},
+                     drawing.outline, (reading.fieldWidth + 1) * kPixelsPerColumn);
+    addPlacedText(drawing, chart, cell, &art, &grid, origin);
 }
 
-// Text in place: each run of characters on a line in its own cells, in a monospace face
-// stretched to them.
-void addPlacedText(Figure& figure, const std::vector<unsigned char>& line, int y) {
-    for (int x = 0; x < static_cast<int>(line.size());) {
-        if (!line[static_cast<std::size_t>(x)]) {
-            ++x;
-            continue;
+CellDrawing drawSymbol(const ChartCells& chart, const FigureFlow& flow, FlowCell cell,
+                       ArtPoint origin) {
+    CellDrawing drawing;
+    const CellReading& reading = chart.cells[cell];
+    const FigureShape* shape = figureShapeOf(cellAt(cell.column, cell.row)->symbol);
+    if (!shape || reading.others > 0) {
+        traceSymbol(drawing, chart, flow, cell, origin);
+        return drawing;
+    }
+    drawShape(drawing, *shape, reading, flow.open[cell], origin);
+    addPlacedText(drawing, chart, cell, nullptr, nullptr, origin);
+    return drawing;
+}
+
+// A line piece: its strokes and arrow heads, and unless its words are an edge's label,
+// its typed text on its field.
+CellDrawing drawPiece(const ChartCells& chart, const FigureFlow& flow, FlowCell cell,
+                      ArtPoint origin) {
+    CellDrawing drawing;
+    const ArtScale scale{kPixelsPerColumn,
+                         kPixelsPerLine,
+                         origin.x - kPixelsPerColumn,
+                         origin.y - kPixelsPerLine,
+                         {}};
+    ArtGrid grid(kFrameWidth, kFrameLines);
+    frameArt(chart, flow, cell, false, grid);
+    const ArtDrawing art = drawArt(grid, 1, 1, kCellWidth, kCellHeight, scale);
+    drawing.path = art.path;
+    drawing.heads = art.heads;
+    const CellReading& reading = chart.cells[cell];
+    if (!flow.labelled[cell])
+        drawing.texts = centredLines(
+            reflowedText(reading),
+            {origin.x + (reading.fieldX - 1 + reading.fieldWidth / 2.0) * kPixelsPerColumn,
+             origin.y + (reading.fieldY - 1 + reading.fieldLines / 2.0) * kPixelsPerLine},
+            {}, (reading.fieldWidth + 1) * kPixelsPerColumn);
+    addPlacedText(drawing, chart, cell, &art, &grid, origin, !flow.labelled[cell]);
+    return drawing;
+}
+
+constexpr double kHeadLength = 11;
+
+// An arrow head that points out of its piece into a symbol beside it is moved along
+// its line until its tip touches the symbol's outline.
+void headsToOutline(CellDrawing& piece, FlowCell cell, const FlowGraph& graph,
+                    const std::vector<CellDrawing>& symbols, ArtPoint origin) {
+    for (std::vector<ArtPoint>& head : piece.heads) {
+        const ArtPoint tip = head[0];
+        const ArtPoint back{(head[1].x + head[2].x) / 2, (head[1].y + head[2].y) / 2};
+        const ArtPoint way{(tip.x - back.x) / kHeadLength, (tip.y - back.y) / kHeadLength};
+        const Ports side = way.x > 0.5    ? kEast
+                           : way.x < -0.5 ? kWest
+                           : way.y > 0.5  ? kSouth
+                                          : kNorth;
+        const FlowCell next = step(cell, side);
+        if (!onChart(next) || graph.nodeAt[next] < 0) continue;
+        // Only a head at the border it points across.
+        const double border = side == kEast    ? origin.x + kCellPixelsWide - tip.x
+                              : side == kWest  ? tip.x - origin.x
+                              : side == kSouth ? origin.y + kCellPixelsHigh - tip.y
+                                               : tip.y - origin.y;
+        if (std::fabs(border) > kPixelsPerColumn) continue;
+        const std::vector<std::vector<ArtPoint>>& outline =
+            symbols[static_cast<std::size_t>(graph.nodeAt[next])].outline;
+        const double reach = firstCrossing(outline, back, way, kCellPixelsWide);
+        if (reach < 0) continue;
+        const double shift = reach - kHeadLength;
+        for (ArtPoint& corner : head)
+            corner = {corner.x + way.x * shift, corner.y + way.y * shift};
+        // The shaft runs on to where the head stood, at the border; from there the
+        // symbol's stub leads on under the head.
+        const double on = std::min(shift, kHeadLength);
+        if (on > 0) {
+            piece.path.moveTo(back);
+            piece.path.lineTo({back.x + way.x * on, back.y + way.y * on});
         }
-        int end = x;
-        std::string run;
-        while (end < static_cast<int>(line.size()) && line[static_cast<std::size_t>(end)])
-            run += static_cast<char>(line[static_cast<std::size_t>(end++)]);
-        figure.placed += "<text x=\"" + svgNumber(figure.px(x)) + "\" y=\"" +
-                         svgNumber(figure.py(y + 0.5) + 0.35 * kPlaceTextSize) +
-                         "\" textLength=\"" + svgNumber((end - x) * kPixelsPerColumn) +
-                         "\" lengthAdjust=\"spacingAndGlyphs\">" + xmlText(run) + "</text>\n";
-        x = end;
     }
 }
 
 // Reads every occupied cell and what each of its characters stands for.
-Extent readCells(ChartCells& chart) {
+Frame readCells(ChartCells& chart) {
     int firstColumn = kChartColumns, lastColumn = -1, firstRow = kChartRows, lastRow = -1;
     for (int column = 0; column < kChartColumns; ++column)
         for (int row = 0; row < kChartRows; ++row)
@@ -376,76 +383,143 @@ Extent readCells(ChartCells& chart) {
     return {firstColumn, firstRow, lastColumn - firstColumn + 1, lastRow - firstRow + 1};
 }
 
-// Where the flow graph's lines cross the cells' borders, the side each line's flow
-// first comes into a cell by, and the joins.
+// Where the flow graph's lines cross the cells' borders, and the pieces that hold its
+// edges' labels.
 FigureFlow flowThroughCells(const FlowGraph& graph) {
     FigureFlow flow;
     openSides(graph, flow.open);
-    flow.joins = graph.joins;
-    for (const FlowEdge& edge : graph.edges) {
-        FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
-        for (const FlowCell cell : edge.cells) {
-            const int dx = previous.column - cell.column, dy = previous.row - cell.row;
-            if (std::abs(dx) + std::abs(dy) == 1 && !flow.entry[cell])
-                flow.entry[cell] = dy < 0 ? kNorth : dy > 0 ? kSouth : dx < 0 ? kWest : kEast;
-            previous = cell;
-        }
-    }
+    for (const FlowEdge& edge : graph.edges)
+        for (const FlowCell cell : edge.labelCells)
+            flow.labelled[cell] = true;
     return flow;
 }
 
-// Every cell's drawing, column by column, then the dots of the joins and the text in
-// place line by line.
-void drawCells(Figure& figure, const ChartCells& chart, const FigureFlow& flow) {
-    PlacedText placed(kLinesHigh,
-                      std::vector<unsigned char>(static_cast<std::size_t>(kColumnsWide), 0));
-    for (int column = 0; column < kChartColumns; ++column)
-        for (int row = 0; row < kChartRows; ++row)
-            if (chart.used[{column, row}]) addCell(figure, chart, flow, {column, row}, placed);
-    for (const FlowCell& join : flow.joins)
-        figure.dots += "<circle cx=\"" +
-                       svgNumber(figure.px(join.column * kCellWidth + kAxisColumn)) + "\" cy=\"" +
-                       svgNumber(figure.py(join.row * kCellHeight + kPortLine + 0.5)) + "\" r=\"" +
-                       svgNumber(kDotRadius) + "\"/>\n";
-    for (int y = 0; y < kLinesHigh; ++y)
-        addPlacedText(figure, placed[static_cast<std::size_t>(y)], y);
+// The words of a piece's label in lines: as its field sets them where the field holds
+// them all, else (words typed where another library's field was) in lines of its width.
+std::vector<std::string> pieceLabelLines(const CellReading& reading, const CellRecord& piece) {
+    const std::vector<std::string> lines = reflowedText(reading);
+    const std::string words = pieceLabel(piece);
+    auto letters = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    std::string fielded;
+    for (const std::string& line : lines)
+        fielded += line;
+    if (letters(fielded) == letters(words)) return lines;
+    const int width = reading.fieldWidth > 0 ? reading.fieldWidth : kLabelWidth;
+    return wordLines(words, static_cast<std::size_t>(width));
 }
 
-// The SVG document of the figure's elements, in the theme's colours.
-std::string svgDocument(const Figure& figure, const FigureOptions& options) {
-    const bool dark = options.theme == FigureTheme::Dark;
-    const std::string ink = dark ? kPalette[kColourScheme.normalText & 0x0F] : kInk;
-    const std::string paper = dark ? kPalette[kColourScheme.chartBackground & 0x0F] : kPaper;
-    const int width =
-        2 * kMargin + static_cast<int>(figure.extent.columns * kCellWidth * kPixelsPerColumn);
-    const int height =
-        2 * kMargin + static_cast<int>(figure.extent.rows * kCellHeight * kPixelsPerLine);
-    const std::string size =
-        "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" " +
-                      size + " viewBox=\"0 0 " + std::to_string(width) + " " +
-                      std::to_string(height) + "\">\n";
-    out += "<title>" + titleText(options.title) + "</title>\n";
-    out += "<rect " + size + " fill=\"" + paper + "\"/>\n";
-    if (!figure.paths.empty())
-        out += "<path fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" +
-               svgNumber(kStrokeWidth) +
-               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
-               compactPath(figure.paths) + "\"/>\n";
-    if (!figure.heads.empty())
-        out += "<g fill=\"" + ink + "\" stroke=\"" + ink +
-               "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n" + figure.heads + "</g>\n";
-    if (!figure.dots.empty())
-        out += "<g fill=\"" + ink + "\" stroke=\"none\">\n" + figure.dots + "</g>\n";
-    if (!figure.texts.empty())
-        out += "<g font-family=\"sans-serif\" font-size=\"" + std::to_string(kTextSize) +
-               "\" text-anchor=\"middle\" fill=\"" + ink + "\">\n" + figure.texts + "</g>\n";
-    if (!figure.placed.empty())
-        out += "<g font-family=\"monospace\" font-size=\"" + std::to_string(kPlaceTextSize) +
-               "\" fill=\"" + ink + "\">\n" + figure.placed + "</g>\n";
-    out += "</svg>\n";
-    return out;
+// An edge's label, on the pieces the graph read it from: each one's words beside the
+// edge's line there, at the end the line comes in by, in lines as wide as its field.
+std::string edgeLabelText(const FlowGraph& graph, const FlowEdge& edge, const ChartCells& chart,
+                          const Frame& frame) {
+    std::string texts;
+    FlowCell previous = graph.nodes[static_cast<std::size_t>(edge.from)].cell;
+    for (const FlowCell cell : edge.cells) {
+        const Ports entry = sideTowards(cell, previous);
+        previous = cell;
+        if (std::find(edge.labelCells.begin(), edge.labelCells.end(), cell) ==
+            edge.labelCells.end())
+            continue;
+        texts += labelLines(pieceLabelLines(chart.cells[cell], *cellAt(cell.column, cell.row)),
+                            frame.origin(cell), entry);
+    }
+    return texts;
+}
+
+// A drawing's strokes, arrow heads and texts, added to its group.
+void addToGroup(FigureGroup& group, const CellDrawing& drawing) {
+    group.strokes.append(drawing.path);
+    group.dashed.append(drawing.dashed);
+    for (const std::vector<ArtPoint>& head : drawing.heads) {
+        SvgPath triangle;
+        triangle.moveTo(head[0]);
+        triangle.lineTo(head[1]);
+        triangle.lineTo(head[2]);
+        triangle.close();
+        group.marks += "<path class=\"head\" d=\"" + triangle.data() + "\"/>";
+    }
+    group.texts += drawing.texts;
+}
+
+// Each symbol's group, in reading order; `symbols` keeps their drawings, by node.
+void symbolGroups(std::vector<FigureGroup>& groups, const ChartCells& chart, const FigureFlow& flow,
+                  const FlowGraph& graph, const Frame& frame, std::vector<CellDrawing>& symbols) {
+    for (const FlowNode& node : graph.nodes) {
+        symbols.push_back(drawSymbol(chart, flow, node.cell, frame.origin(node.cell)));
+        FigureGroup group{flowCellName(node.cell), figureClassOf(node.symbol)};
+        addToGroup(group, symbols.back());
+        groups.push_back(std::move(group));
+    }
+}
+
+// A group for each edge, named after the symbols it joins ("B5-C8", then "B5-C8-2" for
+// a second edge between them), of class edge (and comment for an annotation's).
+std::vector<FigureGroup> edgeGroups(const FlowGraph& graph) {
+    std::vector<FigureGroup> groups;
+    for (const FlowEdge& edge : graph.edges) {
+        std::string id = flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) + "-" +
+                         flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell);
+        int same = 1;
+        for (const FigureGroup& before : groups)
+            same += before.id == id || before.id.starts_with(id + "-");
+        if (same > 1) id += "-" + std::to_string(same);
+        groups.push_back({id, isCommentEdge(graph, edge) ? "edge comment" : "edge"});
+    }
+    return groups;
+}
+
+constexpr double kDotRadius = 3.5; // where lines join
+
+// The edge each line piece is drawn with: of the edges through it, the one of fewest
+// pieces, so that where lines merge each edge keeps the pieces before the merge and
+// the shortest the line on from it; -1 for a piece of no edge.
+void pieceOwners(const FlowGraph& graph, CellMap<int>& owner) {
+    owner.fill(-1);
+    std::vector<std::size_t> order(graph.edges.size());
+    for (std::size_t e = 0; e < order.size(); ++e)
+        order[e] = e;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return graph.edges[a].cells.size() < graph.edges[b].cells.size();
+    });
+    for (const std::size_t e : order)
+        for (const FlowCell cell : graph.edges[e].cells)
+            if (owner[cell] < 0) owner[cell] = static_cast<int>(e);
+}
+
+// Every line piece in the group of its edge (above); one that leads to no symbol has a
+// group of its own, of class line. A join's dot goes with its piece.
+void pieceGroups(std::vector<FigureGroup>& groups, const ChartCells& chart, const FigureFlow& flow,
+                 const FlowGraph& graph, const Frame& frame,
+                 const std::vector<CellDrawing>& symbols) {
+    CellMap<int> owner;
+    pieceOwners(graph, owner);
+    CellMap<bool> join;
+    for (const FlowCell cell : graph.joins)
+        join[cell] = true;
+    std::vector<FigureGroup> edges = edgeGroups(graph), loose;
+    for (std::size_t e = 0; e < edges.size(); ++e)
+        edges[e].texts += edgeLabelText(graph, graph.edges[e], chart, frame);
+    forEachCell([&](FlowCell cell) {
+        if (!chart.used[cell] || graph.nodeAt[cell] >= 0) return;
+        const ArtPoint origin = frame.origin(cell);
+        CellDrawing drawing = drawPiece(chart, flow, cell, origin);
+        headsToOutline(drawing, cell, graph, symbols, origin);
+        if (owner[cell] < 0) loose.push_back({flowCellName(cell), "line"});
+        FigureGroup& group =
+            owner[cell] < 0 ? loose.back() : edges[static_cast<std::size_t>(owner[cell])];
+        addToGroup(group, drawing);
+        if (join[cell])
+            group.marks += "<circle cx=\"" + svgNumber(origin.x + kAxisColumn * kPixelsPerColumn) +
+                           "\" cy=\"" + svgNumber(origin.y + (kPortLine + 0.5) * kPixelsPerLine) +
+                           "\" r=\"" + svgNumber(kDotRadius) + "\"/>";
+    });
+    for (std::vector<FigureGroup>* each : {&edges, &loose})
+        for (FigureGroup& group : *each)
+            if (!group.strokes.empty() || !group.marks.empty() || !group.texts.empty())
+                groups.push_back(std::move(group));
 }
 
 } // namespace
@@ -453,9 +527,15 @@ std::string svgDocument(const Figure& figure, const FigureOptions& options) {
 std::string chartFigure(const FigureOptions& options) {
     // Large, so on the heap rather than the stack.
     const auto chart = std::make_unique<ChartCells>();
-    Figure figure;
-    figure.extent = readCells(*chart);
-    const FigureFlow flow = flowThroughCells(buildFlowGraph(chartGrid));
-    drawCells(figure, *chart, flow);
-    return svgDocument(figure, options);
+    const Frame frame = readCells(*chart);
+    const FlowGraph graph = buildFlowGraph(chartGrid);
+    const FigureFlow flow = flowThroughCells(graph);
+    std::vector<FigureGroup> groups;
+    std::vector<CellDrawing> symbols;
+    symbolGroups(groups, *chart, flow, graph, frame, symbols);
+    pieceGroups(groups, *chart, flow, graph, frame, symbols);
+    const int width = 2 * kMargin + static_cast<int>(frame.columns * kCellPixelsWide);
+    const int height = 2 * kMargin + static_cast<int>(frame.rows * kCellPixelsHigh);
+    return figureDocument(groups,
+                          {width, height, options.title, options.theme == FigureTheme::Dark});
 }

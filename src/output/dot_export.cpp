@@ -28,7 +28,7 @@ constexpr DotShape kDotShapes[] = {
     {14, "shape=house"},
     {15, "shape=invtriangle"},
     {16, "shape=invhouse"},
-    {17, "shape=oval"},
+    {17, "shape=cylinder"}, // Graphviz has no stored-data shape: its storage shape
     {18, "shape=cylinder"},
     {20, "shape=plaintext"},
     {31, "shape=plaintext"},
@@ -70,8 +70,13 @@ std::string dotGraph(const std::string& name) {
         out += "    \"" + flowCellName(graph.nodes[static_cast<std::size_t>(edge.from)].cell) +
                "\" -> \"" + flowCellName(graph.nodes[static_cast<std::size_t>(edge.to)].cell) +
                "\"";
-        if (!edge.label.empty())
-            out += " [label=" + dotQuoted({cp437::glyphText(edge.label)}) + "]";
+        std::string attributes;
+        if (!edge.label.empty()) attributes = "label=" + dotQuoted({cp437::glyphText(edge.label)});
+        // An annotation's line is a comment: dotted, without a head.
+        if (isCommentEdge(graph, edge))
+            attributes +=
+                std::string(attributes.empty() ? "" : ", ") + "style=dotted, arrowhead=none";
+        if (!attributes.empty()) out += " [" + attributes + "]";
         out += ";\n";
     }
     return out + "}\n";

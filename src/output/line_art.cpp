@@ -210,8 +210,12 @@ struct Strokes {
     std::map<Node, std::set<Node>> links;
     std::set<Node> sharp; // corners kept as corners; every other bend is drawn round
     std::set<Node> kept;  // round bends that stay, however slight
-    std::string path;
+    SvgPath path;
     std::vector<std::vector<ArtPoint>> heads;
+    // Arrows' shafts: those of arrows pointing left or up are drawn before the chains
+    // and those of the others after, each the way the chain it goes on is drawn (from
+    // the left, from the top), so that the two are written as one line.
+    std::vector<std::pair<ArtPoint, ArtPoint>> shaftsBefore, shaftsAfter;
 
     void link(Node a, Node b) {
         if (a == b) return;
@@ -269,9 +273,12 @@ void addArrow(Strokes& strokes, const Cell& cell) {
     const double tx = strokes.px(tipX), ty = strokes.py(tipY);
     const double baseX = tx - ux * kHeadLength, baseY = ty - uy * kHeadLength;
     const double sx = strokes.px(backX), sy = strokes.py(backY);
-    if ((baseX - sx) * ux + (baseY - sy) * uy > 0)
-        strokes.path += "M" + svgNumber(sx) + " " + svgNumber(sy) + "L" + svgNumber(baseX) + " " +
-                        svgNumber(baseY);
+    if ((baseX - sx) * ux + (baseY - sy) * uy > 0) {
+        if (ux < 0 || uy < 0)
+            strokes.shaftsBefore.push_back({{baseX, baseY}, {sx, sy}});
+        else
+            strokes.shaftsAfter.push_back({{sx, sy}, {baseX, baseY}});
+    }
     strokes.heads.push_back({{tx, ty},
                              {baseX + uy * kHeadHalfWidth, baseY + ux * kHeadHalfWidth},
                              {baseX - uy * kHeadHalfWidth, baseY - ux * kHeadHalfWidth}});
@@ -441,10 +448,6 @@ void simplify(std::vector<PixelPoint>& in, std::size_t from, std::size_t to, boo
     simplify(in, at, to, coarse, keep);
 }
 
-std::string point(double x, double y) {
-    return svgNumber(x) + " " + svgNumber(y);
-}
-
 // A closed chain from a corner if it has one, so that the path closes on it, and back
 // to where it starts.
 void startAtCorner(std::vector<PixelPoint>& points) {
@@ -484,27 +487,27 @@ PixelPoint towards(const PixelPoint& from, const PixelPoint& to, double share) {
 // The path through `at` from prev on to next: a corner, unless the line runs straight
 // through it; a smooth bend rounded off with a curve that starts halfway along its
 // shorter side, unless two long sides meet there.
-void addBend(std::string& path, const PixelPoint& prev, const PixelPoint& at,
-             const PixelPoint& next) {
+void addBend(SvgPath& path, const PixelPoint& prev, const PixelPoint& at, const PixelPoint& next) {
     if (!at.smooth) {
         const bool straight =
             std::fabs((at.x - prev.x) * (next.y - at.y) - (at.y - prev.y) * (next.x - at.x)) <
                 0.01 &&
             (at.x - prev.x) * (next.x - at.x) + (at.y - prev.y) * (next.y - at.y) > 0;
-        if (!straight) path += "L" + point(at.x, at.y);
+        if (!straight) path.lineTo({at.x, at.y});
         return;
     }
     const double in = std::hypot(at.x - prev.x, at.y - prev.y);
     const double out = std::hypot(next.x - at.x, next.y - at.y);
     // Two long sides meet in a point, as the sides of a diamond do.
     if (!at.kept && in > kLongSide && out > kLongSide) {
-        path += "L" + point(at.x, at.y);
+        path.lineTo({at.x, at.y});
         return;
     }
     const double r = std::min(in, out) / 2;
     if (r <= 0) return;
     const PixelPoint a = towards(at, prev, r / in), c = towards(at, next, r / out);
-    path += "L" + point(a.x, a.y) + "Q" + point(at.x, at.y) + " " + point(c.x, c.y);
+    path.lineTo({a.x, a.y});
+    path.quadTo({at.x, at.y}, {c.x, c.y});
 }
 
 // One chain of points as path data: straight between sharp corners, each smooth bend
@@ -516,16 +519,20 @@ void addChain(Strokes& strokes, std::vector<PixelPoint> points, bool closed) {
     std::size_t last = drawn.size() - 1;
     if (closed && drawn.front().smooth && drawn.size() > 3) {
         const PixelPoint start = towards(drawn[0], drawn[1], 0.5);
-        strokes.path += "M" + point(start.x, start.y);
+        strokes.path.moveTo({start.x, start.y});
         drawn[last] = drawn[0];
         drawn.push_back(start);
         ++last;
     } else {
-        strokes.path += "M" + point(drawn[0].x, drawn[0].y);
+        strokes.path.moveTo({drawn[0].x, drawn[0].y});
     }
     for (std::size_t i = 1; i < last; ++i)
         addBend(strokes.path, drawn[i - 1], drawn[i], drawn[i + 1]);
-    strokes.path += "L" + point(drawn[last].x, drawn[last].y);
+    // A closed chain closes, so that its start is a join like every other corner.
+    if (closed)
+        strokes.path.close();
+    else
+        strokes.path.lineTo({drawn[last].x, drawn[last].y});
 }
 
 // A loose end one cell short or less that sticks out of a bend where lines meet is a
@@ -601,9 +608,10 @@ void addChains(Strokes& strokes) {
         if (closed) points.pop_back();
         addChain(strokes, points, closed);
     };
-    // Open chains from their ends and branch points first, then the closed ones.
+    // Open chains from their ends and branch points first, then the closed ones; a
+    // chain runs on through a corner, so that the corner is a join of one line.
     for (auto& [node, next] : strokes.links)
-        if (next.size() != 2 || strokes.sharp.count(node))
+        if (next.size() != 2)
             for (const Node& n : next)
                 if (!usedLink(node, n)) walk(node, n);
     for (auto& [node, next] : strokes.links)
@@ -646,63 +654,17 @@ void addWaves(Strokes& strokes, const ArtGrid& grid, int x, int y, int width, in
             waves.push_back(
                 {jointCandidates(grid.at(column - 1, line)) ? column - 0.5 : column, last});
             const double my = strokes.py(line + 0.5);
-            strokes.path += "M" + point(stops[0], my);
+            strokes.path.moveTo({stops[0], my});
             for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
                 const double span = stops[i + 1] - stops[i];
                 const double dip = (i % 2 == 0 ? 1 : -1) * kWaveDepth * span;
-                strokes.path += "C" + point(stops[i] + 0.36 * span, my + dip) + " " +
-                                point(stops[i + 1] - 0.36 * span, my + dip) + " " +
-                                point(stops[i + 1], my);
+                strokes.path.cubicTo({stops[i] + 0.36 * span, my + dip},
+                                     {stops[i + 1] - 0.36 * span, my + dip}, {stops[i + 1], my});
             }
         }
 }
 
 } // namespace
-
-std::string svgNumber(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", v);
-    std::string s = buffer;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    if (s == "-0") s = "0";
-    return s;
-}
-
-std::string compactPath(const std::string& path) {
-    std::string out;
-    std::string x, y; // the current point as written
-    std::size_t at = 0;
-    auto next = [&] {
-        while (at < path.size() && path[at] == ' ')
-            ++at;
-        const std::size_t from = at;
-        while (at < path.size() && (std::isdigit(static_cast<unsigned char>(path[at])) ||
-                                    path[at] == '.' || path[at] == '-'))
-            ++at;
-        return path.substr(from, at - from);
-    };
-    while (at < path.size()) {
-        const char command = path[at++];
-        const int pairs = command == 'Q' ? 2 : command == 'C' ? 3 : 1;
-        std::string numbers;
-        for (int i = 0; i < pairs; ++i) {
-            const std::string nx = next(), ny = next();
-            numbers += (i ? " " : "") + nx + " " + ny;
-            if (i + 1 == pairs) {
-                if (command == 'L' && ny == y)
-                    numbers = "H" + nx;
-                else if (command == 'L' && nx == x)
-                    numbers = "V" + ny;
-                else
-                    numbers = command + numbers;
-                x = nx;
-                y = ny;
-            }
-        }
-        out += numbers;
-    }
-    return out;
-}
 
 ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
                    const ArtScale& scale) {
@@ -720,7 +682,15 @@ ArtDrawing drawArt(const ArtGrid& grid, int x, int y, int width, int height,
         drawing.left = std::min(drawing.left, node.first / 2.0);
         drawing.right = std::max(drawing.right, node.first / 2.0);
     }
+    auto drawShafts = [&](const std::vector<std::pair<ArtPoint, ArtPoint>>& shafts) {
+        for (const auto& [from, to] : shafts) {
+            strokes.path.moveTo(from);
+            strokes.path.lineTo(to);
+        }
+    };
+    drawShafts(strokes.shaftsBefore);
     addChains(strokes);
+    drawShafts(strokes.shaftsAfter);
     std::vector<Wave> waves;
     addWaves(strokes, grid, x, y, width, height, waves);
     for (const Wave& wave : waves) {

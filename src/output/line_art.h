@@ -11,6 +11,8 @@
 // chain of it is simplified in the manner of Ramer-Douglas-Peucker, its smooth bends
 // rounded with quadratic Bezier curves, and waves are drawn as cubic ones.
 
+#include "output/svg_path.h"
+
 #include <string>
 #include <vector>
 
@@ -30,13 +32,8 @@ struct ArtGrid {
     }
 };
 
-// A point in character cells from the grid's top-left corner.
-struct ArtPoint {
-    double x = 0, y = 0;
-};
-
 struct ArtDrawing {
-    std::string path;                          // SVG path data, in pixels
+    SvgPath path;                              // the strokes, in pixels
     std::vector<std::vector<ArtPoint>> heads;  // filled arrow heads, in pixels
     std::vector<std::pair<int, int>> leftOver; // characters that make no stroke
     // How far the strokes reach across, in cells of the grid, before any stretching;
@@ -56,13 +53,6 @@ struct ArtScale {
     double cellWidth = 10, lineHeight = 20, originX = 0, originY = 0;
     ArtStretch stretch;
 };
-
-// A number as the figure writes it: one decimal, none when it is whole, and -0 as 0.
-std::string svgNumber(double v);
-
-// Path data of M L Q C commands (absolute, numbers separated by blanks) with each L
-// that runs level or upright written as the shorter H or V.
-std::string compactPath(const std::string& path);
 
 // Draws the characters of the rectangle from (x, y), `width` by `height` cells, joining
 // them to their neighbours anywhere in the grid.

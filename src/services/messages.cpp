@@ -46,13 +46,13 @@ constexpr MessageEntry kMessages[] = {
     {msg::EarlierSessions, "Unsaved changes up to %s: %s."},
     {msg::NoRecoveryName, "No recovery file can be kept: %s to .SA9 are taken."},
     {msg::OpenElsewhere, "%s is open in another QUILLOW, process %d."},
-    {msg::NoFreeSide, "%s has no free side for a connector."},
-    {msg::LineNotKept, "Line %s cannot be kept."},
-    {msg::LineWouldJoin, "The move would join %s."},
-    {msg::SettingSkipped, "Skipped the setting in line %s."},
-    {msg::NewChart, "%s is a new chart: nothing is written before Save."},
     {msg::AutosaveFailed, "Autosave to %s failed: %s."},
     {msg::AutosaveWorks, "Autosave to %s works again."},
+    {msg::NoFreeSide, "%s has no free side for a connector."},
+    {msg::SettingSkipped, "Skipped the setting in line %s."},
+    {msg::NewChart, "%s is a new chart: nothing is written before Save."},
+    {msg::LineNotKept, "Line %s cannot be kept."},
+    {msg::LineWouldJoin, "The move would join %s."},
 };
 
 constexpr const char* kSuffix = " Press any key to continue.";

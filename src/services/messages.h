@@ -34,13 +34,13 @@ inline constexpr int JoinByConnectors = 23; // a question: askOnBottomLine
 inline constexpr int EarlierSessions = 24;  // the newest's time, the files: "3 in PLAN.SAV, .SA1"
 inline constexpr int NoRecoveryName = 25;   // names the recovery file
 inline constexpr int OpenElsewhere = 26;    // names the chart and its process id
-inline constexpr int NoFreeSide = 27;       // names the cell
-inline constexpr int LineNotKept = 28;      // names the line: "A3 to C3"
-inline constexpr int LineWouldJoin = 29;    // names the line: "B1 to B2"
+inline constexpr int AutosaveFailed = 27;   // a note: the recovery file and the reason
+inline constexpr int AutosaveWorks = 28;    // a note: the recovery file
+inline constexpr int NoFreeSide = 29;       // names the cell
 inline constexpr int SettingSkipped = 30;   // names "LINE of FILE"
 inline constexpr int NewChart = 31;         // names the chart
-inline constexpr int AutosaveFailed = 32;   // a note: the recovery file and the reason
-inline constexpr int AutosaveWorks = 33;    // a note: the recovery file
+inline constexpr int LineNotKept = 32;      // names the line: "A3 to C3"
+inline constexpr int LineWouldJoin = 33;    // names the line: "B1 to B2"
 } // namespace msg
 
 // The text of message n (1 to kMessageCount), or "" where there is none.
@@ -54,11 +54,11 @@ void showMessage(int n);
 // which stays until the next key, and that key then does what it does.
 void showMessageNaming(int n, const std::string& name);
 void showMessageNaming(int n, const std::string& name, long number);
-// Shows message n, a question, on the bottom line and waits for Y or N (either case) or
-// Esc, which counts as N; every other key is passed over. True for Y. The answer is
-// consumed (lastKey is 0 afterwards) and the status line put back.
-bool askOnBottomLine(int n);
 // With two names, for the first "%s" and the second.
 void showMessageNaming(int n, const std::string& first, const std::string& second);
 // The same as a note that takes no key (bottom_note.h).
 void showNoteNaming(int n, const std::string& first, const std::string& second = "");
+// Shows message n, a question, on the bottom line and waits for Y or N (either case) or
+// Esc, which counts as N; every other key is passed over. True for Y. The answer is
+// consumed (lastKey is 0 afterwards) and the status line put back.
+bool askOnBottomLine(int n);

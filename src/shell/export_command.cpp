@@ -11,6 +11,7 @@
 #include "os/process.h"
 #include "output/chart_export.h"
 #include "output/dot_export.h"
+#include "services/settings.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ int readChartToExport(const std::string& chart) {
     // text by it; without one, every character is text and every stub stays.
     if (osDataDirectory().empty()) osSetDataDirectory(osDefaultDataDirectory());
     loadSymbolTable();
+    // A text typed with wrap = words is read as that setting laid it out.
+    readSettingsFile();
     return 0;
 }
 

@@ -75,4 +75,40 @@ for text in 'say &quot;hi&quot;|say "hi"' 'x|y' 'end' 'graph' 'subgraph' 'node' 
     grep -qF ">$in_dot</text>" texts-dot.svg || fail "TEXTS.FLW: dot does not show $in_dot"
     grep -qF "<p>$in_mermaid</p>" texts-mermaid.svg || fail "TEXTS.FLW: Mermaid does not show $in_mermaid"
 done
+# Every node shape, as TEXTS.FLW holds one of each, in one table: the cell, its symbol,
+# the elements Graphviz draws its node with, and the one Mermaid draws its outline with
+# (stored data is no oval, which would read as a start or an end).
+shapes='A1 process polygon rect
+A2 decision polygon polygon
+A3 terminator path path
+A4 data polygon polygon
+A5 predefined polygon,polygon polygon
+A6 document polygon,polyline,polyline path
+B1 preparation polygon polygon
+B2 manual-input polygon path
+B3 loop-start polygon path
+B4 off-page polygon path
+B5 connector ellipse circle
+C1 disk path,path path
+C2 stored-data path,path path
+C3 loop-end polygon path
+C4 annotation - path
+C5 text - rect'
+drawn=$(python3 - texts-dot.svg texts-mermaid.svg <<'PY'
+import re, sys
+dot, mermaid = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+graphviz = {m.group(1): ','.join(re.findall(r'<(polygon|ellipse|path|polyline)\b', m.group(2))) or '-'
+            for m in re.finditer(r'<g id="node\d+" class="node">\s*<title>([^<]*)</title>(.*?)</g>', dot, re.S)}
+parts = re.split(r'<g class="node [^"]*" id="[^"]*flowchart-([A-Z][0-9]+)-\d+"', mermaid)
+first = {parts[i]: (re.findall(r'<(rect|polygon|path|circle|ellipse)\b', parts[i + 1]) or ['-'])[0]
+         for i in range(1, len(parts), 2)}
+for cell in sorted(graphviz):
+    print(cell, graphviz[cell], first.get(cell, '?'))
+PY
+)
+while read -r cell kind in_dot in_mermaid; do
+    got=$(grep "^$cell " <<< "$drawn") || fail "TEXTS.FLW: no node $cell ($kind) in the drawings"
+    [ "$got" = "$cell $in_dot $in_mermaid" ] ||
+        fail "TEXTS.FLW: the $kind is drawn as '${got#* }', not '$in_dot $in_mermaid'"
+done <<< "$shapes"
 echo "checked $checked charts"

@@ -5,6 +5,8 @@
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The exports read the settings file: the user's own stays out of the tests.
+export XDG_CONFIG_HOME="$work/config"
 
 fail() {
     echo "FAIL: $*"

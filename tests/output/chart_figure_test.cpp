@@ -1,10 +1,14 @@
-// The figure read as a structure: the strokes of the path as segments in pixels, the
-// arrow heads as triangles, the texts with their places. A chart cell is 220 x 120
-// pixels (22 x 6 characters of 10 x 20), and the figure has a margin of 20.
+// The figure read as a structure (output/figure_reading.h): the strokes of the paths
+// as segments in pixels, the arrow heads as triangles, the texts with their places,
+// group by group. A chart cell is 220 x 120 pixels (22 x 6 characters of 10 x 20), and
+// the figure has a margin of 20.
 
 #include "editing/cursor.h"
 #include "files/chart_file_fixture.h"
+#include "output/figure_reading.h"
 
+#include "chart/cell_composition.h"
+#include "chart/earlier_symbols.h"
 #include "chart/symbols.h"
 #include "output/chart_figure.h"
 #include "output/line_art.h"
@@ -16,94 +20,8 @@
 
 namespace {
 
-struct Segment {
-    double x1, y1, x2, y2;
-};
-
-struct Text {
-    double x, y;
-    std::string text;
-};
-
-struct Point {
-    double x, y;
-};
-
-struct Drawing {
-    std::vector<Segment> strokes;     // curves by their end points
-    std::vector<Point> controls;      // the control points of the curves
-    std::vector<Point> moves;         // where each piece of the path starts
-    std::vector<Point> dots;          // the dots where lines join
-    std::vector<std::string> anchors; // each text's text-anchor, "" for the group's
-    std::vector<std::vector<double>> heads;
-    std::vector<Text> texts;
-    std::string svg;
-};
-
-std::string attribute(const std::string& element, const std::string& name) {
-    const std::size_t at = element.find(" " + name + "=\"");
-    if (at == std::string::npos) return "";
-    const std::size_t from = at + name.size() + 3;
-    return element.substr(from, element.find('"', from) - from);
-}
-
 Drawing read(const std::string& svg) {
-    Drawing d;
-    d.svg = svg;
-    const std::size_t p = svg.find("<path ");
-    if (p != std::string::npos) {
-        std::string data = attribute(svg.substr(p, svg.find("/>", p) - p), "d");
-        for (char& c : data)
-            if (c == ',') c = ' ';
-        std::istringstream in(data);
-        double x = 0, y = 0;
-        char command = 0;
-        while (in >> std::ws && !in.eof()) {
-            if (std::isalpha(in.peek())) in >> command;
-            const int pairs = command == 'Q' ? 2 : command == 'C' ? 3 : 1;
-            double nx = x, ny = y;
-            if (command == 'H')
-                in >> nx;
-            else if (command == 'V')
-                in >> ny;
-            else
-                for (int i = 0; i < pairs; ++i) {
-                    in >> nx >> ny;
-                    if (i + 1 < pairs) d.controls.push_back({nx, ny});
-                }
-            if (command == 'M') d.moves.push_back({nx, ny});
-            if (command != 'M') d.strokes.push_back({x, y, nx, ny});
-            x = nx;
-            y = ny;
-        }
-    }
-    for (std::size_t at = svg.find("<polygon "); at != std::string::npos;
-         at = svg.find("<polygon ", at + 1)) {
-        std::string points = attribute(svg.substr(at, svg.find("/>", at) - at), "points");
-        for (char& c : points)
-            if (c == ',') c = ' ';
-        std::istringstream in(points);
-        std::vector<double> v;
-        for (double n; in >> n;)
-            v.push_back(n);
-        d.heads.push_back(v);
-    }
-    for (std::size_t at = svg.find("<text "); at != std::string::npos;
-         at = svg.find("<text ", at + 1)) {
-        const std::string element = svg.substr(at, svg.find('>', at) - at);
-        const std::size_t from = svg.find('>', at) + 1;
-        d.anchors.push_back(attribute(element, "text-anchor"));
-        d.texts.push_back({std::atof(attribute(element, "x").c_str()),
-                           std::atof(attribute(element, "y").c_str()),
-                           svg.substr(from, svg.find("</text>", from) - from)});
-    }
-    for (std::size_t at = svg.find("<circle "); at != std::string::npos;
-         at = svg.find("<circle ", at + 1)) {
-        const std::string element = svg.substr(at, svg.find("/>", at) - at);
-        d.dots.push_back({std::atof(attribute(element, "cx").c_str()),
-                          std::atof(attribute(element, "cy").c_str())});
-    }
-    return d;
+    return readFigure(svg);
 }
 
 // How much of the vertical line x from y1 to y2 the strokes cover, in pixels.
@@ -249,7 +167,8 @@ TEST_F(ChartFigureTest, TypedTextIsTextAtItsFieldEvenWhenItLooksLikeLines) {
         EXPECT_NEAR(d.texts[i].y, expected[i].y, 0.05);
         EXPECT_EQ(d.texts[i].text, expected[i].text);
     }
-    EXPECT_NE(d.svg.find("font-family=\"sans-serif\" font-size=\"14\" text-anchor=\"middle\""),
+    EXPECT_NE(d.svg.find("font-family=\"Liberation Sans,Arimo,Arial,Helvetica,sans-serif\" "
+                         "font-size=\"14\" text-anchor=\"middle\""),
               std::string::npos);
     // No stroke inside the box: the typed - and | are only text.
     EXPECT_FALSE(anyStrokeIn(d, 240 + 1.5 * 10, 20 + 1.5 * 20, 240 + 20.5 * 10, 20 + 3.5 * 20));
@@ -284,7 +203,9 @@ TEST_F(ChartFigureTest, WhatIsNoStrokeIsTextInPlace) {
     for (const Text& t : d.texts)
         placed.push_back(t.text);
     EXPECT_EQ(placed, (std::vector<std::string>{"\u2502\u2500\u2500\u2510!", "|&lt;&amp;&gt;"}));
-    EXPECT_NE(d.svg.find("font-family=\"monospace\""), std::string::npos);
+    for (const Text& t : d.texts)
+        EXPECT_EQ(t.cls, "place");
+    EXPECT_NE(d.svg.find(".place{font-family:monospace;"), std::string::npos);
     EXPECT_TRUE(d.strokes.empty());
 }
 
@@ -447,13 +368,13 @@ const FigureCase kFigureCases[] = {
              const double middle = t.y - 0.36 * 14; // the text line's middle
              if (t.text == "no") {
                  ++labels;
-                 EXPECT_EQ(d.anchors[i], "start");
+                 EXPECT_EQ(t.anchor, "start");
                  EXPECT_GT(t.x, kAxisA);
                  EXPECT_LE(t.x, kAxisA + 10);
                  EXPECT_LE(middle - 140, 20); // below the decision's cell
              } else if (t.text == "yes") {
                  ++labels;
-                 EXPECT_EQ(d.anchors[i], "start");
+                 EXPECT_EQ(t.anchor, "start");
                  EXPECT_GE(t.x, 240);
                  EXPECT_LE(t.x, 250);
                  EXPECT_LT(middle, 70); // over the line
@@ -462,8 +383,21 @@ const FigureCase kFigureCases[] = {
          }
          EXPECT_EQ(labels, 2);
      }},
-    {"the old library's decision is a closed diamond, not text",
+    {"the earlier library's decision is the decision's diamond, its text typed text",
      [] { ChartFigureTestAccess::place(0, 0, 2, kOldDecision); },
+     [](const Drawing& d) {
+         ASSERT_EQ(d.strokes.size(), 4u) << d.svg;
+         const Point corners[] = {{20, 70}, {125, 30}, {230, 70}, {125, 110}};
+         for (const Point& p : corners)
+             EXPECT_TRUE(endsAt(d, p.x, p.y)) << p.x << "," << p.y;
+         EXPECT_TRUE(near(d.strokes.back().x2, d.moves.front().x) &&
+                     near(d.strokes.back().y2, d.moves.front().y));
+         ASSERT_EQ(d.texts.size(), 1u);
+         EXPECT_EQ(d.texts[0].text, "In stock?");
+         EXPECT_EQ(d.texts[0].cls, "");
+     }},
+    {"a decision of curves no library explains is traced into a closed diamond",
+     [] { ChartFigureTestAccess::place(0, 0, 40, kOldDecision); },
      [](const Drawing& d) {
          ASSERT_EQ(d.strokes.size(), 4u) << d.svg;
          const Point corners[] = {{30, 70}, {125, 30}, {220, 70}, {125, 120}};
@@ -543,11 +477,10 @@ const FigureCase kFigureCases[] = {
          std::vector<Point> wave;
          for (const Point& c : d.controls)
              if (c.y > 95) wave.push_back(c);
-         ASSERT_EQ(wave.size(), 4u) << d.svg; // two parts of two control points each
+         ASSERT_EQ(wave.size(), 2u) << d.svg; // two parts, the second going on smoothly
          EXPECT_GT(wave[0].y, 110);
-         EXPECT_GT(wave[1].y, 110);
-         EXPECT_LT(wave[2].y, 110);
-         EXPECT_LT(wave[3].y, 110);
+         EXPECT_LT(wave[1].y, 110);
+         EXPECT_NEAR(wave[0].y - 110, 110 - wave[1].y, 0.01);
          // It runs from corner to corner, through the middle on the flow line.
          EXPECT_TRUE(endsAt(d, 25, 110));
          EXPECT_TRUE(endsAt(d, 225, 110));
@@ -573,7 +506,7 @@ const FigureCase kFigureCases[] = {
 };
 
 // Every cell of the chart a box with three lines of text: one text element per line,
-// the strokes in one path, all within 150 KB.
+// the strokes of each symbol in one path, all within 150 KB.
 TEST_F(ChartFigureTest, AFullChartOfTextStaysSmall) {
     for (int c = 0; c < kChartColumns; ++c)
         for (int r = 0; r < kChartRows; ++r)
@@ -588,7 +521,37 @@ TEST_F(ChartFigureTest, AFullChartOfTextStaysSmall) {
          at = svg.find("<path ", at + 1))
         ++paths;
     EXPECT_EQ(texts, 3u * kChartColumns * kChartRows);
-    EXPECT_EQ(paths, 1u);
+    EXPECT_EQ(paths, 1u * kChartColumns * kChartRows); // one for each symbol's group
+}
+
+// A full chart of each symbol of the library and of the earlier one, every field full
+// of words: each line of a field is one text, and the figure stays within 150 KB.
+TEST_F(ChartFigureTest, AFullChartOfAnyKindStaysSmall) {
+    const std::string words = "order the parts from the supplier, check them and ship the goods "
+                              "today";
+    for (int n = 1; n <= kSymbolCount; ++n)
+        for (const bool earlier : {false, true}) {
+            if (earlier && !earlierSymbolRecord(n)) continue;
+            SCOPED_TRACE(std::to_string(n) + (earlier ? " of the earlier library" : ""));
+            clearChart();
+            const SymbolRecord present = *symbolRecord(n);
+            if (earlier) symbolTable.symbols[n - 1] = *earlierSymbolRecord(n);
+            const int lines = fieldWraps(symbolRecord(n)->textLength) ? 3 : 1;
+            for (int c = 0; c < kChartColumns; ++c)
+                for (int r = 0; r < kChartRows; ++r) {
+                    CellRecord* cell = allocateCellRecord();
+                    composeCell(*cell, n, words);
+                    putCell(c, r, cell);
+                }
+            symbolTable.symbols[n - 1] = present;
+            const std::string svg = chartFigure({"FULL.FLW", FigureTheme::Light});
+            EXPECT_LE(svg.size(), 150u * 1024);
+            std::size_t texts = 0;
+            for (std::size_t at = svg.find("<text "); at != std::string::npos;
+                 at = svg.find("<text ", at + 1))
+                ++texts;
+            EXPECT_LE(texts, static_cast<std::size_t>(lines * kChartColumns * kChartRows));
+        }
 }
 
 TEST_F(ChartFigureTest, SmallChartsAndWhatTheirFiguresHold) {

@@ -5,6 +5,7 @@
 #include "flowchart/mermaid_writer.h"
 #include "output/dot_export.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@ const std::string kCharts = std::string(QUILLOW_SOURCE_DIR) + "/tests/export/cha
 struct FixtureChart {
     const char* file;
     std::vector<std::string> rows;
+    bool earlier = false; // drawn with the library shipped before the present one
 };
 
 const FixtureChart kFixtures[] = {
@@ -47,6 +49,50 @@ const FixtureChart kFixtures[] = {
      {"1:say_\"hi\" 12:end 18:a[b]{c}", "2:x|y 13:graph 17:%%_no_comment",
       "3:a<b>&c#1\\ 14:subgraph 16:`tick`", "4:node 15:A 20:note", "5:-->_edge 7:o 31:free_text",
       "6:doc . ."}},
+    // Every symbol: each one with four ports met by an arrow from each side, the
+    // annotation by one into its line, then the line pieces and a text block.
+    {"SYMBOLS.FLW",
+     {". 8 . . 8 .",
+      "9 1:Process 10 9 2:Decide? 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      ". 8 . . 8 .",
+      "9 3:Start 10 9 4:Read_input 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      ". 8 . . 8 .",
+      "9 5:Subroutine 10 9 6:Report 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      ". 8 . . 8 .",
+      "9 7:A 10 9 12:Prepare 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      ". 8 . . 8 .",
+      "9 13:Type_code 10 9 14:Loop_start 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      ". 8 . . 8 .",
+      "9 15:P2 10 9 16:Loop_end 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      ". 8 . . 8 .",
+      "9 17:Stored 10 9 18:Disk 10",
+      ". 11 . . 11 .",
+      ". . . . . .",
+      "9 20:A_note_on_it . . . .",
+      ". . . . . .",
+      "19 29 21 22 23 24",
+      ". . . . . .",
+      "25 26 27 28 30 31:Free_text"}},
+    // A chart of the earlier library: its decision of curves, its manual input and
+    // off-page connector, the fields of its input/output and arrows, and a loop back
+    // into the input/output from the right.
+    {"EARLIER.FLW",
+     {". 3:Start . .", ". 8 . .", ". 13:Type_the_order . .", ". 8 . .", ". 4:Read_the_stock 10 22",
+      ". 8 . 19", ". 2:Enough_stock? 9:no 1:Order_more", ". 8:yes . .", ". 1:Pack_and_ship . .",
+      ". 8 . .", ". 15:B2 . ."},
+     true},
     // Symbols without a text, and one of blanks: Mermaid's tool refuses an empty label.
     {"BLANKS.FLW", {"1 3", "8 .", "2:___ ."}},
 };
@@ -67,24 +113,30 @@ TEST_F(FlowTest, TheFixtureChartsAreTheRowsDrawnHere) {
     for (const FixtureChart& chart : kFixtures) {
         SCOPED_TRACE(chart.file);
         freshChart();
+        if (chart.earlier) {
+            writeFile("QLW.SYM", readFile(QUILLOW_EARLIER_SYMBOLS));
+            ASSERT_TRUE(loadSymbolTable());
+        }
         drawRows(chart.rows);
         if (update) writeFile(kCharts + chart.file, chartFileBytes());
         EXPECT_EQ(chartFileBytes(), readFile(kCharts + chart.file));
+        std::remove("QLW.SYM");
+        ASSERT_TRUE(loadSymbolTable());
     }
 }
 
 TEST_F(FlowTest, EveryExampleAndFixtureGivesItsEdgesInBothFormats) {
     const std::map<std::string, std::string> expected = expectedEdges();
+    // TEXTS.FLW and SYMBOLS.FLW are of texts and shapes, not of flow.
     for (const FixtureChart& chart : kFixtures)
-        EXPECT_TRUE(expected.count(chart.file) || std::string(chart.file) == "TEXTS.FLW")
+        EXPECT_TRUE(expected.count(chart.file) || std::string(chart.file) == "TEXTS.FLW" ||
+                    std::string(chart.file) == "SYMBOLS.FLW")
             << chart.file;
     for (const auto& [file, edgeList] : expected) {
         SCOPED_TRACE(file);
         freshChart();
-        const std::string dir = std::ifstream(kCharts + file).good()
-                                    ? kCharts
-                                    : std::string(QUILLOW_EXAMPLES_DIR) + "/";
-        ASSERT_TRUE(readCommandLineChart(dir + file));
+        const std::string example = std::string(QUILLOW_EXAMPLES_DIR) + "/" + file;
+        ASSERT_TRUE(readCommandLineChart(std::ifstream(example) ? example : kCharts + file));
         EXPECT_EQ(edges(), edgeList);
         const std::string mermaid = mermaidFlowchart(), dot = dotGraph(file);
         std::istringstream list(edgeList);
