@@ -90,8 +90,13 @@ TEST_F(ProblemListTest, AResizeWithTheBoxOpenDrawsItAtItsNewPlace) {
     drawRows(kBroken);
     press({});
     std::vector<bool> shown;
+    // The box's corner where each size puts it; off the screen (before the first resize
+    // is laid out) it is not shown.
+    const auto corner = [](int x, int y) {
+        return x <= screenWidth() && y <= screenHeight() && ch(x, y) == 0xC9;
+    };
     keys.beforeEachKey = [&] {
-        shown.push_back(screenWidth() == 100 ? ch(21, 20) == 0xC9 : ch(41, 28) == 0xC9);
+        shown.push_back(screenWidth() == 100 ? corner(21, 20) : corner(41, 28));
     };
     keys.queueResize(120, 40);
     keys.queue(key::AltW);
