@@ -3,13 +3,16 @@
 // with the graphs it builds and the lines it routes.
 //
 //   flow_graph_bench DATA_DIRECTORY CHART.FLW RUNS
+//   flow_graph_bench --check DATA_DIRECTORY CHART.FLW RUNS
 //   flow_graph_bench --import DATA_DIRECTORY FILE.mmd RUNS
 //
-// Prints one line a run: the milliseconds of the build, or of the import followed by
-// its graph builds, its line routes and 1 where the chart was kept (0 where the import
-// refused the description). Exit status 1 when the symbol library, the chart or the
-// description cannot be read.
+// Prints one line a run: the milliseconds of the build; with --check, of the build and
+// the check of its flow that the editor makes after a command changed the chart; or of
+// the import followed by its graph builds, its line routes and 1 where the chart was kept
+// (0 where the import refused the description). Exit status 1 when the symbol library,
+// the chart or the description cannot be read.
 
+#include "chart/flow_check.h"
 #include "chart/flow_graph.h"
 #include "chart/symbols.h"
 #include "files/command_line_chart.h"
@@ -44,11 +47,12 @@ int timeImports(const char* description, int runs) {
     return 0;
 }
 
-int timeGraphs(int runs) {
+int timeGraphs(int runs, bool checked) {
     std::size_t edges = 0;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const FlowGraph graph = buildFlowGraph(chartGrid);
+        if (checked) edges += flowProblems(chartGrid, graph).size();
         const double ms = msSince(start);
         edges += graph.edges.size() + graph.nodes.size();
         std::printf("%.4f\n", ms);
@@ -60,15 +64,18 @@ int timeGraphs(int runs) {
 
 int main(int argc, char** argv) {
     const bool import = argc > 1 && std::strcmp(argv[1], "--import") == 0;
-    if (argc < 4 + import) {
+    const bool checked = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+    if (argc < 4 + import + checked) {
         std::fprintf(stderr, "usage: flow_graph_bench DATA_DIRECTORY CHART.FLW RUNS\n"
+                             "       flow_graph_bench --check DATA_DIRECTORY CHART.FLW RUNS\n"
                              "       flow_graph_bench --import DATA_DIRECTORY FILE.mmd RUNS\n");
         return 2;
     }
-    osSetDataDirectory(argv[1 + import]);
+    const int skip = import || checked;
+    osSetDataDirectory(argv[1 + skip]);
     if (!loadSymbolTable()) return 1;
-    const int runs = std::max(1, std::atoi(argv[3 + import]));
+    const int runs = std::max(1, std::atoi(argv[3 + skip]));
     if (import) return timeImports(argv[3], runs);
-    if (!readCommandLineChart(argv[2])) return 1;
-    return timeGraphs(runs);
+    if (!readCommandLineChart(argv[2 + skip])) return 1;
+    return timeGraphs(runs, checked);
 }

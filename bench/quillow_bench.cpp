@@ -553,6 +553,91 @@ Timing flowGraph(const std::string& quillow, const std::string& dir, int runs) {
     return t;
 }
 
+// The flow graph of the full chart and its check, as the editor reads them after a
+// command that changed the chart: the time the problem count adds to such a key.
+Timing flowCheck(const std::string& quillow, const std::string& dir, int runs) {
+    Timing t{"read the flow's problems of a full 594-cell chart after a change: its graph and "
+             "their check (in-process)",
+             {},
+             1,
+             ""};
+    const std::string command =
+        flowGraphBench(quillow, "--check ") + "'" + dir + "/FULL.FLW' " + std::to_string(runs * 10);
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        double ms = 0;
+        while (std::fscanf(out, "%lf", &ms) == 1)
+            t.ms.push_back(ms);
+        if (::pclose(out) != 0) t.ms.clear();
+    }
+    return t;
+}
+
+// One chart of bench/keys drawn twice, with the keys of the line tool and with the new
+// ones, each replayed into the program in-process by key_replay.
+struct KeyCount {
+    int text = -1, structure = -1;
+    bool edges = false;
+    double msPerKey = 0;
+};
+struct KeyReplay {
+    std::string chart;
+    KeyCount before, after;
+    bool met() const {
+        return before.edges && after.edges && before.structure > 0 &&
+               after.structure * 10 <= before.structure * 6;
+    }
+};
+
+KeyCount replayKeys(const std::string& quillow, const std::string& log) {
+    KeyCount count;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string data = std::filesystem::path(quillow).parent_path() / "data";
+    const std::string work = makeDirectory();
+    const std::string command =
+        self + "/key_replay '" + quillow + "' '" + data + "' '" + work + "' '" + log + "' 2>&1";
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char name[64];
+        int ok = 0;
+        if (std::fscanf(out, "%63s %d %d %d %lf", name, &count.text, &count.structure, &ok,
+                        &count.msPerKey) == 5)
+            count.edges = ok == 1;
+        count.edges &= ::pclose(out) == 0;
+    }
+    std::filesystem::remove_all(work);
+    return count;
+}
+
+std::vector<KeyReplay> keyReplays(const std::string& quillow) {
+    std::vector<KeyReplay> replays;
+    for (const char* chart : {"tea", "login", "order"}) {
+        const std::string logs = std::string(QUILLOW_KEY_LOGS) + "/" + chart;
+        replays.push_back({chart, replayKeys(quillow, logs + "-before.keys"),
+                           replayKeys(quillow, logs + "-after.keys")});
+    }
+    return replays;
+}
+
+void printKeyReplays(const std::vector<KeyReplay>& replays) {
+    std::printf("\n## Keys per chart\n\nThree charts drawn by keys as a user who knows the line "
+                "tool draws them (`bench/keys/*-before.keys`) and with place and join and the "
+                "setting quick-draw (`*-after.keys`), each replayed into the program in-process "
+                "(`key_replay`), the chart saved and its `--mermaid` export holding exactly "
+                "the intended edges and labels. Text: the keys of the chart's own texts; "
+                "structure: every other key (placing, moving, lines, text entry opened and "
+                "closed, jumps). The time is the program's own per key of the replay, its "
+                "reading of the flow's problems after each change included.\n\n"
+                "| Chart | Edges as intended | Text keys | Structure before | Structure after | "
+                "After / before | ms a key, after | Target |\n|---|---|---|---|---|---|---|---|\n");
+    for (const KeyReplay& r : replays)
+        std::printf("| %s | %s | %d | %d | %d | %s | %s | structure after <= 0.60 x before%s |\n",
+                    r.chart.c_str(), r.before.edges && r.after.edges ? "yes" : "**no**",
+                    r.after.text, r.before.structure, r.after.structure,
+                    r.before.structure > 0
+                        ? fixed(double(r.after.structure) / r.before.structure, 2).c_str()
+                        : "n/a",
+                    fixed(r.after.msPerKey, 3).c_str(), r.met() ? " met" : " **missed**");
+}
+
 // A described flowchart of 40 nodes and 60 edges: ten steps of a decision, its two
 // branches and their merge, each merge going on to the next step and back to its own
 // decision, the last back to the first.
@@ -780,6 +865,7 @@ struct Results {
     bool peers = false;
     std::vector<Timing> timings, directory;
     std::vector<FlowWork> importWork;
+    std::vector<KeyReplay> replays;
     std::vector<Count> counts;
     long peakKb = -1, undoPeakKb = -1;
     std::vector<std::pair<std::string, long>> peerMemory;
@@ -925,6 +1011,8 @@ bool allMet(const Results& r) {
     for (const std::vector<Timing>* list : {&r.timings, &r.directory})
         for (const Timing& t : *list)
             ok &= timingMet(t);
+    for (const KeyReplay& k : r.replays)
+        ok &= k.met();
     return ok;
 }
 
@@ -945,6 +1033,7 @@ void printReport(const Results& r) {
     printHeld(r);
     printLinks(r);
     printTimes(r);
+    printKeyReplays(r.replays);
     printMemory(r);
     std::printf("\n%s\n", allMet(r) ? "Every target is met." : "**Some targets are missed.**");
 }
@@ -1066,6 +1155,8 @@ int main(int argc, char** argv) {
         if (::access("/bin/echo", X_OK) == 0)
             r.timings.insert(r.timings.begin() + 1, startUpOfEcho(empty, r.runs));
         r.timings.push_back(flowGraph(quillow, dir, r.runs));
+        r.timings.push_back(flowCheck(quillow, dir, r.runs));
+        r.replays = keyReplays(quillow);
         const std::vector<BenchDescription> described = benchDescriptions();
         r.timings.push_back(importDescribed(
             quillow, empty, r.runs, described[0],

@@ -11,8 +11,8 @@
 //
 // Input: a flags byte (bit 0 the chart named on the command line, bit 1 no data files,
 // bit 2 record memory limited to the next byte's count, bits 3-4 how the run ends, bit 5
-// pauses), the limit byte, four pieces (two length bytes, then the bytes): QLW.CNF,
-// QLW.SYM, QLW.HLP, CHART.FLW, then the keys.
+// pauses, bit 6 a larger window, bit 7 the setting quick-draw), the limit byte, four pieces (two
+// length bytes, then the bytes): QLW.CNF, QLW.SYM, QLW.HLP, CHART.FLW, then the keys.
 
 #include "fuzz_support.h"
 #include "testing/record_pool_limits.h"
@@ -28,6 +28,7 @@
 #include "os/printer_device.h"
 #include "os/record_pool.h"
 #include "services/configuration.h"
+#include "services/settings.h"
 #include "shell/startup.h"
 #include "ui/help_viewer.h"
 
@@ -84,6 +85,7 @@ const std::vector<KeyCode> kKeys = {
     key::AltC,
     key::AltV,
     key::AltM,
+    key::AltW,
     key::altDigit(1),
     key::altDigit(2),
     key::altDigit(3),
@@ -179,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 4) osLimitAllocations(limit);
     // Half the runs start in a window larger than 80 x 25.
     backend.window = (flags & 0x40) ? WindowSize{80 + limit * 3, 25 + limit} : WindowSize{};
+    settings.quickDraw = (flags & 0x80) != 0;
     backend.queue(' ');
     const std::string keyBytes = in.rest();
     const std::vector<KeyCode> keys = keysFrom(keyBytes, kKeys);

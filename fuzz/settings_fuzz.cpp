@@ -16,7 +16,7 @@ namespace {
 
 bool same(const Settings& a, const Settings& b) {
     return a.screen == b.screen && a.wrap == b.wrap && a.followLines == b.followLines &&
-           a.mouse == b.mouse;
+           a.mouse == b.mouse && a.quickDraw == b.quickDraw;
 }
 
 } // namespace

@@ -27,10 +27,10 @@ _quillow() {
     # The word being completed as typed, "=" included (bash splits words at it).
     local line=${COMP_LINE:0:COMP_POINT}
     local current=${line##*[[:space:]]}
-    local options="--print --svg --mermaid --dot --import -o --output= --theme=light
+    local options="--print --svg --mermaid --dot --import --check -o --output= --theme=light
         --theme=dark --screen=whole --screen=classic --wrap=characters --wrap=words
         --follow-lines --no-follow-lines --follow-lines=yes --follow-lines=no --mouse=yes
-        --mouse=no --no-mouse -h --help -V --version --"
+        --mouse=no --no-mouse --quick-draw --no-quick-draw --quick-draw=yes --quick-draw=no -h --help -V --version --"
     local word action=editor names=0 only_names=0 i
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
@@ -40,7 +40,7 @@ _quillow() {
         fi
         case $word in
             --) only_names=1 ;;
-            --print | --svg | --mermaid | --dot) action=export ;;
+            --print | --svg | --mermaid | --dot | --check) action=export ;;
             --import) action=import ;;
             -o | --output) ((i++)) ;;
             = | -*) ;;

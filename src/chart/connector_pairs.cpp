@@ -100,6 +100,7 @@ void pairConnectors(const ChartGrid& chart, FlowGraph& graph) {
     for (int n : lone)
         graph.doubts.push_back(
             {FlowDoubtKind::ConnectorUnpaired, graph.nodes[static_cast<std::size_t>(n)].cell});
+    graph.flow.reserve(graph.edges.size());
     PairWalk walk{graph, graph.flow, std::vector<char>(graph.pairs.size(), 0)};
     for (const FlowEdge& e : graph.edges) {
         if (graph.nodes[static_cast<std::size_t>(e.from)].paired) continue;

@@ -285,12 +285,18 @@ struct GraphReader {
         });
     }
 
+    // The edges found go into the graph; what found them is let go at once, so that a
+    // full chart's reading, done after every change, holds as little memory as it can.
     void labelAndKeep() {
         std::vector<EdgeTrace> traces;
+        traces.reserve(edges.size());
+        graph.edges.reserve(edges.size());
         for (FoundEdge& e : edges) {
             graph.edges.push_back(std::move(e.edge));
             traces.push_back(std::move(e.trace));
         }
+        std::vector<FoundEdge>().swap(edges);
+        found.clear();
         labelEdges(chart, lines, traces, graph.edges);
     }
 };

@@ -73,6 +73,7 @@ constexpr KeyCode altDigit(int digit) {
 // Alt+letter by the letter's scan code; 0 for a character that is not a letter.
 KeyCode altLetter(char letter);
 
+inline constexpr KeyCode AltW = scan(17);
 inline constexpr KeyCode AltE = scan(18);
 inline constexpr KeyCode AltR = scan(19);
 inline constexpr KeyCode AltT = scan(20);

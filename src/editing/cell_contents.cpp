@@ -183,15 +183,31 @@ void wrapAtWords(const TextField& field) {
     }
 }
 
-// Lets the user type into the text field of symbol n in the current cell.
-void editCellText(int n) {
+// Blanks over the whole field, the caret back at its start.
+void blankField(const TextField& field) {
+    for (int line = 0; line < fieldLineCount(field); ++line) {
+        moveTo(field.left, field.top + line);
+        for (int i = 0; i < fieldLineLength(field, line); ++i)
+            writeChar(' ');
+    }
+    moveTo(field.left, field.top);
+}
+
+// Lets the user type into the text field of symbol n in the current cell; a `first`
+// character replaces what the field held and is typed at once. Returns the key that
+// ended the typing (0 where the symbol takes no text).
+KeyCode editCellText(int n, KeyCode first) {
     const SymbolRecord* symbol = symbolRecord(n);
     // A damaged chart file can give a symbol outside the library: it takes no text.
-    if (!symbol || symbol->textLength < 1) return;
+    if (!symbol || symbol->textLength < 1) return 0;
     const TextField field{symbol->textLength, symbol->textX, symbol->textY, symbol->textLength / 3,
                           fieldWraps(symbol->textLength)};
     Caret caret{0, field.top, 0, field.lineWidth};
     moveTo(field.left, field.top);
+    if (first) {
+        blankField(field);
+        editKey(field, caret, first);
+    }
     showCursor();
     // The typed text is only on the screen: a new layout takes the cell along with it.
     ScreenImage typed;
@@ -227,11 +243,12 @@ void editCellText(int n) {
     hideCursor();
     if (ended == key::Esc) {
         drawChart();
-        return;
+        return ended;
     }
     wrapAtWords(field);
     chartModified = 1;
     captureCellWindow();
+    return ended;
 }
 
 } // namespace
@@ -241,5 +258,9 @@ void textCommand() {
         placeSymbol(kTextBlockSymbol);
         if (!currentCell()) return;
     }
-    editCellText(currentCell()->symbol);
+    editCellText(currentCell()->symbol, 0);
+}
+
+KeyCode typeOverCellText(KeyCode first) {
+    return currentCell() ? editCellText(currentCell()->symbol, first) : 0;
 }

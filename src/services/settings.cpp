@@ -31,6 +31,8 @@ constexpr Choice kChoices[] = {
     {"follow-lines", "no", [](Settings& s) { s.followLines = false; }},
     {"mouse", "yes", [](Settings& s) { s.mouse = true; }},
     {"mouse", "no", [](Settings& s) { s.mouse = false; }},
+    {"quick-draw", "yes", [](Settings& s) { s.quickDraw = true; }},
+    {"quick-draw", "no", [](Settings& s) { s.quickDraw = false; }},
 };
 
 // Blanks around a line and either side of `=`, and a line end of CR LF.

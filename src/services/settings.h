@@ -13,11 +13,15 @@ struct Settings {
     WrapSetting wrap = WrapSetting::Characters;
     bool followLines = false; // Alt+M, Alt+I and Alt+D keep flow lines joined
     bool mouse = true;        // mouse reports while the chart shows
+    // A character typed on a symbol starts its text; Enter on the text of a symbol just
+    // placed and joined puts the cursor where the next step goes.
+    bool quickDraw = false;
 };
 
 extern Settings settings;
 
-// Sets one setting by its name in the file (screen, wrap, follow-lines, mouse) to a
+// Sets one setting by its name in the file (screen, wrap, follow-lines, mouse,
+// quick-draw) to a
 // value it takes; false, changing nothing, for a name or value not understood.
 bool applySetting(Settings& into, std::string_view name, std::string_view value);
 

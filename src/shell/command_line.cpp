@@ -4,6 +4,7 @@
 #include "os/printable_name.h"
 #include "os/process.h"
 #include "services/settings.h"
+#include "shell/check_command.h"
 #include "shell/export_command.h"
 #include "shell/import_command.h"
 #include "shell/version.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kUsage =
     "usage: quillow [SETTINGS] [CHART.FLW | FILE.mmd] | --print CHART.FLW [-o FILE] |\n"
     "       --svg [--theme=dark] CHART.FLW [-o FILE] |\n"
     "       --mermaid CHART.FLW [-o FILE] | --dot CHART.FLW [-o FILE] |\n"
-    "       --import FILE.mmd [CHART.FLW] | --help | --version\n";
+    "       --import FILE.mmd [CHART.FLW] | --check CHART.FLW | --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillow [SETTINGS] [CHART.FLW | FILE.mmd]\n"
@@ -27,6 +28,7 @@ constexpr std::string_view kHelp =
     "       quillow --mermaid CHART.FLW [-o FILE]\n"
     "       quillow --dot CHART.FLW [-o FILE]\n"
     "       quillow --import FILE.mmd [CHART.FLW]\n"
+    "       quillow --check CHART.FLW\n"
     "QUILLOW, a keyboard-driven flowchart editor for an 80 x 25 terminal.\n"
     "Options go anywhere on the line, in any order; -- ends them.\n"
     "\n"
@@ -53,6 +55,9 @@ constexpr std::string_view kHelp =
     "                     lay out a flowchart written as text (flowchart TD, A --> B)\n"
     "                     on the grid and write it as CHART.FLW (default: FILE.FLW\n"
     "                     beside it); an existing chart is not replaced\n"
+    "  --check CHART.FLW  list the problems of the chart's flow, one a line,\n"
+    "                     CHART.FLW:B5: a line that leads nowhere, in reading order;\n"
+    "                     exit status 1 when there is any, 0 when none\n"
     "\n"
     "Settings, each also a line of ~/.config/quillow/settings ($XDG_CONFIG_HOME/\n"
     "quillow/settings), which the flag overrides:\n"
@@ -66,6 +71,10 @@ constexpr std::string_view kHelp =
     "  --no-mouse         leave the mouse to the terminal (its own selection of text)\n"
     "                     instead of taking clicks on the chart and the menus; the\n"
     "                     same as --mouse=no (mouse = no), --mouse=yes the default\n"
+    "  --quick-draw       a character typed on a symbol starts its text, and Enter\n"
+    "                     on the text of a symbol just placed and joined goes on to\n"
+    "                     the next step's cell; --no-quick-draw (the default) not;\n"
+    "                     the same as --quick-draw=yes or =no (quick-draw = yes)\n"
     "NO_COLOR set and not empty selects the monochrome scheme.\n"
     "\n"
     "  -h, --help         show this help\n"
@@ -75,20 +84,29 @@ constexpr std::string_view kHelp =
     "\n"
     "The editor needs a terminal of at least 80 x 25; the exports need none.\n"
     "Exit status: 0 when done, 1 when a chart or description cannot be read or is\n"
-    "no chart, or the output not written, 2 for a command line not understood.\n"
+    "no chart, or the output not written, or --check finds a problem, 2 for a\n"
+    "command line not understood.\n"
     "The keys, the files, the recovery file and the printers: man quillow\n";
 
 // Every option, as the help names it; the tests hold the help, the manual and the
 // README to this list.
 constexpr std::string_view kOptions[] = {
-    "--print",         "--svg",    "--theme=",   "--mermaid", "--dot",          "-o",
-    "--output=",       "--import", "--screen=",  "--wrap=",   "--follow-lines", "--no-follow-lines",
-    "--follow-lines=", "--mouse=", "--no-mouse", "-h",        "--help",         "-V",
-    "--version",       "--",
+    "--print",         "--svg",
+    "--theme=",        "--mermaid",
+    "--dot",           "-o",
+    "--output=",       "--import",
+    "--screen=",       "--wrap=",
+    "--follow-lines",  "--no-follow-lines",
+    "--follow-lines=", "--mouse=",
+    "--no-mouse",      "-h",
+    "--help",          "-V",
+    "--version",       "--check",
+    "--quick-draw",    "--no-quick-draw",
+    "--quick-draw=",   "--",
 };
 
 // What the command line asks for, once read whole.
-enum class Action { Editor, Help, Version, Export, Import };
+enum class Action { Editor, Help, Version, Export, Import, Check };
 
 struct CommandLine {
     Action action = Action::Editor;
@@ -123,8 +141,9 @@ constexpr std::string_view kOutputOption = "--output";
 
 // The settings flags, by the settings file's names: --NAME=VALUE for each, and --NAME
 // and --no-NAME for those that are yes or no.
-constexpr std::string_view kSettingNames[] = {"screen", "wrap", "follow-lines", "mouse"};
-constexpr std::string_view kYesNoSettings[] = {"follow-lines", "mouse"};
+constexpr std::string_view kSettingNames[] = {"screen", "wrap", "follow-lines", "mouse",
+                                              "quick-draw"};
+constexpr std::string_view kYesNoSettings[] = {"follow-lines", "mouse", "quick-draw"};
 
 struct SettingFlag {
     std::string name; // empty: not a settings flag
@@ -167,6 +186,7 @@ std::string readOption(CommandLine& line, int argc, const char* const* argv, int
     if (arg == "-h" || arg == "--help") return chooseAction(line, Action::Help, arg);
     if (arg == "-V" || arg == "--version") return chooseAction(line, Action::Version, arg);
     if (arg == "--import") return chooseAction(line, Action::Import, arg);
+    if (arg == "--check") return chooseAction(line, Action::Check, arg);
     if (findExport(arg)) return chooseAction(line, Action::Export, arg);
     if (arg.starts_with(kThemeOption)) {
         line.theme = std::string(arg.substr(kThemeOption.size()));
@@ -226,6 +246,9 @@ std::string leftOver(const CommandLine& line) {
     if (line.exported && line.names.size() != 1)
         return line.actionOption +
                (line.names.empty() ? " needs a chart file" : " takes one chart file");
+    if (line.action == Action::Check && line.names.size() != 1)
+        return std::string("--check ") +
+               (line.names.empty() ? "needs a chart file" : "takes one chart file");
     if (line.action == Action::Import && (line.names.empty() || line.names.size() > 2))
         return "--import takes a description and at most one chart file";
     return {};
@@ -269,6 +292,8 @@ int runCommandLine(int argc, const char* const* argv, EditorOptions& editor) {
                              line.names.size() > 1 ? line.names[1] : std::string());
     case Action::Export:
         return exportCommand(*line.exported, line.names.front(), themeOf(line), line.output);
+    case Action::Check:
+        return checkCommand(line.names.front());
     case Action::Editor:
         break;
     }

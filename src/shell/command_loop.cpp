@@ -1,5 +1,6 @@
 #include "shell/command_loop.h"
 
+#include "editing/problem_watch.h"
 #include "files/autosave.h"
 #include "files/earlier_sessions.h"
 #include "services/key_input.h"
@@ -8,7 +9,7 @@
 
 void commandLoop() {
     for (;;) {
-        const KeyBinding* b = findBinding(lastKey);
+        const KeyBinding* b = bindingAtRest(lastKey);
         const bool redispatch = b && runBinding(*b);
         // A window that changed size while a child program had the terminal is laid out
         // once the chart has it again, before the next key.
@@ -20,6 +21,8 @@ void commandLoop() {
         if (earlierSessionsDue()) tellOfEarlierSessions();
         // One that failed or worked again while F8 or a print had the program.
         tellAutosaveFortune();
+        // How many problems the flow has now, where the command changed the chart.
+        showChartProblemCount();
         readKeyOrMouse();
     }
 }

@@ -95,11 +95,7 @@ const ExportOption* findExport(std::string_view name) {
     return nullptr;
 }
 
-int exportCommand(const ExportOption& option, const std::string& chart, FigureTheme theme,
-                  const std::string& output) {
-    const bool toFile = !output.empty() && output != "-";
-    if (toFile && wouldBeAChart(output, chart))
-        return failed(printableName(output) + " is a chart's name: an export is not written there");
+int readChartToExport(const std::string& chart) {
     osResetError();
     std::string noChart;
     if (!readCommandLineChart(chart, &noChart)) {
@@ -112,6 +108,15 @@ int exportCommand(const ExportOption& option, const std::string& chart, FigureTh
     loadSymbolTable();
     // A text typed with wrap = words is read as that setting laid it out.
     readSettingsFile();
+    return 0;
+}
+
+int exportCommand(const ExportOption& option, const std::string& chart, FigureTheme theme,
+                  const std::string& output) {
+    const bool toFile = !output.empty() && output != "-";
+    if (toFile && wouldBeAChart(output, chart))
+        return failed(printableName(output) + " is a chart's name: an export is not written there");
+    if (readChartToExport(chart) != 0) return 1;
     const std::string text = option.render({chartName(chart), theme});
     osResetError();
     if (!toFile) return osWriteStandardOutput(text) ? 0 : failed("cannot write to standard output");

@@ -23,3 +23,7 @@ const ExportOption* findExport(std::string_view name);
 // the chart read itself), which is never written.
 int exportCommand(const ExportOption& option, const std::string& chart, FigureTheme theme,
                   const std::string& output);
+
+// Reads the chart named, as the editor finds it, and the symbol library; 0 when read,
+// else 1 with the reason on standard error.
+int readChartToExport(const std::string& chart);

@@ -1,6 +1,7 @@
 #include "shell/key_map.h"
 
 #include "chart/history.h"
+#include "chart/line_pieces.h"
 #include "chart/modified.h"
 #include "console/backend.h"
 #include "editing/cell_contents.h"
@@ -10,6 +11,7 @@
 #include "editing/line_tool.h"
 #include "editing/lines_follow.h"
 #include "editing/navigation.h"
+#include "editing/problem_list.h"
 #include "editing/rows_columns.h"
 #include "editing/transfer.h"
 #include "editing/transfer_mode.h"
@@ -27,6 +29,7 @@
 #include "output/print_range.h"
 #include "services/key_input.h"
 #include "services/screen_handback.h"
+#include "services/settings.h"
 #include "ui/default_box.h"
 #include "ui/help_pages.h"
 #include "ui/help_viewer.h"
@@ -60,8 +63,16 @@ int moveSymbolKey(int side) {
     return moveSymbolCommand(side);
 }
 
+// With a line pending, a symbol on an empty cell is joined to the line as it is placed.
 int symbolKey(int n) {
+    if (transferMode.mode == kLine && !currentCell() && portsOf(n) == 0) return placeAndJoin(n);
     placeSymbol(n);
+    return 1;
+}
+
+// quick-draw: a character typed on a symbol starts its text.
+int quickTextKey(int first) {
+    if (typeOverCellText(static_cast<KeyCode>(first)) == key::Enter) goOnToNextStep();
     return 1;
 }
 
@@ -149,6 +160,8 @@ constexpr KeyBinding kKeyMap[] = {
     {'9', symbolKey, 9, kUndoStep, kDigitKeys, kPlaceSymbol},
     {'@', symbolKey, 12, kUndoStep, kShiftKeys, kPlaceSymbol},
     {'^', symbolKey, 16, kUndoStep, kShiftKeys, kPlaceSymbol},
+    {key::AltW, plain<problemListCommand>, 0, 0, "Alt+W",
+     "list the flow's problems; Enter goes to one"},
     {key::AltE, travelKey<redoCommand>, 0, 0, "Alt+U / Alt+E", "undo or redo the last change"},
     {key::AltR, plain<repeatFind>, 0, 0, "Alt+R", "find the same text again"},
     {key::AltT, textKey, 0, kUndoStep, "Alt+T", "type text into the current cell"},
@@ -244,6 +257,8 @@ constexpr bool everyMenuItemIsBound() {
             if (!inKeyMap(m.items[i].key)) return false;
     for (const MenuItem& extra : menu_detail::kEditExtraItems)
         if (!inKeyMap(extra.key)) return false;
+    for (const MenuItem& extra : menu_detail::kFindExtraItems)
+        if (!inKeyMap(extra.key)) return false;
     return true;
 }
 static_assert(everyMenuItemIsBound(), "every menu item's key is a row of the key map");
@@ -258,6 +273,15 @@ const KeyBinding* findBinding(KeyCode k) {
     for (const KeyBinding& b : kKeyMap)
         if (b.key == k) return &b;
     return nullptr;
+}
+
+const KeyBinding* bindingAtRest(KeyCode k) {
+    // One row for every character: the character is its argument.
+    static KeyBinding typing{0, quickTextKey, 0, kUndoStep, "", ""};
+    if (!settings.quickDraw || k < 32 || k > 126 || !currentCell()) return findBinding(k);
+    typing.key = k;
+    typing.argument = k;
+    return &typing;
 }
 
 namespace {

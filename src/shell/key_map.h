@@ -33,6 +33,10 @@ struct KeyBinding {
 std::span<const KeyBinding> keyMap();
 // The row of key k, or nullptr when the chart does not act on it.
 const KeyBinding* findBinding(KeyCode k);
+// The row the command loop runs for key k: with the setting quick-draw a printable
+// character on a cell that holds a symbol starts its text (an unlisted row), otherwise
+// the key map's row, or nullptr.
+const KeyBinding* bindingAtRest(KeyCode k);
 // Runs a row's command with what the row says around it; true when the command left a
 // key in lastKey to dispatch at once.
 bool runBinding(const KeyBinding& b);

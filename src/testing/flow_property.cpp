@@ -146,6 +146,23 @@ struct Editor {
         press({key::Enter, choose.below(2) ? KeyCode('Y') : KeyCode('N'), ' ', key::Esc});
     }
 
+    // A box placed on an empty cell while a line is pending from a symbol: placed and
+    // joined in one step (a question of connectors answered either way). Not between
+    // two cells above and below: a symbol stacked on another is joined to it, a change
+    // of the flow that placing makes with or without a line.
+    void placeAndJoin() {
+        FlowCell from;
+        const FlowCell to = anyCell();
+        const auto taken = [](FlowCell c) { return onChart(c) && cellAt(chartGrid, c); };
+        if (!pick(false, from) || taken(to) || taken(step(to, kNorth)) || taken(step(to, kSouth)) ||
+            cellAt(chartGrid, from)->symbol == kConnectorSymbol)
+            return;
+        cursorTo(from);
+        press({key::AltJ});
+        cursorTo(to);
+        press({KeyCode('1'), choose.below(2) ? KeyCode('Y') : KeyCode('N'), ' ', key::Esc});
+    }
+
     void drawChart() {
         emptyChart();
         const int symbols = 3 + choose.below(5);
@@ -201,7 +218,7 @@ bool Editor::makeEdit(CellShift& shift, bool& laid) {
     static constexpr Ports kWays[] = {kNorth, kSouth, kWest, kEast};
     static constexpr KeyCode kShiftKeys[] = {key::ShiftUp, key::ShiftDown, key::ShiftLeft,
                                              key::ShiftRight};
-    const int kind = choose.below(10);
+    const int kind = choose.below(11);
     FlowCell c;
     if (kind < 4) {
         if (!pick(false, c)) return false;
@@ -226,8 +243,8 @@ bool Editor::makeEdit(CellShift& shift, bool& laid) {
                  {},
                  rows,
                  rows ? c.row : c.column};
-    } else if (kind == 7) {
-        layALine();
+    } else if (kind == 7 || kind == 10) {
+        kind == 7 ? layALine() : placeAndJoin();
         laid = true;
     } else {
         undoOrRedo(kind == 8);

@@ -1,7 +1,8 @@
 #pragma once
 // For tests and fuzzing: random flowcharts drawn with the line tool, then edited at random
 // with lines that follow (Shift+arrow each way, Alt+M, Alt+I and Alt+D of rows and
-// columns, the line tool, undo, redo), each edit checked as it is made:
+// columns, the line tool, a symbol placed and joined to a pending line, undo, redo),
+// each edit checked as it is made:
 //   - a move keeps every link of the flow with its label, the moved symbols' links where
 //     they went, and makes none; a line laid keeps every link there was;
 //   - every line into a symbol ends with an arrow pointing into it;

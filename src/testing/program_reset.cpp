@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "editing/cursor.h"
 #include "editing/find.h"
+#include "editing/problem_watch.h"
 #include "editing/transfer_mode.h"
 #include "files/autosave.h"
 #include "files/chart_on_disk.h"
@@ -33,6 +34,7 @@
 #include "testing/fault_injection.h"
 #include "testing/record_pool_limits.h"
 #include "testing/script_backend.h"
+#include "ui/side_panel.h"
 
 void resetProgramState() {
     osCloseAll();
@@ -72,4 +74,6 @@ void resetProgramState() {
     setRestingStateHook(nullptr);
     setScreenLayout(nullptr, nullptr);
     setPanelDialog(nullptr);
+    resetProblemWatch();
+    resetPanelProblemCount();
 }

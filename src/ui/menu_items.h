@@ -54,6 +54,10 @@ inline constexpr MenuItem kFindItems[] = {
     item("│  Repeat │"_cp, key::AltR),
     item("│  Go to  │"_cp, key::AltG),
 };
+// Shown after the Find menu's own items where the window has room for them.
+inline constexpr MenuItem kFindExtraItems[] = {
+    item("│ Problems│"_cp, key::AltW),
+};
 inline constexpr MenuItem kSymbolsItems[] = {
     item("│   Load  │"_cp, key::F9),
     item("│ Default │"_cp, key::AltL),
@@ -70,6 +74,7 @@ template <std::size_t N> constexpr Menu menu(const MenuItem (&items)[N]) {
 }
 
 inline constexpr int kEditTitle = 1;
+inline constexpr int kFindTitle = 3;
 
 // In the order of the titles on the bar.
 inline constexpr Menu kMenus[kMenuTitleCount] = {

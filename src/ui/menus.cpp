@@ -28,8 +28,28 @@ constexpr int kFirstTitleLine = 5;
 // A pull-down menu reaches at most this line; the rectangle down to it is saved.
 constexpr int kLastMenuLine = 22;
 constexpr int kMaxItems = 9;
-constexpr int kEditCount = kMenus[kEditTitle].count;
-constexpr int kEditWithExtras = kEditCount + int(std::size(kEditExtraItems));
+// A menu with its extra items after its own.
+template <std::size_t N, std::size_t M>
+constexpr std::array<MenuItem, N + M> withExtras(const MenuItem (&own)[N],
+                                                 const MenuItem (&extras)[M]) {
+    std::array<MenuItem, N + M> items{};
+    for (std::size_t i = 0; i < N; ++i)
+        items[i] = own[i];
+    for (std::size_t i = 0; i < M; ++i)
+        items[N + i] = extras[i];
+    return items;
+}
+constexpr auto kLongEditMenu = withExtras(kEditItems, kEditExtraItems);
+constexpr auto kLongFindMenu = withExtras(kFindItems, kFindExtraItems);
+
+struct LongerMenu {
+    int title;
+    Menu menu;
+};
+constexpr LongerMenu kLongerMenus[] = {
+    {kEditTitle, {kLongEditMenu.data(), int(kLongEditMenu.size())}},
+    {kFindTitle, {kLongFindMenu.data(), int(kLongFindMenu.size())}},
+};
 
 // Title k stands on line 5 + 2k; its menu opens two lines lower.
 constexpr int titleLine(int k) {
@@ -47,31 +67,24 @@ constexpr bool menusFitAboveTheirSavedBottom() {
 }
 static_assert(menusFitAboveTheirSavedBottom(),
               "every menu and its last shadow lie in the saved rectangle");
-static_assert(kEditWithExtras <= kMaxItems, "the Edit menu with its extra items fits a column");
+constexpr bool longerMenusFitAColumn() {
+    for (const LongerMenu& m : kLongerMenus)
+        if (m.menu.count > kMaxItems) return false;
+    return true;
+}
+static_assert(longerMenusFitAColumn(), "every menu with its extra items fits a column");
 
 // The line of the menu help box's title, at the panel's foot.
 int menuHelpLine() {
     return anchoredY(20);
 }
 
-// The Edit menu's extra items show where the longer menu, its last shadow included,
-// ends above the menu help box's title: from 32 lines on. (At 80 x 25 the Edit menu's
-// own last shadow lies on that title, as it always did.)
-bool editExtrasFit() {
-    constexpr int longerEnd = menuTop(kEditTitle) + 2 * kEditWithExtras - 1;
-    return longerEnd < menuHelpLine();
+// A menu's extra items show where the longer menu, its last shadow included, ends above
+// the menu help box's title: the Edit menu's from 32 lines on, the Find menu's from 26.
+// (At 80 x 25 the Edit menu's own last shadow lies on that title, as it always did.)
+bool extrasFit(const LongerMenu& m) {
+    return menuTop(m.title) + 2 * m.menu.count - 1 < menuHelpLine();
 }
-
-// The Edit menu with its extra items after its own.
-constexpr std::array<MenuItem, kEditWithExtras> editWithExtras() {
-    std::array<MenuItem, kEditWithExtras> items{};
-    for (int i = 0; i < kEditCount; ++i)
-        items[i] = kEditItems[i];
-    for (int i = kEditCount; i < kEditWithExtras; ++i)
-        items[i] = kEditExtraItems[i - kEditCount];
-    return items;
-}
-constexpr auto kLongEditMenu = editWithExtras();
 
 constexpr auto kMenuHelpTitle = "│Menu help│"_cp;
 // The last blank of the key line wraps to column 1 of the next line, before "◄─┘".
@@ -161,10 +174,11 @@ bool clickSelects(SelectionList& list, const SelectionView& view, const LabelCol
     return true;
 }
 
-// The items of title k's menu on the present screen: the Edit menu has its extra items
-// where they fit.
+// The items of title k's menu on the present screen: the Edit and Find menus have their
+// extra items where they fit.
 Menu menuOf(int k) {
-    if (k == kEditTitle && editExtrasFit()) return {kLongEditMenu.data(), kEditWithExtras};
+    for (const LongerMenu& m : kLongerMenus)
+        if (m.title == k && extrasFit(m)) return m.menu;
     return kMenus[k];
 }
 

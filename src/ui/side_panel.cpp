@@ -24,7 +24,33 @@ constexpr const char* kNameBlock[3] = {
     "              ",
 };
 
+int problemCount = 0;
+
+// The count's line, between the menu titles and the product name; blank for none.
+void writeProblemCount() {
+    // Two lines, so that the last column written wraps into the blank line below.
+    setWindow(panelLeft(), anchoredY(18), screenWidth(), anchoredY(19));
+    setAttribute(panelColours());
+    if (problemCount == 0)
+        writeFormat("%14s", "");
+    else if (problemCount > 999)
+        writeFormat("%-14s", " 999+ problems");
+    else
+        writeFormat(" %3d problem%-2s", problemCount, problemCount == 1 ? "" : "s");
+}
+
 } // namespace
+
+void showPanelProblemCount(int count) {
+    if (count == problemCount) return;
+    problemCount = count;
+    writeProblemCount();
+    returnToRestingState();
+}
+
+void resetPanelProblemCount() {
+    problemCount = 0;
+}
 
 std::string_view menuTitle(int index) {
     return kTitles[index];
@@ -54,5 +80,6 @@ void drawSidePanel() {
     writeText(kNameBlock[2]);
     writeText("\n\r");
     writeFormat(" Version %-5.5s", QUILLOW_VERSION);
+    if (problemCount) writeProblemCount();
     returnToRestingState();
 }

@@ -21,3 +21,9 @@ std::string_view titleShadow();
 
 // Redraws the whole panel and returns to the chart's resting state.
 void drawSidePanel();
+
+// How many problems the chart's flow has (chart/flow_check.h), shown on the panel above
+// its foot while there are any; drawn at once, and again with the whole panel.
+void showPanelProblemCount(int count);
+// The count forgotten, not drawn (a new program run).
+void resetPanelProblemCount();

@@ -252,4 +252,16 @@ run PLAN.FLW OTHER.FLW
 expect 1 "two charts and no terminal"
 [ "$(head -n 1 err)" = "quillow: OTHER.FLW is not opened: the editor opens one chart" ] ||
     fail "a second chart: $(cat err)"
+# --check of the built program: nothing and status 0 for every example; the misuses.
+for chart in "$examples"/*.FLW; do
+    run --check "$chart"
+    expect 0 "--check $(basename "$chart")"
+    [ ! -s out ] && [ ! -s err ] || fail "--check $(basename "$chart"): $(cat out err)"
+done
+for args in "--check" "--check A.FLW B.FLW" "--check A.FLW -o x" "--check A.FLW --no-mouse" \
+    "--check A.FLW --mermaid"; do
+    # shellcheck disable=SC2086
+    run $args
+    expect 2 "$args"
+done
 echo "command line: all checks passed"
