@@ -127,6 +127,7 @@ struct Picker {
     SelectionList list{0, 0, 0, kVisibleNames, false};
     bool reading = false;
     FoundSoFar found;
+    const OpenBox* box = nullptr; // drawn only while no box (help) is over it
 };
 
 void drawPicker(const Picker& p) {
@@ -166,6 +167,7 @@ bool fillIn(void* owner) {
     if (p.reading && p.found.names.size() == had && p.found.from == from) return false;
     replaceNames(p, p.reading ? chartEntries(p.found.names) : findChartFiles());
     osResetError();
+    if (!p.box || !p.box->onTop()) return false;
     drawPicker(p);
     return true;
 }
@@ -207,6 +209,7 @@ void chooseChartFile() {
         if (step != BoxStep::Keep) drawPicker(p);
     };
     const OpenBox box(redraw);
+    p.box = &box;
     const FillingIn filling(p);
     const KeyCode ended = runModal(
         {mergeMode ? helpPage::Merge : helpPage::Load, true},
@@ -215,10 +218,7 @@ void chooseChartFile() {
             if (p.reading) drawPicker(p); // a scroll moves the note
             return false;
         },
-        [&] {
-            setWindow(anchored(kListWindow));
-            if (!p.names.empty()) drawListedName(&p.names, p.list.selected, p.list.at, true);
-        });
+        [&] { drawPicker(p); }); // the list may have filled in under the help page
     if (ended != key::Enter) return;
     if (p.names.empty()) { // every chart found went while the rest was read
         showMessage(msg::CannotAccessCharts);
