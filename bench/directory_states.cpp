@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -111,6 +112,16 @@ Timing pickerIn(const std::string& quillow, const Place& p, int runs) {
     return t;
 }
 
+// When the output after offset came to hold text: the arrival of the piece that ended it.
+std::optional<Clock::time_point> firstHolding(const PtySession& session, std::size_t offset,
+                                              const std::string& text) {
+    const std::size_t at = session.receivedSince(offset).find(text);
+    if (at == std::string::npos) return std::nullopt;
+    for (const auto& [end, when] : session.chunksAfter(offset))
+        if (end >= offset + at + text.size()) return when;
+    return std::nullopt;
+}
+
 // F6 into the large directory and back, from the small one: Enter on the path until the
 // bottom line shows the new directory; and F3 at once after arriving among 100,000
 // charts, before their names have been read in the pauses between keys.
@@ -121,9 +132,11 @@ std::vector<Timing> changeDirectory(const std::string& quillow, const BenchDirec
                              timing(what + "into a directory of 100,000 charts", kTargetKeyWaitMs),
                              timing("F3 at once after F6 into a directory of 100,000 charts, "
                                     "until the list is drawn",
-                                    kTargetKeyWaitMs)};
-    t[2].note = "the list is sorted by name, so it waits for the rest of the directory's "
-                "names, read in pieces between keys from F6 on";
+                                    kTargetKeyWaitMs),
+                             timing("F3 at once after F6 into a directory of 100,000 charts, "
+                                    "until the list is filled in (the rest of the names read "
+                                    "between keys)")};
+    t[2].note = "the list shows the charts read so far and fills in between keys";
     const std::string smallName = std::filesystem::path(d.small).filename();
     const std::string chartsName = std::filesystem::path(d.charts).filename();
     for (int i = 0; i < runs; ++i) {
@@ -147,9 +160,12 @@ std::vector<Timing> changeDirectory(const std::string& quillow, const BenchDirec
         const std::size_t offset = again.received();
         again.type(keys::Enter);
         if (!waitForAfter(again, offset, chartsName, kLimit)) continue;
+        const std::size_t before = again.received();
         const Clock::time_point sent = again.type(keys::F3);
         again.settle(kQuiet, kLimit);
-        t[2].ms.push_back(msBetween(sent, again.lastOutput()));
+        if (const auto drawn = firstHolding(again, before, "Load"))
+            t[2].ms.push_back(msBetween(sent, *drawn));
+        t[3].ms.push_back(msBetween(sent, again.lastOutput()));
         leave(again);
     }
     return t;

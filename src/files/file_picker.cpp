@@ -8,6 +8,7 @@
 #include "files/load_save.h"
 #include "os/ascii.h"
 #include "os/directory.h"
+#include "os/directory_listing.h"
 #include "os/errors.h"
 #include "services/colour_scheme.h"
 #include "services/key_input.h"
@@ -37,6 +38,8 @@ constexpr auto kMergeTitle = "│  Merge  │"_cp;
 constexpr auto kShadow = "▄   ▀▀▀▀▀▀▀▀▀▀▀ "_cp;
 constexpr auto kFrameLine = "│            │"_cp;
 constexpr auto kFrameFoot = "└─\x18──\x19──\x11─┘──┘ ESC cancels"_cp;
+// On the framed line below the six names while the directory is still being read.
+constexpr auto kStillReading = " reading... "_cp;
 
 // One chart file of the list: the name shown and the name it is opened by.
 struct ChartEntry {
@@ -48,9 +51,7 @@ struct ChartEntry {
 // a DOS name cannot be a chart's name and are left out; the others are shown in
 // capitals, as the program names its files. Where two differ only in case, each shows
 // and opens as it is on disk, so that both can be chosen.
-std::vector<ChartEntry> findChartFiles() {
-    // The directory is read no further than the 99th name kept.
-    const std::vector<std::string> names = osFindFiles(".flw", isDosFileName, kPickerMaxNames);
+std::vector<ChartEntry> chartEntries(const std::vector<std::string>& names) {
     std::vector<ChartEntry> entries;
     for (const std::string& name : names) {
         const std::string upper = asciiUpper(name);
@@ -64,6 +65,11 @@ std::vector<ChartEntry> findChartFiles() {
         return ua != ub ? ua < ub : a.shown < b.shown;
     });
     return entries;
+}
+
+std::vector<ChartEntry> findChartFiles() {
+    // The directory is read no further than the 99th name kept.
+    return chartEntries(osFindFiles(".flw", isDosFileName, kPickerMaxNames));
 }
 
 void drawBox() {
@@ -114,34 +120,111 @@ void drawList(const std::vector<ChartEntry>& names, const SelectionList& list) {
     }
 }
 
+// The picker as it stands: the list, and while the directory is still being read, the
+// charts found so far (the list fills in as the rest is read between keys).
+struct Picker {
+    std::vector<ChartEntry> names;
+    SelectionList list{0, 0, 0, kVisibleNames, false};
+    bool reading = false;
+    FoundSoFar found;
+    const OpenBox* box = nullptr; // drawn only while no box (help) is over it
+};
+
+void drawPicker(const Picker& p) {
+    drawList(p.names, p.list);
+    if (!p.reading) return;
+    moveTo(1, kVisibleNames + 1);
+    writeText(kStillReading);
+}
+
+// The new list, the highlight kept on the name it was on (or the place, where that
+// name is gone), at the same place in the view where it can be.
+void replaceNames(Picker& p, std::vector<ChartEntry> names) {
+    const std::string was =
+        p.names.empty() ? std::string() : p.names[static_cast<std::size_t>(p.list.selected)].opened;
+    auto same = std::find_if(names.begin(), names.end(),
+                             [&](const ChartEntry& e) { return e.opened == was; });
+    if (same == names.end())
+        same = std::find_if(names.begin(), names.end(), [&](const ChartEntry& e) {
+            return asciiSameIgnoringCase(e.opened, was);
+        });
+    const int count = static_cast<int>(names.size());
+    const int selected = same != names.end() ? static_cast<int>(same - names.begin())
+                                             : std::min(p.list.selected, std::max(count - 1, 0));
+    p.list.count = count;
+    p.list.at = std::min({p.list.at, selected, kVisibleNames - 1});
+    p.list.selected = selected;
+    p.names = std::move(names);
+}
+
+// After a piece of the listing: the charts read meanwhile join the list; once the
+// listing is read through, the list is the one the whole directory gives.
+bool fillIn(void* owner) {
+    Picker& p = *static_cast<Picker*>(owner);
+    if (!p.reading) return false;
+    const std::size_t had = p.found.names.size(), from = p.found.from;
+    p.reading = osFindFilesSoFar(".flw", isDosFileName, kPickerMaxNames, p.found);
+    if (p.reading && p.found.names.size() == had && p.found.from == from) return false;
+    replaceNames(p, p.reading ? chartEntries(p.found.names) : findChartFiles());
+    osResetError();
+    if (!p.box || !p.box->onTop()) return false;
+    drawPicker(p);
+    return true;
+}
+
+// In a large directory still being read, the picker begins with what its listing holds
+// so far; with no chart among it yet, the listing is read on until one comes (or it
+// ends). Elsewhere the names are at hand.
+void findFirstCharts(Picker& p) {
+    p.reading = !osDirectoryListed(".");
+    if (p.reading) osReadDirectoryAhead(".");
+    while (p.reading && p.found.names.empty()) {
+        p.reading = osFindFilesSoFar(".flw", isDosFileName, kPickerMaxNames, p.found);
+        if (p.reading && p.found.names.empty()) osReadDirectoryPiece();
+    }
+    replaceNames(p, p.reading ? chartEntries(p.found.names) : findChartFiles());
+    osResetError(); // the search ends with a failed step
+}
+
+// Whatever ends the picker, the listing's pieces stop coming to it.
+struct FillingIn {
+    explicit FillingIn(Picker& p) { setAfterDirectoryPiece(fillIn, &p); }
+    ~FillingIn() { setAfterDirectoryPiece(nullptr, nullptr); }
+    FillingIn(const FillingIn&) = delete;
+    FillingIn& operator=(const FillingIn&) = delete;
+};
+
 } // namespace
 
 void chooseChartFile() {
-    const std::vector<ChartEntry> names = findChartFiles();
-    osResetError(); // the search ends with a failed step
-    if (names.empty()) {
+    Picker p;
+    findFirstCharts(p);
+    if (p.names.empty()) {
         showMessage(msg::CannotAccessCharts);
         return;
     }
-    SelectionList list{static_cast<int>(names.size()), 0, 0, kVisibleNames, false};
-    const SelectionView view{drawListedName, scrollNames, &names};
-    drawList(names, list);
+    const SelectionView view{drawListedName, scrollNames, &p.names};
+    drawPicker(p);
     auto redraw = [&](BoxStep step) {
-        if (step != BoxStep::Keep) drawList(names, list);
+        if (step != BoxStep::Keep) drawPicker(p);
     };
     const OpenBox box(redraw);
+    p.box = &box;
+    const FillingIn filling(p);
     const KeyCode ended = runModal(
         {mergeMode ? helpPage::Merge : helpPage::Load, true},
         [&](KeyCode k) {
-            moveSelection(list, view, k);
+            if (!p.names.empty()) moveSelection(p.list, view, k);
+            if (p.reading) drawPicker(p); // a scroll moves the note
             return false;
         },
-        [&] {
-            setWindow(anchored(kListWindow));
-            drawListedName(&names, list.selected, list.at, true);
-        });
+        [&] { drawPicker(p); }); // the list may have filled in under the help page
     if (ended != key::Enter) return;
+    if (p.names.empty()) { // every chart found went while the rest was read
+        showMessage(msg::CannotAccessCharts);
+        return;
+    }
     const bool loading = mergeMode == 0;
-    if (loadChart(names[static_cast<std::size_t>(list.selected)].opened) == 0 && loading)
+    if (loadChart(p.names[static_cast<std::size_t>(p.list.selected)].opened) == 0 && loading)
         tellOfOtherRun();
 }

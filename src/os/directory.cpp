@@ -5,6 +5,7 @@
 #include "os/errors.h"
 #include "os/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -97,4 +98,23 @@ std::vector<std::string> osFindFiles(const std::string& suffix, bool (*accept)(c
     // The search ends with a failed step, as the directory search always did.
     osSetError(ENOENT);
     return names;
+}
+
+bool osFindFilesSoFar(const std::string& suffix, bool (*accept)(const std::string&),
+                      std::size_t limit, FoundSoFar& found) {
+    auto& names = found.names;
+    const auto less = [](const std::string& a, const std::string& b) {
+        return asciiCompareIgnoringCase(a.c_str(), b.c_str()) < 0;
+    };
+    return os_detail::forEachNameReadSince(".", suffix, found.from, [&](const std::string& name) {
+        if (accept && !accept(name)) return;
+        // Only a name that enters the first `limit` is looked at on disk.
+        const auto at = std::lower_bound(names.begin(), names.end(), name, less);
+        if (names.size() >= limit && at == names.end()) return;
+        if (std::find(names.begin(), names.end(), name) != names.end()) return;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        names.insert(at, name);
+        if (names.size() > limit) names.pop_back();
+    });
 }

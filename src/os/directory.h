@@ -22,3 +22,13 @@ std::string osResolvePath(const std::string& path);
 std::vector<std::string> osFindFiles(const std::string& suffix,
                                      bool (*accept)(const std::string&) = nullptr,
                                      std::size_t limit = static_cast<std::size_t>(-1));
+// The files osFindFiles finds, among the names of the current directory read so far
+// while its listing is still being read: those read since from (a place in the listing,
+// moved on) join found, which stays sorted regardless of case and at most limit long.
+// False once the listing is read through (osFindFiles then gives the whole list).
+struct FoundSoFar {
+    std::vector<std::string> names;
+    std::size_t from = 0;
+};
+bool osFindFilesSoFar(const std::string& suffix, bool (*accept)(const std::string&),
+                      std::size_t limit, FoundSoFar& found);

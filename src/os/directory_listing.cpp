@@ -374,6 +374,12 @@ void ownChange(const std::string& path, bool added) {
     applyChange(*l, added, basePart(path));
 }
 
+// A name a look for files ending in suffix takes: not hidden, ending so in any case.
+bool endsAs(std::string_view name, std::string_view suffix) {
+    return !name.starts_with('.') && name.size() >= suffix.size() &&
+           asciiSameIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
+}
+
 } // namespace
 
 void osReadDirectoryAhead(const std::string& directory) {
@@ -438,9 +444,23 @@ bool forEachNameEnding(const std::string& directory, std::string_view suffix,
     const char* names = l->names.c_str();
     for (const std::uint32_t at : l->order) {
         const std::string_view name(names + at);
-        if (name.starts_with('.') || name.size() < suffix.size()) continue;
-        if (!asciiSameIgnoringCase(name.substr(name.size() - suffix.size()), suffix)) continue;
+        if (!endsAs(name, suffix)) continue;
         if (!take(std::string(name))) break;
+    }
+    return true;
+}
+
+bool forEachNameReadSince(const std::string& directory, std::string_view suffix, std::size_t& from,
+                          const std::function<void(const std::string&)>& take) {
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0) return false;
+    const Listing* l = find(st);
+    if (!l || (l->stage != Stage::Reading && l->stage != Stage::Sorting)) return false;
+    // Names are only appended while a listing is read; one begun again starts over.
+    if (from > l->names.size()) from = 0;
+    for (; from < l->names.size(); from += std::strlen(l->names.c_str() + from) + 1) {
+        const std::string_view name(l->names.c_str() + from);
+        if (endsAs(name, suffix)) take(std::string(name));
     }
     return true;
 }

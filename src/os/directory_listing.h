@@ -45,6 +45,11 @@ std::vector<std::string> namesStarting(const std::string& directory, const std::
 // false; false when the directory cannot be read.
 bool forEachNameEnding(const std::string& directory, std::string_view suffix,
                        const std::function<bool(const std::string&)>& take);
+// While directory's listing is still being read: hands take each name read since from
+// (a place in the listing, moved on past them) as forEachNameEnding would, unsorted;
+// false when no listing of it is being read (read through, or none begun).
+bool forEachNameReadSince(const std::string& directory, std::string_view suffix, std::size_t& from,
+                          const std::function<void(const std::string&)>& take);
 // Forgets every listing and watch: for tests.
 void forgetDirectoryListing();
 } // namespace os_detail

@@ -15,13 +15,16 @@ namespace {
 
 long long (*idleDueIn)() = nullptr;
 void (*idleRun)() = nullptr;
+bool (*afterPiece)(void*) = nullptr;
+void* afterPieceOwner = nullptr;
 
 // The pieces of a directory's listing are read while no key waits, each after a look
 // for one: a key typed meanwhile waits for one piece at most. The screen is shown first.
 bool readDirectoryUntilAKeyWaits() {
-    for (bool shown = false; osDirectoryPieceWaiting(); shown = true) {
+    for (bool shown = false; osDirectoryPieceWaiting();) {
         if (shown ? consoleBackend().keyWaiting() : consoleBackend().waitKeyFor(0)) return true;
         osReadDirectoryPiece();
+        shown = !(afterPiece && afterPiece(afterPieceOwner));
     }
     return false;
 }
@@ -71,6 +74,11 @@ KeyCode readKey() {
 
 KeyCode readKeyOrMouse() {
     return nextInput(true);
+}
+
+void setAfterDirectoryPiece(bool (*drew)(void* owner), void* owner) {
+    afterPiece = drew;
+    afterPieceOwner = owner;
 }
 
 void setIdleTask(long long (*dueIn)(), void (*run)()) {

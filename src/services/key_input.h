@@ -18,3 +18,8 @@ KeyCode readKeyOrMouse();
 // Work done in the background of the key read: dueIn gives the milliseconds until it
 // is due (0: now, negative: nothing to do), run does it. Start-up registers it.
 void setIdleTask(long long (*dueIn)(), void (*run)());
+
+// Called after each piece of a directory's listing read between keys, by a box that
+// shows what the listing holds so far; true when it drew, so that the screen is shown
+// before the next look for a key. nullptr: none.
+void setAfterDirectoryPiece(bool (*drew)(void* owner), void* owner);

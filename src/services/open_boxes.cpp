@@ -26,6 +26,10 @@ unsigned layouts = 0;
 
 } // namespace
 
+bool OpenBox::onTop() const {
+    return OpenBoxes::top == this;
+}
+
 void OpenBox::open() {
     below_ = OpenBoxes::top;
     OpenBoxes::top = this;

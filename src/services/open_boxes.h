@@ -27,6 +27,8 @@ class OpenBox {
     ~OpenBox();
     OpenBox(const OpenBox&) = delete;
     OpenBox& operator=(const OpenBox&) = delete;
+    // Whether no box is open over this one (it may draw itself).
+    bool onTop() const;
 
   private:
     friend struct OpenBoxes;

@@ -136,6 +136,86 @@ TEST_F(FileCommandsTest, AHundredAndTwentyFilesListTheFirst99ByNameWithoutReadin
     EXPECT_EQ(directory_reads::entries(), 0);
 }
 
+// F3 at once after New path into a large directory: the picker shows the charts read so
+// far, sorted, answers a key typed meanwhile and fills in as the rest is read between
+// keys, the highlight staying on its name; the list it ends with is the whole one.
+TEST_F(FileCommandsTest, ThePickerFillsInWhileALargeDirectoryIsRead) {
+    writeFile("QLW.CNF", "0 0 \x0f LPT1");
+    std::filesystem::create_directory("big");
+    constexpr long kOthers = 3000, kEvery = 60; // some 17 charts a piece of the listing
+    std::vector<std::string> all;
+    for (long i = 0; i < kOthers; ++i) {
+        writeFile("big/F" + std::to_string(i) + ".TXT", "");
+        if (i % kEvery) continue;
+        // Named against the order they are made in, so the first read are not the first.
+        const std::string name = "C" + std::to_string(99 - i / kEvery) + ".FLW";
+        writeFile("big/" + name, fileRecord(1, name, 0, 0));
+        all.push_back(name);
+    }
+    std::sort(all.begin(), all.end());
+    struct Wait {
+        long entries;
+        std::vector<std::string> lines; // the picker's seven framed lines
+        int highlight;                  // the highlighted one, 0 for none
+    };
+    std::vector<Wait> waits;
+    keys.beforeEachKey = [&] {
+        Wait w{directory_reads::entries(), {}, 0};
+        for (int k = 1; k <= 7; ++k) {
+            w.lines.push_back(listLine(k));
+            if (highlighted(k)) w.highlight = k;
+        }
+        waits.push_back(w);
+    };
+    start({key::F6, 'B', 'I', 'G', key::Enter});
+    keys.queue(key::F3);   // at once
+    keys.queue(key::Down); // typed at once as well
+    keys.queueBusy(1);     // one more piece is read before the next Down
+    keys.queue(key::Down);
+    keys.queuePause(1); // time for the rest
+    keys.queue(key::Enter);
+    directory_reads::reset();
+    ASSERT_EQ(run(), kInputEnded);
+    ASSERT_GE(waits.size(), 5u);
+    waits.erase(waits.begin(), waits.end() - 4); // the waits for Down, Down and Enter
+    waits.pop_back();                            // and none after the load
+    const long total = kOthers + static_cast<long>(all.size());
+    const auto shownNames = [](const Wait& w) {
+        std::vector<std::string> names;
+        for (int k = 0; k < 6; ++k)
+            if (w.lines[static_cast<std::size_t>(k)] != std::string(12, ' '))
+                names.push_back(w.lines[static_cast<std::size_t>(k)]);
+        return names;
+    };
+    for (const std::size_t at : {0u, 1u}) {
+        SCOPED_TRACE(at);
+        const Wait& w = waits[at];
+        EXPECT_LT(w.entries, total); // drawn and answered before the listing ends
+        EXPECT_EQ(w.lines[6], " reading... ");
+        const std::vector<std::string> shown = shownNames(w);
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        for (const std::string& name : shown)
+            EXPECT_NE(std::find(all.begin(), all.end(), name.substr(0, name.find(' '))), all.end());
+        EXPECT_EQ(w.highlight, static_cast<int>(at) + 1); // each Down answered
+    }
+    EXPECT_GT(waits[1].entries, waits[0].entries); // filled in between the keys
+    const std::string chosen = waits[1].lines[2].substr(0, waits[1].lines[2].find(' '));
+    // Complete: the note gone, the whole list in view around the name still highlighted.
+    const Wait& last = waits[2];
+    EXPECT_GE(last.entries, total);
+    EXPECT_LT(last.entries, 2 * total); // read once
+    EXPECT_EQ(last.lines[6], std::string(12, ' '));
+    ASSERT_GT(last.highlight, 0);
+    EXPECT_EQ(last.lines[static_cast<std::size_t>(last.highlight - 1)], padded(chosen));
+    const auto place = std::find(all.begin(), all.end(), chosen) - all.begin();
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(last.lines[static_cast<std::size_t>(k - 1)],
+                  padded(all[static_cast<std::size_t>(place - last.highlight + k)]))
+            << k;
+    EXPECT_EQ(currentFileName, chosen);
+}
+
 TEST_F(FileCommandsTest, NamesAreSortedAndTwinsInCaseListAndLoadEachOnce) {
     writeFile("b.flw", fileRecord(1, "b", 0, 0));
     writeFile("A.FLW", fileRecord(1, "upper", 0, 0));
